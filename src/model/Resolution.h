@@ -1,0 +1,33 @@
+// The resolution: the edge of the cubic work zone in grid cells, typed by the
+// user as text and kept as text in the workspace.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace stlprep {
+
+class Workspace;
+
+constexpr double kMinResolution = 1;
+constexpr double kMaxResolution = 2000;
+
+struct ResolutionParse {
+  std::optional<double> value;  // set when the text was accepted
+  std::string text;             // the accepted text in canonical form ("150.5")
+  std::string message;          // why the text was refused (Russian), else empty
+};
+
+// Accepts a decimal number from 1 to 2000: fractions allowed, surrounding
+// blanks ignored, a decimal comma read like a point. Never locale-dependent.
+ResolutionParse ParseResolution(std::string_view typed);
+
+// Sets ResX, ResY and ResZ to the accepted text. On a refusal nothing changes
+// and the message says why.
+ResolutionParse SetResolution(Workspace& ws, std::string_view typed);
+
+// The number a stored work-zone size stands for (double precision).
+double ResolutionValue(const std::string& text);
+
+}  // namespace stlprep

@@ -1,0 +1,12 @@
+// The shared state's one allocation: the facet table and both grids, made
+// when the session starts and never resized.
+#include "model/Workspace.h"
+
+namespace stlprep {
+
+Workspace::Workspace()
+    : CrossGrid(static_cast<std::size_t>(kGridSize) * kGridSize, 0),
+      FillGrid(static_cast<std::size_t>(kGridSize) * kGridSize, 0),
+      facetTable_(static_cast<std::size_t>(kMaxFacets + 1) * 4 * 4, 0.0f) {}
+
+}  // namespace stlprep

@@ -1,0 +1,41 @@
+// A drawing surface backed by a pixel buffer that keeps its image: the
+// window shows it, the command-line tool writes it out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "preview/DrawingSurface.h"
+
+namespace stlprep {
+
+class RasterSurface : public DrawingSurface {
+ public:
+  RasterSurface(int width, int height);
+
+  void Scale(double x1, double y1, double x2, double y2) override;
+  void Cls() override;
+  void PSet(float x, float y, Colour colour) override;
+  void Line(float x1, float y1, float x2, float y2, Colour colour) override;
+  void Refresh() override;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Row by row from the top; each pixel is 0xFF000000 | Colour, so in memory
+  // on a little-endian machine its bytes read red, green, blue, opaque.
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  Colour PixelAt(int column, int row) const;
+
+  // Called on Refresh, so the window can show the image at once.
+  void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
+
+ private:
+  // (see RasterSurface.cpp)
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+  std::function<void()> refreshObserver_;
+};
+
+}  // namespace stlprep

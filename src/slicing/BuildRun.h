@@ -1,0 +1,37 @@
+// The layer build run: every layer from 1 to MaxZ cut, filled, cleaned and
+// drawn on the layer view and the stacked view, with progress as Status text.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace stlprep {
+
+class Workspace;
+struct Pictures;
+
+inline constexpr const char* kBuildDoneText = "Готово";
+inline constexpr const char* kBuildStoppedText = "Остановлено";
+
+struct BuildHooks {
+  // Receives each new Status text (UTF-8); may be empty.
+  std::function<void(const std::string&)> status;
+  // Called after each finished layer, FillGrid holding that layer's cells.
+  // Returning false stops the build after this layer. May be empty.
+  std::function<bool(const Workspace&, int layerZ)> layerDone;
+};
+
+enum class BuildEnd { Finished, Stopped, Refused };
+
+struct BuildResult {
+  BuildEnd end = BuildEnd::Finished;
+  int layersBuilt = 0;
+  std::string message;  // the refusal, when the extents exceed the grids
+};
+
+// "Слой 7 из  120..." for layer 7 of 120.
+std::string LayerProgressText(int layerZ, int lastLayer);
+
+BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks);
+
+}  // namespace stlprep

@@ -1,0 +1,147 @@
+// Closed test meshes and their binary and text STL forms.
+#include "support/Shapes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "model/Workspace.h"
+
+namespace stlprep::testing {
+namespace {
+
+Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+Triangle MakeTriangle(Vec3 a, Vec3 b, Vec3 c) { return {FaceNormal({a, b, c}), {a, b, c}}; }
+
+// Two triangles of the quad a-b-c-d, counter-clockwise seen from outside.
+void AddQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+  mesh.push_back(MakeTriangle(a, b, c));
+  mesh.push_back(MakeTriangle(a, c, d));
+}
+
+void PutFloat(std::string& out, float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+Vec3 FaceNormal(const std::array<Vec3, 3>& v) {
+  Vec3 u = Sub(v[1], v[0]);
+  Vec3 w = Sub(v[2], v[0]);
+  Vec3 n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+  float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (length == 0) return {0, 0, 0};
+  return {n.x / length, n.y / length, n.z / length};
+}
+
+Mesh MakeBox(Vec3 lo, Vec3 hi) {
+  Mesh mesh;
+  Vec3 p000{lo.x, lo.y, lo.z}, p100{hi.x, lo.y, lo.z}, p010{lo.x, hi.y, lo.z}, p110{hi.x, hi.y, lo.z};
+  Vec3 p001{lo.x, lo.y, hi.z}, p101{hi.x, lo.y, hi.z}, p011{lo.x, hi.y, hi.z}, p111{hi.x, hi.y, hi.z};
+  AddQuad(mesh, p000, p010, p110, p100);  // bottom, facing -z
+  AddQuad(mesh, p001, p101, p111, p011);  // top, +z
+  AddQuad(mesh, p000, p100, p101, p001);  // front, -y
+  AddQuad(mesh, p010, p011, p111, p110);  // back, +y
+  AddQuad(mesh, p000, p001, p011, p010);  // left, -x
+  AddQuad(mesh, p100, p110, p111, p101);  // right, +x
+  return mesh;
+}
+
+Mesh MakeSphere(Vec3 c, float r, int rings, int segments) {
+  auto point = [&](int ring, int segment) {
+    double theta = std::numbers::pi * ring / rings;  // 0 at the north pole
+    double phi = 2 * std::numbers::pi * segment / segments;
+    return Vec3{static_cast<float>(c.x + r * std::sin(theta) * std::cos(phi)),
+                static_cast<float>(c.y + r * std::sin(theta) * std::sin(phi)),
+                static_cast<float>(c.z + r * std::cos(theta))};
+  };
+  Mesh mesh;
+  for (int ring = 0; ring < rings; ++ring) {
+    for (int s = 0; s < segments; ++s) {
+      Vec3 a = point(ring, s), b = point(ring + 1, s), d = point(ring, s + 1), e = point(ring + 1, s + 1);
+      if (ring != 0) mesh.push_back(MakeTriangle(a, b, d));
+      if (ring != rings - 1) mesh.push_back(MakeTriangle(d, b, e));
+    }
+  }
+  return mesh;
+}
+
+Mesh MakePyramid(float x0, float y0, float x1, float y1, float base, float apexZ) {
+  Vec3 apex{(x0 + x1) / 2, (y0 + y1) / 2, apexZ};
+  Vec3 a{x0, y0, base}, b{x1, y0, base}, c{x1, y1, base}, d{x0, y1, base};
+  Mesh mesh;
+  AddQuad(mesh, a, d, c, b);  // base, facing -z
+  mesh.push_back(MakeTriangle(a, b, apex));
+  mesh.push_back(MakeTriangle(b, c, apex));
+  mesh.push_back(MakeTriangle(c, d, apex));
+  mesh.push_back(MakeTriangle(d, a, apex));
+  return mesh;
+}
+
+std::string BinaryStlBytes(const Mesh& mesh, const std::string& header) {
+  std::string out = header.substr(0, 80);
+  out.resize(80, ' ');
+  auto count = static_cast<std::uint32_t>(mesh.size());
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+  for (const Triangle& t : mesh) {
+    for (Vec3 v : {t.normal, t.vertices[0], t.vertices[1], t.vertices[2]}) {
+      PutFloat(out, v.x);
+      PutFloat(out, v.y);
+      PutFloat(out, v.z);
+    }
+    out.append(2, '\0');
+  }
+  return out;
+}
+
+std::string TextStlBytes(const Mesh& mesh, const std::string& name) {
+  std::ostringstream out;
+  out.precision(9);  // enough digits to give back every float exactly
+  out << "solid " << name << "\n";
+  for (const Triangle& t : mesh) {
+    out << "  facet normal " << t.normal.x << ' ' << t.normal.y << ' ' << t.normal.z << "\n    outer loop\n";
+    for (Vec3 v : t.vertices) out << "      vertex " << v.x << ' ' << v.y << ' ' << v.z << "\n";
+    out << "    endloop\n  endfacet\n";
+  }
+  out << "endsolid " << name << "\n";
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write test file " + path);
+}
+
+void PutMesh(Workspace& ws, const Mesh& mesh) {
+  int n = 0;
+  for (const Triangle& t : mesh) {
+    ++n;
+    const Vec3 rows[4] = {t.normal, t.vertices[0], t.vertices[1], t.vertices[2]};
+    for (int r = 0; r < 4; ++r) {
+      ws.Facets(n, r, kX) = rows[r].x;
+      ws.Facets(n, r, kY) = rows[r].y;
+      ws.Facets(n, r, kZ) = rows[r].z;
+    }
+  }
+  ws.FacetCount = n;
+}
+
+std::string TempPath(const std::string& name) {
+  // One folder per test process, so tests running side by side never meet.
+  auto dir = std::filesystem::temp_directory_path() / ("stlprep-tests-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+}  // namespace stlprep::testing

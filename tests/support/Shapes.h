@@ -1,0 +1,50 @@
+// Test shapes built in code: closed triangle meshes with outward normals, and
+// the ways tests hand them to the system (a binary STL file, or the table).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace stlprep {
+class Workspace;
+}
+
+namespace stlprep::testing {
+
+struct Vec3 {
+  float x, y, z;
+};
+
+struct Triangle {
+  Vec3 normal;
+  std::array<Vec3, 3> vertices;  // counter-clockwise seen from outside
+};
+
+using Mesh = std::vector<Triangle>;
+
+// An axis-aligned box, 12 facets with outward unit normals.
+Mesh MakeBox(Vec3 low, Vec3 high);
+// A closed UV sphere: `rings` bands of latitude, `segments` of longitude,
+// 2 * segments * (rings - 1) facets.
+Mesh MakeSphere(Vec3 centre, float radius, int rings, int segments);
+// A square pyramid: base (x0, y0)-(x1, y1) at z = base, apex above the centre.
+Mesh MakePyramid(float x0, float y0, float x1, float y1, float base, float apexZ);
+
+// The outward unit normal of the vertex order (right-hand rule).
+Vec3 FaceNormal(const std::array<Vec3, 3>& vertices);
+
+// The bytes of a binary STL file of the mesh; the header is padded or cut to 80.
+std::string BinaryStlBytes(const Mesh& mesh, const std::string& header = "stlprep test");
+// The mesh written as text STL, one solid named `name`.
+std::string TextStlBytes(const Mesh& mesh, const std::string& name = "test");
+
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// Puts the mesh straight into facets 1..n of the table and sets FacetCount.
+void PutMesh(Workspace& ws, const Mesh& mesh);
+
+// A fresh file path under the test's temporary folder.
+std::string TempPath(const std::string& name);
+
+}  // namespace stlprep::testing
