@@ -27,7 +27,9 @@ ResolutionParse ParseResolution(std::string_view typed);
 // and the message says why.
 ResolutionParse SetResolution(Workspace& ws, std::string_view typed);
 
-// The number a stored work-zone size stands for (double precision).
+// The number a stored work-zone size stands for (double precision). The sizes
+// only hold texts SetResolution accepted; any other text counts as 200, the
+// initial resolution.
 double ResolutionValue(const std::string& text);
 
 }  // namespace stlprep
