@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "preview/DrawingSurface.h"
@@ -31,9 +32,16 @@ class RasterSurface : public DrawingSurface {
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
 
  private:
-  // (see RasterSurface.cpp)
+  // Pixel-space coordinate of a user point: whole parts name the pixel.
+  double ColumnCoordinate(double x) const;
+  double RowCoordinate(double y) const;
+  void PlotIfInside(double column, double row, std::uint32_t pixel);
+
   int width_;
   int height_;
+  // The user rectangle: (left_, top_) is the top-left corner, (right_,
+  // bottom_) the bottom-right; never of zero width or height.
+  double left_ = 0, top_ = 0, right_, bottom_;
   std::vector<std::uint32_t> pixels_;
   std::function<void()> refreshObserver_;
 };

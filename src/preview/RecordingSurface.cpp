@@ -1,0 +1,75 @@
+// The recording surface: keeps each call and its arguments, and prints them
+// readably for test messages.
+#include "preview/RecordingSurface.h"
+
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+
+namespace stlprep {
+
+namespace {
+
+const char* NameOf(SurfaceCall::Kind kind) {
+  switch (kind) {
+    case SurfaceCall::Kind::Scale:
+      return "Scale";
+    case SurfaceCall::Kind::Cls:
+      return "Cls";
+    case SurfaceCall::Kind::PSet:
+      return "PSet";
+    case SurfaceCall::Kind::Line:
+      return "Line";
+    case SurfaceCall::Kind::Refresh:
+      return "Refresh";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const SurfaceCall& call) {
+  // Enough digits to tell apart any two different doubles.
+  const std::streamsize oldPrecision = out.precision(17);
+  out << NameOf(call.kind);
+  if (call.kind == SurfaceCall::Kind::Scale || call.kind == SurfaceCall::Kind::Line) {
+    out << "(" << call.x1 << ", " << call.y1 << ")-(" << call.x2 << ", " << call.y2 << ")";
+  } else if (call.kind == SurfaceCall::Kind::PSet) {
+    out << "(" << call.x1 << ", " << call.y1 << ")";
+  }
+  if (call.kind == SurfaceCall::Kind::PSet || call.kind == SurfaceCall::Kind::Line) {
+    out << " colour " << call.colour;
+  }
+  out.precision(oldPrecision);
+  return out;
+}
+
+void RecordingSurface::Scale(double x1, double y1, double x2, double y2) {
+  calls_.push_back({SurfaceCall::Kind::Scale, x1, y1, x2, y2});
+}
+
+void RecordingSurface::Cls() { calls_.push_back({SurfaceCall::Kind::Cls}); }
+
+void RecordingSurface::PSet(float x, float y, Colour colour) {
+  calls_.push_back({SurfaceCall::Kind::PSet, x, y, 0, 0, colour});
+}
+
+void RecordingSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
+  calls_.push_back({SurfaceCall::Kind::Line, x1, y1, x2, y2, colour});
+}
+
+void RecordingSurface::Refresh() { calls_.push_back({SurfaceCall::Kind::Refresh}); }
+
+std::vector<SurfaceCall> RecordingSurface::CallsOf(SurfaceCall::Kind kind) const {
+  std::vector<SurfaceCall> matching;
+  std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(matching),
+               [kind](const SurfaceCall& call) { return call.kind == kind; });
+  return matching;
+}
+
+std::size_t RecordingSurface::CountOf(SurfaceCall::Kind kind) const {
+  return static_cast<std::size_t>(std::count_if(
+      calls_.begin(), calls_.end(), [kind](const SurfaceCall& call) { return call.kind == kind; }));
+}
+
+}  // namespace stlprep
