@@ -1,0 +1,61 @@
+// Turning header bytes into status text through the system's character-set
+// converter, one byte at a time, so a byte it cannot map spoils nothing else.
+#include "model/HeaderText.h"
+
+#include <iconv.h>
+
+#include <array>
+
+namespace stlprep {
+namespace {
+
+using CharacterTable = std::array<std::string, 256>;
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// The UTF-8 form of one Windows-1251 byte, or a blank when the converter has
+// no character for it.
+std::string ConvertByte(iconv_t converter, unsigned char byte) {
+  char in = static_cast<char>(byte);
+  char out[8];
+  char* inPtr = &in;
+  char* outPtr = out;
+  std::size_t inLeft = 1;
+  std::size_t outLeft = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
+    return " ";
+  }
+  return std::string(out, outPtr);
+}
+
+CharacterTable BuildCharacterTable() {
+  CharacterTable table;
+  table.fill(" ");
+  iconv_t converter = iconv_open("UTF-8", "WINDOWS-1251");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return table;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (!IsControl(static_cast<unsigned char>(byte))) {
+      table[byte] = ConvertByte(converter, static_cast<unsigned char>(byte));
+    }
+  }
+  iconv_close(converter);
+  return table;
+}
+
+const CharacterTable& Characters() {
+  static const CharacterTable table = BuildCharacterTable();
+  return table;
+}
+
+}  // namespace
+
+std::string HeaderText(std::string_view bytes) {
+  const CharacterTable& characters = Characters();
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (char byte : bytes) text += characters[static_cast<unsigned char>(byte)];
+  return text;
+}
+
+}  // namespace stlprep
