@@ -44,21 +44,30 @@ std::ostream& operator<<(std::ostream& out, const SurfaceCall& call) {
   return out;
 }
 
-void RecordingSurface::Scale(double x1, double y1, double x2, double y2) {
-  calls_.push_back({SurfaceCall::Kind::Scale, x1, y1, x2, y2});
+std::ostream& operator<<(std::ostream& out, const JournalEntry& entry) {
+  return out << entry.surface << ": " << entry.call;
 }
 
-void RecordingSurface::Cls() { calls_.push_back({SurfaceCall::Kind::Cls}); }
+void RecordingSurface::Record(const SurfaceCall& call) {
+  calls_.push_back(call);
+  if (journal_ != nullptr) journal_->push_back({surface_, call});
+}
+
+void RecordingSurface::Scale(double x1, double y1, double x2, double y2) {
+  Record({SurfaceCall::Kind::Scale, x1, y1, x2, y2});
+}
+
+void RecordingSurface::Cls() { Record({SurfaceCall::Kind::Cls}); }
 
 void RecordingSurface::PSet(float x, float y, Colour colour) {
-  calls_.push_back({SurfaceCall::Kind::PSet, x, y, 0, 0, colour});
+  Record({SurfaceCall::Kind::PSet, x, y, 0, 0, colour});
 }
 
 void RecordingSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
-  calls_.push_back({SurfaceCall::Kind::Line, x1, y1, x2, y2, colour});
+  Record({SurfaceCall::Kind::Line, x1, y1, x2, y2, colour});
 }
 
-void RecordingSurface::Refresh() { calls_.push_back({SurfaceCall::Kind::Refresh}); }
+void RecordingSurface::Refresh() { Record({SurfaceCall::Kind::Refresh}); }
 
 std::vector<SurfaceCall> RecordingSurface::CallsOf(SurfaceCall::Kind kind) const {
   std::vector<SurfaceCall> matching;

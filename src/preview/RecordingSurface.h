@@ -22,11 +22,28 @@ struct SurfaceCall {
   bool operator==(const SurfaceCall&) const = default;
 };
 
-// Readable form for test messages, e.g. "Line(0, 400)-(400, 0) colour 1179426".
+// A call as several surfaces sharing one journal saw it: `surface` tells
+// which one (tests number them as the pictures, 1 to 4).
+struct JournalEntry {
+  int surface;
+  SurfaceCall call;
+
+  bool operator==(const JournalEntry&) const = default;
+};
+using SurfaceJournal = std::vector<JournalEntry>;
+
+// Readable forms for test messages, e.g. "Line(0, 400)-(400, 0) colour
+// 1179426" and "3: Cls".
 std::ostream& operator<<(std::ostream& out, const SurfaceCall& call);
+std::ostream& operator<<(std::ostream& out, const JournalEntry& entry);
 
 class RecordingSurface : public DrawingSurface {
  public:
+  RecordingSurface() = default;
+  // Also appends each call, tagged with `surface`, to `journal`, which must
+  // outlive this surface; the order of calls across surfaces shows there.
+  RecordingSurface(SurfaceJournal& journal, int surface) : journal_(&journal), surface_(surface) {}
+
   void Scale(double x1, double y1, double x2, double y2) override;
   void Cls() override;
   void PSet(float x, float y, Colour colour) override;
@@ -40,7 +57,11 @@ class RecordingSurface : public DrawingSurface {
   void Forget() { calls_.clear(); }
 
  private:
+  void Record(const SurfaceCall& call);
+
   std::vector<SurfaceCall> calls_;
+  SurfaceJournal* journal_ = nullptr;
+  int surface_ = 0;
 };
 
 }  // namespace stlprep

@@ -41,11 +41,25 @@ TEST(RecordingSurface, KeepsEveryCallInOrderWithItsExactArguments) {
   EXPECT_TRUE(surface.Calls().empty());
 }
 
+TEST(RecordingSurface, SurfacesSharingAJournalShowTheOrderAcrossThem) {
+  SurfaceJournal journal;
+  RecordingSurface first(journal, 1), second(journal, 2);
+  second.Cls();
+  first.PSet(1, 2, 3);
+  second.Refresh();
+  EXPECT_EQ(journal,
+            (SurfaceJournal{{2, {Kind::Cls}}, {1, {Kind::PSet, 1, 2, 0, 0, 3}}, {2, {Kind::Refresh}}}));
+  EXPECT_EQ(first.Calls().size(), 1u);
+  EXPECT_EQ(second.Calls().size(), 2u);
+}
+
 TEST(RecordingSurface, PrintsCallsReadably) {
   std::ostringstream out;
   out << SurfaceCall{Kind::Line, 0, 400, 399.5, 0, 1179426} << "; " << SurfaceCall{Kind::Cls} << "; "
-      << SurfaceCall{Kind::PSet, 1, 2, 0, 0, 7};
-  EXPECT_EQ(out.str(), "Line(0, 400)-(399.5, 0) colour 1179426; Cls; PSet(1, 2) colour 7");
+      << SurfaceCall{Kind::PSet, 1, 2, 0, 0, 7} << "; " << JournalEntry{3, {Kind::Scale, 0.1f, 0, 1, 2}};
+  EXPECT_EQ(out.str(),
+            "Line(0, 400)-(399.5, 0) colour 1179426; Cls; PSet(1, 2) colour 7; "
+            "3: Scale(0.10000000149011612, 0)-(1, 2)");
 }
 
 }  // namespace

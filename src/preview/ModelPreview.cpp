@@ -1,0 +1,128 @@
+// Show3D: clears and scales the four surfaces, draws the top view and the
+// axonometric wireframe inside its bounding-box frame, and readies the
+// layer surfaces.
+#include "preview/ModelPreview.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/Resolution.h"
+#include "model/Workspace.h"
+#include "preview/Axonometric.h"
+#include "preview/Pictures.h"
+
+namespace stlprep {
+
+namespace {
+
+constexpr Colour kFrameColour = 1179426;  // red 34, green 255, blue 17
+constexpr Colour kModelColour = 6702097;  // red 17, green 68, blue 102
+
+// A corner of the bounding box: each coordinate is its axis's lowest or
+// highest extent.
+enum Extent : bool { Min, Max };
+struct Corner {
+  Extent x, y, z;
+};
+struct FrameEdge {
+  Corner first, second;
+};
+
+// The twelve box edges in drawing order. The first nine frame both the
+// wireframe and the stacked layers; the last three meet at the top corner
+// nearest the viewer and are drawn on the wireframe only, over the model.
+constexpr std::array<FrameEdge, 12> kFrameEdges{{
+    {{Min, Min, Min}, {Max, Min, Min}},  // 1
+    {{Min, Min, Min}, {Min, Max, Min}},  // 2
+    {{Min, Min, Min}, {Min, Min, Max}},  // 3
+    {{Max, Max, Min}, {Max, Min, Min}},  // 4
+    {{Min, Max, Max}, {Min, Max, Min}},  // 5
+    {{Max, Min, Max}, {Min, Min, Max}},  // 6
+    {{Max, Min, Max}, {Max, Min, Min}},  // 7
+    {{Max, Max, Min}, {Min, Max, Min}},  // 8
+    {{Min, Max, Max}, {Min, Min, Max}},  // 9
+    {{Max, Max, Max}, {Max, Max, Min}},  // 10
+    {{Max, Max, Max}, {Min, Max, Max}},  // 11
+    {{Max, Max, Max}, {Max, Min, Max}},  // 12
+}};
+constexpr int kEdgesUnderTheModel = 9;
+// Edge 5 lies on the right border of the rectangle, where it would fall just
+// outside the surface; it is drawn one unit to the left.
+constexpr int kRightBorderEdge = 4;
+
+SurfacePoint Project(const Workspace& ws, Corner corner) {
+  return Axonometric(ws, corner.x == Max ? ws.MaxX : ws.MinX, corner.y == Max ? ws.MaxY : ws.MinY,
+                     corner.z == Max ? ws.MaxZ : ws.MinZ);
+}
+
+// Each end point is rounded to single precision once, after its whole
+// expression.
+void DrawLine(DrawingSurface& surface, SurfacePoint from, SurfacePoint to, Colour colour) {
+  surface.Line(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
+               static_cast<float>(to.y), colour);
+}
+
+void DrawFrameEdges(const Workspace& ws, DrawingSurface& surface, int firstEdge, int endEdge) {
+  for (int edge = firstEdge; edge < endEdge; ++edge) {
+    SurfacePoint from = Project(ws, kFrameEdges[edge].first);
+    SurfacePoint to = Project(ws, kFrameEdges[edge].second);
+    if (edge == kRightBorderEdge) {
+      from.x -= 1;
+      to.x -= 1;
+    }
+    DrawLine(surface, from, to, kFrameColour);
+  }
+}
+
+// Picture3 and Picture4 show exactly the projected bounding box: its left,
+// top, right and bottom are the projections of four of its corners.
+void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
+  surface.Scale(Project(ws, {Max, Min, Min}).x, Project(ws, {Min, Min, Max}).y,
+                Project(ws, {Min, Max, Min}).x, Project(ws, {Max, Max, Min}).y);
+}
+
+void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
+  const int facetCount = std::min(ws.FacetCount, kMaxFacets);
+  for (int facet = 1; facet <= facetCount; ++facet) {
+    std::array<float, 3> x, y;
+    std::array<SurfacePoint, 3> projected;
+    for (int corner = 0; corner < 3; ++corner) {
+      const int row = kFirstVertexRow + corner;
+      x[corner] = ws.Facets(facet, row, kX);
+      y[corner] = ws.Facets(facet, row, kY);
+      projected[corner] = Axonometric(ws, x[corner], y[corner], ws.Facets(facet, row, kZ));
+    }
+    for (int from = 0; from < 3; ++from) {
+      const int to = (from + 1) % 3;
+      topView.Line(x[from], y[from], x[to], y[to], kModelColour);
+    }
+    for (int from = 0; from < 3; ++from) {
+      DrawLine(wireframe, projected[from], projected[(from + 1) % 3], kModelColour);
+    }
+  }
+}
+
+}  // namespace
+
+void Show3D(const Workspace& ws, const Pictures& pictures) {
+  pictures.Picture1.Cls();
+  pictures.Picture2.Cls();
+  pictures.Picture3.Cls();
+  pictures.Picture4.Cls();
+
+  // The top view and the layer view in grid cells: model X to the right,
+  // model Y downward.
+  const double cellsX = ResolutionValue(ws.ResX);
+  const double cellsY = ResolutionValue(ws.ResY);
+  pictures.Picture1.Scale(0, 0, cellsX, cellsY);
+  pictures.Picture2.Scale(0, 0, cellsX, cellsY);
+  ScaleToProjectedBox(ws, pictures.Picture3);
+  ScaleToProjectedBox(ws, pictures.Picture4);
+
+  DrawFrameEdges(ws, pictures.Picture3, 0, kEdgesUnderTheModel);
+  DrawFrameEdges(ws, pictures.Picture4, 0, kEdgesUnderTheModel);
+  DrawFacets(ws, pictures.Picture1, pictures.Picture3);
+  DrawFrameEdges(ws, pictures.Picture3, kEdgesUnderTheModel, static_cast<int>(kFrameEdges.size()));
+}
+
+}  // namespace stlprep
