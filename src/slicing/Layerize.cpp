@@ -1,0 +1,102 @@
+// Layer contour extraction: which part of each facet lies in or crosses the
+// layer plane, and the segments that Lin marks for it.
+#include "slicing/Layerize.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/Resolution.h"
+#include "model/Workspace.h"
+#include "slicing/GridBounds.h"
+#include "slicing/Lin.h"
+
+namespace stlprep {
+namespace {
+
+struct Vertex {
+  float x, y, z;
+};
+
+Vertex FacetVertex(const Workspace& ws, int facet, int k) {
+  int row = kFirstVertexRow + k - 1;
+  return {ws.Facets(facet, row, kX), ws.Facets(facet, row, kY), ws.Facets(facet, row, kZ)};
+}
+
+// -1 below the plane, 0 in it, +1 above; the stored single-precision height
+// is compared with the whole-number plane exactly.
+int Side(float z, int layerZ) {
+  double plane = layerZ;
+  return (z > plane) - (z < plane);
+}
+
+struct Point {
+  double x, y;
+};
+
+// Where the edge from the lone vertex a to vertex b meets the plane,
+// measured from a. The coordinate differences are single precision, as the
+// table's values give them; the rest is double and stays unrounded.
+Point Crossing(const Vertex& a, const Vertex& b, int layerZ) {
+  float dx = b.x - a.x;
+  float dy = b.y - a.y;
+  float dz = b.z - a.z;
+  double rise = static_cast<double>(layerZ) - a.z;
+  return {a.x + (dx * rise) / dz, a.y + (dy * rise) / dz};
+}
+
+void MarkEdge(Workspace& ws, const Vertex& from, const Vertex& to) { Lin(ws, from.x, from.y, to.x, to.y); }
+
+void MarkCrossing(Workspace& ws, const Point& first, const Point& second) {
+  Lin(ws, first.x, first.y, second.x, second.y);
+}
+
+// The first case that holds decides, in this order: the facet lies in the
+// plane; one of the edges 1-2, 2-3, 3-1 lies in it; vertex 1, 2 or 3 lies
+// alone on its side. The lone-vertex segments start on the edge towards
+// vertex 2 for vertex 1, towards vertex 1 for vertex 2 and towards vertex 2
+// for vertex 3; Lin steps its rows from the first end, so the order shows.
+void MarkFacet(Workspace& ws, int layerZ) {
+  Vertex v1 = FacetVertex(ws, ws.FacetIndex, 1);
+  Vertex v2 = FacetVertex(ws, ws.FacetIndex, 2);
+  Vertex v3 = FacetVertex(ws, ws.FacetIndex, 3);
+  int s1 = Side(v1.z, layerZ), s2 = Side(v2.z, layerZ), s3 = Side(v3.z, layerZ);
+  if (s1 == 0 && s2 == 0 && s3 == 0) {
+    MarkEdge(ws, v1, v2);
+    MarkEdge(ws, v2, v3);
+    MarkEdge(ws, v3, v1);
+  } else if (s1 == 0 && s2 == 0) {
+    MarkEdge(ws, v1, v2);
+  } else if (s2 == 0 && s3 == 0) {
+    MarkEdge(ws, v2, v3);
+  } else if (s3 == 0 && s1 == 0) {
+    MarkEdge(ws, v3, v1);
+  } else if (s1 != s3 && s1 != s2) {
+    MarkCrossing(ws, Crossing(v1, v2, layerZ), Crossing(v1, v3, layerZ));
+  } else if (s2 != s1 && s2 != s3) {
+    MarkCrossing(ws, Crossing(v2, v1, layerZ), Crossing(v2, v3, layerZ));
+  } else if (s3 != s2 && s3 != s1) {
+    MarkCrossing(ws, Crossing(v3, v2, layerZ), Crossing(v3, v1, layerZ));
+  }
+}
+
+// The work zone alone is not enough: after a smaller resolution without a
+// refit the model keeps its old size, and its marks and fill reach up to
+// MaxX + 1 and MaxY + 1.
+void ClearReachableCells(Workspace& ws) {
+  int lastColumn = LastGridIndex(std::max(ResolutionValue(ws.ResX), ws.MaxX + 1));
+  int lastRow = LastGridIndex(std::max(ResolutionValue(ws.ResY), ws.MaxY + 1));
+  for (int y = 0; y <= lastRow; ++y) {
+    for (int x = 0; x <= lastColumn; ++x) ws.CrossCell(x, y) = 0;
+  }
+}
+
+}  // namespace
+
+void Layerize(Workspace& ws) {
+  ClearReachableCells(ws);
+  const int layerZ = ws.LayerZ;
+  const int lastFacet = std::min(ws.FacetCount, kMaxFacets);
+  for (ws.FacetIndex = 1; ws.FacetIndex <= lastFacet; ++ws.FacetIndex) MarkFacet(ws, layerZ);
+}
+
+}  // namespace stlprep

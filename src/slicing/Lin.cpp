@@ -1,0 +1,82 @@
+// The crossing rasterizer: row steps of a sloped segment and the two end marks
+// of a segment along a row, each added to CrossGrid without leaving it.
+#include "slicing/Lin.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "model/Workspace.h"
+
+namespace stlprep {
+namespace {
+
+// A cell index 0..kGridSize - 1 for an already rounded position, or nothing
+// when it falls outside the grid or is not finite.
+std::optional<int> GridIndex(double rounded) {
+  if (!(rounded >= 0 && rounded <= kGridSize - 1)) return std::nullopt;
+  return static_cast<int>(rounded);
+}
+
+// Adds delta to the cell at (column, row); the sum saturates, since the fill
+// reads its sign and a wrapped sum would flip it.
+void AddMark(Workspace& ws, double roundedColumn, double roundedRow, int delta) {
+  std::optional<int> x = GridIndex(roundedColumn);
+  std::optional<int> y = GridIndex(roundedRow);
+  if (!x || !y) return;
+  std::int16_t& cell = ws.CrossCell(*x, *y);
+  int sum = cell + delta;
+  if (sum > std::numeric_limits<std::int16_t>::max()) sum = std::numeric_limits<std::int16_t>::max();
+  if (sum < std::numeric_limits<std::int16_t>::min()) sum = std::numeric_limits<std::int16_t>::min();
+  cell = static_cast<std::int16_t>(sum);
+}
+
+// Ties to the even cell (default rounding mode).
+double RoundToCell(double v) { return std::nearbyint(v); }
+
+// Ties go to the row above: a segment whose first end lies exactly between
+// two rows then steps through consecutive rows instead of every other one.
+double RoundStepRow(double yy) { return std::floor(yy + 0.5); }
+
+int NormalSign(const Workspace& ws) {
+  float normalX = ws.Facets(ws.FacetIndex, kNormalRow, kX);
+  return (normalX > 0) - (normalX < 0);
+}
+
+void MarkAlongRow(Workspace& ws, double x1, double y1, double x2, double y2) {
+  int firstMark = x1 < x2 ? -1 : +1;
+  AddMark(ws, RoundToCell(x1), RoundToCell(y1), firstMark);
+  AddMark(ws, RoundToCell(x2), RoundToCell(y2), -firstMark);
+}
+
+// Steps of a sloped segment that come before the grid in the stepping
+// direction can mark nothing; they are skipped in one jump, and the walk ends
+// once it has left the grid, so a segment reaching far outside costs no more
+// than one crossing of the grid. Within the grid yy moves by exactly one per
+// step, from y1, while it has not passed y2.
+void MarkSloped(Workspace& ws, double x1, double y1, double x2, double y2) {
+  const int normalSign = NormalSign(ws);
+  const double step = y2 > y1 ? 1 : -1;
+  const double firstRowEdge = -1;
+  const double lastRowEdge = kGridSize;
+  double yy = y1;
+  if (step > 0 && yy < firstRowEdge) yy += std::ceil(firstRowEdge - yy);
+  if (step < 0 && yy > lastRowEdge) yy -= std::ceil(yy - lastRowEdge);
+  for (; step > 0 ? (yy <= y2 && yy <= lastRowEdge) : (yy >= y2 && yy >= firstRowEdge); yy += step) {
+    double xx = ((yy - y1) * (x2 - x1)) / (y2 - y1) + x1;
+    AddMark(ws, RoundToCell(xx), RoundStepRow(yy), normalSign);
+  }
+}
+
+}  // namespace
+
+void Lin(Workspace& ws, double x1, double y1, double x2, double y2) {
+  if (y1 == y2) {
+    MarkAlongRow(ws, x1, y1, x2, y2);
+  } else if (std::isfinite(y1) && std::isfinite(y2)) {
+    MarkSloped(ws, x1, y1, x2, y2);
+  }
+}
+
+}  // namespace stlprep
