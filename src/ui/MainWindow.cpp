@@ -1,0 +1,296 @@
+// frmMain: builds the controls at their places, connects each to the core
+// call it runs, and keeps the window answering while layers are built.
+#include "ui/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <iostream>
+#include <optional>
+
+#include "model/FitZone.h"
+#include "model/Resolution.h"
+#include "model/StlReader.h"
+#include "preview/ModelPreview.h"
+#include "slicing/BuildRun.h"
+#include "ui/Artwork.h"
+#include "ui/OpenDialog.h"
+#include "ui/ParallelPort.h"
+#include "ui/StatusPanels.h"
+#include "ui/SurfaceView.h"
+#include "ui/UserMessages.h"
+#include "ui/WindowLayout.h"
+
+namespace stlprep {
+namespace {
+
+const QString kWindowCaption = QStringLiteral("Работа с  STL-файлами (https://stlprep.example)");
+constexpr double kBoldCaptionPoints = 8.25;
+
+void Place(QWidget* control, const char* name, const ControlPlace& place) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(place.left, place.top, place.width, place.height);
+}
+
+QPushButton* MakeButton(QWidget* container, const char* name, const QString& caption,
+                        const ControlPlace& place) {
+  auto* button = new QPushButton(caption, container);
+  Place(button, name, place);
+  return button;
+}
+
+QGroupBox* MakeFrame(QWidget* container, const char* name, const QString& caption,
+                     const ControlPlace& place) {
+  auto* frame = new QGroupBox(caption, container);
+  Place(frame, name, place);
+  return frame;
+}
+
+// The bold face of the model buttons: the classic dialog face where the
+// system has it, else a sans face that covers Cyrillic, at the same size.
+QFont BoldCaptionFont(const QFont& windowFont) {
+  const QStringList cyrillicFamilies = QFontDatabase::families(QFontDatabase::Cyrillic);
+  QFont font = windowFont;
+  for (const char* family : {"MS Sans Serif", "DejaVu Sans"}) {
+    if (cyrillicFamilies.contains(QString::fromLatin1(family))) {
+      font.setFamily(QString::fromLatin1(family));
+      break;
+    }
+  }
+  font.setPointSizeF(kBoldCaptionPoints);
+  font.setBold(true);
+  return font;
+}
+
+// The first local .stl file among the dropped items.
+std::optional<QString> DroppedModel(const QMimeData* mime) {
+  if (mime == nullptr) return std::nullopt;
+  for (const QUrl& url : mime->urls()) {
+    const QString path = url.toLocalFile();
+    if (!path.isEmpty() && path.endsWith(QStringLiteral(".stl"), Qt::CaseInsensitive)) return path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ParallelPort* port, OpenDialog& dialog, UserMessages& messages)
+    : dialog_(dialog), messages_(messages) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(kWindowCaption);
+  setWindowIcon(WindowIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(kClientWidth, kClientHeight);
+  setAcceptDrops(true);
+
+  BuildPictures();
+  BuildResolutionFrame();
+  BuildModelButtons();
+  BuildBuildButtons();
+  BuildDecorations();
+
+  if (port != nullptr) InitialisePort(*port, std::cerr);
+  SetUpResolution();
+}
+
+MainWindow::~MainWindow() { picture2_.SetRefreshObserver({}); }
+
+void MainWindow::BuildPictures() {
+  const struct {
+    const char* name;
+    RasterSurface& surface;
+    ControlPlace place;
+  } kPictures[] = {{"Picture1", picture1_, kPicture1Place},
+                   {"Picture2", picture2_, kPicture2Place},
+                   {"Picture3", picture3_, kPicture3Place},
+                   {"Picture4", picture4_, kPicture4Place}};
+  for (std::size_t i = 0; i < views_.size(); ++i) {
+    views_[i] = new SurfaceView(kPictures[i].surface, this);
+    Place(views_[i], kPictures[i].name, kPictures[i].place);
+  }
+  // The layer view shows each row of a build as soon as it is drawn.
+  picture2_.SetRefreshObserver([this] { views_[1]->repaint(); });
+}
+
+void MainWindow::BuildResolutionFrame() {
+  QGroupBox* frame3 = MakeFrame(this, "Frame3", QStringLiteral("Разрешение"), kFrame3Place);
+  text1_ = new QLineEdit(QStringLiteral("200"), frame3);
+  Place(text1_, "Text1", kText1Place);
+  QPushButton* command1 = MakeButton(frame3, "Command1", QStringLiteral("ОК"), kCommand1Place);
+  connect(command1, &QPushButton::clicked, this, [this] { SetUpResolution(); });
+  idleOnlyControls_ << text1_ << command1;
+}
+
+void MainWindow::BuildModelButtons() {
+  const QFont bold = BoldCaptionFont(font());
+  QPushButton* command9 = MakeButton(this, "Command9", QStringLiteral("Открыть файл"), kCommand9Place);
+  command9->setFont(bold);
+  connect(command9, &QPushButton::clicked, this, [this] { OnOpenFile(); });
+  idleOnlyControls_ << command9;
+
+  QGroupBox* frame1 = MakeFrame(this, "Frame1", QStringLiteral("Отразить"), kFrame1Place);
+  QGroupBox* frame2 = MakeFrame(this, "Frame2", QStringLiteral("Повернуть"), kFrame2Place);
+  const struct {
+    QGroupBox* frame;
+    const char* name;
+    const char* axis;
+    ControlPlace place;
+    Transform transform;
+  } kAxisButtons[] = {
+      {frame1, "Command10", "X", kAxisXPlace, Transform::MirrorX},
+      {frame1, "Command11", "Y", kAxisYPlace, Transform::MirrorY},
+      {frame1, "Command12", "Z", kAxisZPlace, Transform::MirrorZ},
+      {frame2, "Command13", "X", kAxisXPlace, Transform::TurnX},
+      {frame2, "Command14", "Y", kAxisYPlace, Transform::TurnY},
+      {frame2, "Command15", "Z", kAxisZPlace, Transform::TurnZ},
+  };
+  for (const auto& axisButton : kAxisButtons) {
+    QPushButton* button =
+        MakeButton(axisButton.frame, axisButton.name, QString::fromLatin1(axisButton.axis), axisButton.place);
+    button->setFont(bold);
+    const Transform transform = axisButton.transform;
+    connect(button, &QPushButton::clicked, this, [this, transform] { OnTransform(transform); });
+    idleOnlyControls_ << button;
+  }
+}
+
+void MainWindow::BuildBuildButtons() {
+  QPushButton* command7 = MakeButton(this, "Command7", QStringLiteral("Построить сечения"), kCommand7Place);
+  connect(command7, &QPushButton::clicked, this, [this] { OnBuild(); });
+  idleOnlyControls_ << command7;
+  QPushButton* command8 = MakeButton(this, "Command8", QStringLiteral("Стоп"), kCommand8Place);
+  connect(command8, &QPushButton::clicked, this, [this] { OnStop(); });
+}
+
+void MainWindow::BuildDecorations() {
+  auto* image1 = new QLabel(this);
+  Place(image1, "Image1", kImage1Place);
+  image1->setScaledContents(true);
+  image1->setPixmap(LayerPilePicture(QSize(kImage1Place.width, kImage1Place.height)));
+  // Made last so it lies over the foot of the picture, along the bottom edge.
+  status_ = new StatusPanels(this);
+  Place(status_, "sbStatusBar", kStatusBarPlace);
+}
+
+QString MainWindow::StatusText() const { return status_->StatusText(); }
+
+void MainWindow::SetUpResolution() {
+  const ResolutionParse parse = SetResolution(ws_, text1_->text().toStdString());
+  if (!parse.value) {
+    messages_.Warn(this, QStringLiteral("Разрешение"), QString::fromStdString(parse.message));
+    text1_->setText(QString::fromStdString(ws_.ResX));
+    return;
+  }
+  const double resX = ResolutionValue(ws_.ResX);
+  const double resY = ResolutionValue(ws_.ResY);
+  picture1_.Scale(0, 0, resX, resY);
+  picture2_.Scale(0, 0, resX, resY);
+  picture3_.Scale(0, 0, 2 * resX, 2 * resY);
+  picture4_.Scale(0, 2 * resY, 2 * resX, 0);  // y grows upward
+}
+
+bool MainWindow::OpenModel(const QString& path) {
+  const StlReadResult read = ReadStl(ws_, QFile::encodeName(path).toStdString());
+  if (!read.ok) {
+    messages_.Warn(this, QStringLiteral("Файл не открыт"),
+                   QStringLiteral("Файл «%1» не открыт.\n%2")
+                       .arg(QDir::toNativeSeparators(path), QString::fromStdString(read.message)));
+    return false;
+  }
+  status_->SetStatusText(QString::fromStdString(read.statusText));
+  FitAndShow();
+  return true;
+}
+
+void MainWindow::OnOpenFile() {
+  const QString path = dialog_.ChooseFile(this);
+  if (!path.isEmpty()) OpenModel(path);
+}
+
+void MainWindow::OnTransform(Transform transform) {
+  ApplyTransform(ws_, transform);
+  FitAndShow();
+}
+
+void MainWindow::FitAndShow() {
+  FitZone(ws_);
+  Show3D(ws_, pictures_);
+  RepaintPictures();
+}
+
+void MainWindow::RepaintPictures() {
+  for (SurfaceView* view : views_) view->update();
+}
+
+void MainWindow::OnBuild() {
+  building_ = true;
+  stopRequested_ = false;
+  SetIdleControlsEnabled(false);
+  BuildHooks hooks;
+  hooks.status = [this](const std::string& text) {
+    status_->SetStatusText(QString::fromStdString(text));
+    status_->repaint();
+  };
+  hooks.layerDone = [this](const Workspace&, int) { return ContinueAfterLayer(); };
+  const BuildResult result = RunBuild(ws_, pictures_, hooks);
+  building_ = false;
+  SetIdleControlsEnabled(true);
+  RepaintPictures();
+  if (result.end == BuildEnd::Refused) {
+    messages_.Warn(this, QStringLiteral("Построить сечения"), QString::fromStdString(result.message));
+  }
+  if (closeAfterBuild_) close();
+}
+
+// Between layers the window paints the pile so far and handles what the user
+// did meanwhile; "Стоп" or closing the window ends the build here.
+bool MainWindow::ContinueAfterLayer() {
+  views_[3]->update();
+  QCoreApplication::processEvents();
+  return !stopRequested_;
+}
+
+void MainWindow::OnStop() {
+  if (building_) stopRequested_ = true;
+}
+
+void MainWindow::SetIdleControlsEnabled(bool enabled) {
+  for (QWidget* control : idleOnlyControls_) control->setEnabled(enabled);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!building_) {
+    event->accept();
+    return;
+  }
+  // The build is inside this window's handler: stop it, and close once it
+  // has returned.
+  stopRequested_ = true;
+  closeAfterBuild_ = true;
+  event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!building_ && DroppedModel(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (building_) return;
+  const std::optional<QString> path = DroppedModel(event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  OpenModel(*path);
+}
+
+}  // namespace stlprep

@@ -1,0 +1,83 @@
+// frmMain, the program's only window: the four pictures, the buttons that run
+// every operation, the resolution box and the status bar.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "model/Transforms.h"
+#include "model/Workspace.h"
+#include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
+
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QLineEdit;
+
+namespace stlprep {
+
+class OpenDialog;
+class ParallelPort;
+class StatusPanels;
+class SurfaceView;
+class UserMessages;
+
+class MainWindow : public QWidget {
+ public:
+  // Start-up happens here, before the window is first shown: the two port
+  // writes (none when port is null), then the resolution set-up.
+  MainWindow(ParallelPort* port, OpenDialog& dialog, UserMessages& messages);
+  ~MainWindow() override;
+
+  // Loads the model at path as "Открыть файл" does after its dialog.
+  bool OpenModel(const QString& path);
+
+  const Workspace& Session() const { return ws_; }
+  QString StatusText() const;
+  bool IsBuilding() const { return building_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildPictures();
+  void BuildResolutionFrame();
+  void BuildModelButtons();
+  void BuildBuildButtons();
+  void BuildDecorations();
+
+  void SetUpResolution();
+  void OnOpenFile();
+  void OnTransform(Transform transform);
+  void OnBuild();
+  void OnStop();
+
+  void FitAndShow();
+  void RepaintPictures();
+  void SetIdleControlsEnabled(bool enabled);
+  bool ContinueAfterLayer();
+
+  Workspace ws_;
+  RasterSurface picture1_{kPicture1Size.width, kPicture1Size.height};
+  RasterSurface picture2_{kPicture2Size.width, kPicture2Size.height};
+  RasterSurface picture3_{kPicture3Size.width, kPicture3Size.height};
+  RasterSurface picture4_{kPicture4Size.width, kPicture4Size.height};
+  Pictures pictures_{picture1_, picture2_, picture3_, picture4_};
+
+  OpenDialog& dialog_;
+  UserMessages& messages_;
+
+  std::array<SurfaceView*, 4> views_{};
+  QLineEdit* text1_ = nullptr;
+  StatusPanels* status_ = nullptr;
+  QList<QWidget*> idleOnlyControls_;  // disabled while a build runs
+
+  bool building_ = false;
+  bool stopRequested_ = false;
+  bool closeAfterBuild_ = false;
+};
+
+}  // namespace stlprep
