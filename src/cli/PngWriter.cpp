@@ -1,0 +1,61 @@
+// PNG encoding through libpng's simplified interface, which reports errors in
+// its image record instead of jumping out of the caller.
+#include "cli/PngWriter.h"
+
+#include <png.h>
+
+#include <vector>
+
+#include "cli/AtomicFile.h"
+#include "preview/RasterSurface.h"
+
+namespace stlprep {
+namespace {
+
+constexpr int kRgbChannels = 3;
+
+// No row filters and a low compression level: layer bitmaps are long runs of
+// 0 and 255, which deflate shrinks well enough without the slow settings.
+std::string WritePng(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
+  AtomicFile file(path);
+  if (file.Stream() == nullptr) return file.Error();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  if (png_image_write_to_stdio(&image, file.Stream(), 0, pixels, 0, nullptr) == 0) {
+    std::string message = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
+    return message;
+  }
+  if (!file.Commit()) return file.Error();
+  return {};
+}
+
+// The surface keeps 0xFF000000 | Colour per pixel; the channels are taken out
+// by arithmetic so the bytes do not depend on the machine's byte order.
+std::vector<std::uint8_t> RgbBytes(const RasterSurface& surface) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(surface.Pixels().size() * kRgbChannels);
+  for (std::uint32_t pixel : surface.Pixels()) {
+    bytes.push_back(static_cast<std::uint8_t>(pixel & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((pixel >> 8) & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((pixel >> 16) & 0xFF));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels) {
+  return WritePng(path, width, height, PNG_FORMAT_GRAY, pixels);
+}
+
+std::string WriteSurfacePng(const std::string& path, const RasterSurface& surface) {
+  std::vector<std::uint8_t> bytes = RgbBytes(surface);
+  return WritePng(path, surface.Width(), surface.Height(), PNG_FORMAT_RGB, bytes.data());
+}
+
+}  // namespace stlprep

@@ -1,0 +1,19 @@
+// PNG output of the tool: 8-bit greyscale layer bitmaps and 24-bit colour
+// views, each written whole or not at all, compressed for speed over size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace stlprep {
+
+class RasterSurface;
+
+// Writes `height` rows of `width` bytes, top row first, as an 8-bit greyscale
+// PNG. Empty on success, else why the file was not written.
+std::string WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels);
+
+// Writes the surface's image, top row first, as a 24-bit colour PNG.
+std::string WriteSurfacePng(const std::string& path, const RasterSurface& surface);
+
+}  // namespace stlprep

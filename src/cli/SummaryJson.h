@@ -1,0 +1,34 @@
+// The summary of a slicing run as one JSON object: the file's header and
+// facet count, the resolution, the fit and the filled cells of every layer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stlprep {
+
+struct SliceSummary {
+  std::string header;          // the header as the status bar shows it, UTF-8
+  int facets = 0;              // FacetCount
+  double resolution = 0;       // the work-zone size in grid cells
+  std::optional<double> span;  // the fit's Span; none for an empty model
+  double maxX = 0, maxY = 0, maxZ = 0;
+  std::vector<std::int64_t> layers;  // filled cells of layer 1, 2, ...
+};
+
+// A JSON string literal: quotes, backslashes and control characters escaped,
+// every other byte of the UTF-8 text kept as it is.
+std::string JsonString(std::string_view utf8);
+
+// The shortest text that reads back as the same double; null when the value
+// is not finite, which JSON cannot carry.
+std::string JsonNumber(double value);
+
+// The keys "header", "facets", "resolution", "span", "extents" (MaxX, MaxY,
+// MaxZ) and "layers", in that order, ending with a newline.
+std::string SummaryJson(const SliceSummary& summary);
+
+}  // namespace stlprep

@@ -1,0 +1,30 @@
+// Folder helpers of the tests, built on std::filesystem.
+#include "cli/FolderListing.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/Shapes.h"
+
+namespace stlprep::testing {
+
+std::string FreshFolder(const std::string& name) {
+  std::string folder = TempPath(name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::set<std::string> FileNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace stlprep::testing

@@ -1,0 +1,128 @@
+// The command line of stlprep-slice: accepted forms, the order of transforms,
+// and every kind of usage error.
+#include <gtest/gtest.h>
+
+#include "cli/SliceOptions.h"
+
+namespace stlprep {
+namespace {
+
+OptionsParse Parse(std::vector<std::string_view> arguments) { return ParseOptions(arguments); }
+
+TEST(SliceOptions, ModelAloneGivesTheDefaults) {
+  OptionsParse parse = Parse({"part.stl"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  EXPECT_EQ(parse.options.modelPath, "part.stl");
+  EXPECT_EQ(parse.options.resolution, "200");
+  EXPECT_TRUE(parse.options.transforms.empty());
+  EXPECT_TRUE(parse.options.outputFolder.empty());
+  EXPECT_FALSE(parse.options.views);
+  EXPECT_EQ(parse.options.viewScale, 1);
+  EXPECT_TRUE(parse.options.layers);
+  EXPECT_FALSE(parse.options.quiet);
+}
+
+TEST(SliceOptions, ValuesAreTakenInEveryForm) {
+  const std::vector<std::vector<std::string_view>> forms = {{"-r", "20", "m.stl"},
+                                                            {"-r20", "m.stl"},
+                                                            {"--resolution", "20", "m.stl"},
+                                                            {"m.stl", "--resolution=20"},
+                                                            {"-r", " 20 ", "m.stl"}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form[0]);
+    OptionsParse parse = Parse(form);
+    ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+    EXPECT_EQ(parse.options.resolution, "20");
+    EXPECT_EQ(parse.options.modelPath, "m.stl");
+  }
+}
+
+TEST(SliceOptions, ResolutionIsKeptInTheParsersCanonicalText) {
+  OptionsParse parse = Parse({"-r", "150,5", "m.stl"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  EXPECT_EQ(parse.options.resolution, "150.5");
+}
+
+TEST(SliceOptions, TransformsKeepTheirOrderAndRepeat) {
+  OptionsParse parse = Parse({"-t", "turn-x", "--transform", "mirror-y", "--transform=turn-z", "m.stl",
+                              "-tturn-x", "-t", "mirror-x", "-t", "mirror-z", "-t", "turn-y"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  const std::vector<Transform> expected = {Transform::TurnX, Transform::MirrorY, Transform::TurnZ,
+                                           Transform::TurnX, Transform::MirrorX, Transform::MirrorZ,
+                                           Transform::TurnY};
+  EXPECT_EQ(parse.options.transforms, expected);
+}
+
+TEST(SliceOptions, FlagsAndOutputOptions) {
+  OptionsParse parse = Parse({"-q", "--no-layers", "-o", "out", "--views", "--view-scale", "3", "m.stl"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  EXPECT_TRUE(parse.options.quiet);
+  EXPECT_FALSE(parse.options.layers);
+  EXPECT_EQ(parse.options.outputFolder, "out");
+  EXPECT_TRUE(parse.options.views);
+  EXPECT_EQ(parse.options.viewScale, 3);
+}
+
+TEST(SliceOptions, DoubleDashEndsTheOptions) {
+  OptionsParse parse = Parse({"-q", "--", "--help"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  EXPECT_EQ(parse.options.modelPath, "--help");
+  EXPECT_EQ(Parse({"--", "-r"}).options.modelPath, "-r");
+}
+
+TEST(SliceOptions, HelpWinsOverEverythingElse) {
+  for (const auto& arguments : std::vector<std::vector<std::string_view>>{
+           {"--help"}, {"-h"}, {"--frob", "-h"}, {"-r", "0", "--help", "a.stl", "b.stl"}}) {
+    SCOPED_TRACE(arguments[0]);
+    EXPECT_EQ(Parse(arguments).outcome, OptionsParse::Outcome::Help);
+  }
+}
+
+struct UsageCase {
+  std::vector<std::string_view> arguments;
+  std::string_view errorPart;  // a piece the message must contain
+};
+
+TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
+  const UsageCase cases[] = {
+      {{}, "no model"},
+      {{"a.stl", "b.stl"}, "more than one model"},
+      {{"--frob", "m.stl"}, "unknown option --frob"},
+      {{"-x", "m.stl"}, "unknown option -x"},
+      {{"-qv", "m.stl"}, "takes no value"},
+      {{"--views=yes", "-o", "d", "m.stl"}, "takes no value"},
+      {{"m.stl", "-r"}, "needs a value"},
+      {{"m.stl", "--transform"}, "needs a value"},
+      {{"-r", "0", "m.stl"}, "bad resolution \"0\""},
+      {{"-r", "2000.5", "m.stl"}, "bad resolution"},
+      {{"-r", "-5", "m.stl"}, "bad resolution"},
+      {{"-r", "abc", "m.stl"}, "bad resolution"},
+      {{"-r", "", "m.stl"}, "bad resolution"},
+      {{"-t", "spin", "m.stl"}, "bad transform \"spin\""},
+      {{"-t", "Mirror-X", "m.stl"}, "bad transform"},
+      {{"-o", "", "m.stl"}, "output folder is empty"},
+      {{"--views", "m.stl"}, "--views needs --output"},
+      {{"-o", "d", "--view-scale", "2", "m.stl"}, "--view-scale needs --views"},
+      {{"-o", "d", "--views", "--view-scale", "0", "m.stl"}, "bad view scale"},
+      {{"-o", "d", "--views", "--view-scale", "17", "m.stl"}, "bad view scale"},
+      {{"-o", "d", "--views", "--view-scale", "2x", "m.stl"}, "bad view scale"},
+  };
+  for (const UsageCase& usage : cases) {
+    SCOPED_TRACE(std::string(usage.errorPart));
+    OptionsParse parse = Parse(usage.arguments);
+    ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
+    EXPECT_NE(parse.error.find(usage.errorPart), std::string::npos) << parse.error;
+  }
+}
+
+TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
+  const std::string help = HelpText();
+  for (std::string_view part : {"--resolution", "--transform", "--output", "--views", "--view-scale",
+                                "--no-layers", "--quiet", "mirror-x", "turn-z", "layer-0001.png",
+                                "summary.json", "top.png", "stack.png", "130", "143", "needs --output"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+}  // namespace stlprep
