@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "model/StagedFacets.h"
+
 namespace stlprep {
 
-constexpr int kMaxFacets = 150000;   // capacity of the facet table
-constexpr int kGridSize = 2002;      // grid columns and rows, 0..2001
+constexpr int kMaxFacets = 150000;  // capacity of the facet table
+constexpr int kGridSize = 2002;     // grid columns and rows, 0..2001
+constexpr int kStlRecordSize = 50;  // bytes of one facet record in a binary STL file
 
 // Rows of a facet: the stored normal, then the three vertices in file order.
 constexpr int kNormalRow = 0;
@@ -57,6 +60,12 @@ class Workspace {
 
   std::vector<std::int16_t> CrossGrid;  // signed crossing marks of the current layer
   std::vector<std::int16_t> FillGrid;   // 1 filled, 0 empty
+
+  // Staging for a load, so that a file is checked whole before the table changes:
+  // the raw facet records of a binary file (kMaxFacets x kStlRecordSize bytes)
+  // and the facets decoded or parsed from a file (kMaxFacets).
+  std::vector<unsigned char> StlRecordBytes;
+  std::vector<StagedFacet> StagedFacets;
 
  private:
   static std::size_t FacetSlot(int facet, int row, int coord) {

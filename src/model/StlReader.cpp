@@ -1,0 +1,194 @@
+// Reading a binary STL file: header, facet count and facet records, each real
+// decoded from its four bytes by arithmetic. The whole file is read and checked
+// before the table changes, and never more is read than the count needs.
+#include "model/StlReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
+#include "model/HeaderText.h"
+#include "model/Workspace.h"
+
+namespace stlprep {
+namespace {
+
+constexpr int kHeaderSize = 80;
+constexpr int kCountSize = 4;
+constexpr int kPrefixSize = kHeaderSize + kCountSize;
+
+// 2^(E - 150) for exponent field E = 1..254, so a 24-bit significand times it
+// is the value; entry 0 is 2^-149, the weight of the fraction of a subnormal.
+constexpr std::array<float, 255> MakePowersOfTwo() {
+  std::array<float, 255> powers{};
+  float power = 1.0f;
+  for (int i = 0; i < 149; ++i) power *= 0.5f;  // exact down to the smallest subnormal
+  powers[0] = power;
+  for (int field = 1; field < 255; ++field) {
+    powers[field] = power;
+    power *= 2.0f;
+  }
+  return powers;
+}
+constexpr std::array<float, 255> kPowersOfTwo = MakePowersOfTwo();
+
+// The IEEE 754 single-precision value of four little-endian bytes, assembled
+// from the byte values so that it holds on a machine of any byte order. Every
+// product below is exact. Exponent field 255 gives infinity or not-a-number,
+// which the commit refuses in a vertex and mends in a normal.
+float DecodeReal(const unsigned char* bytes) {
+  const unsigned b0 = bytes[0], b1 = bytes[1], b2 = bytes[2], b3 = bytes[3];
+  const unsigned exponentField = 2 * (b3 % 128) + b2 / 128;
+  const std::uint32_t fraction = (b2 % 128) * 65536 + b1 * 256 + b0;
+  float magnitude;
+  if (exponentField == 255) {
+    magnitude =
+        fraction == 0 ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
+  } else if (exponentField == 0) {
+    magnitude = static_cast<float>(fraction) * kPowersOfTwo[0];
+  } else {
+    magnitude = static_cast<float>(fraction + (1u << 23)) * kPowersOfTwo[exponentField];
+  }
+  return b3 > 127 ? -magnitude : magnitude;
+}
+
+std::uint32_t DecodeCount(const unsigned char* bytes) {
+  return bytes[0] + 256u * bytes[1] + 65536u * bytes[2] + 16777216u * bytes[3];
+}
+
+// Records 0..count-1 of ws.StlRecordBytes into ws.StagedFacets; the attribute,
+// the last two bytes of a record, is skipped.
+void DecodeRecords(Workspace& ws, int count) {
+  for (int index = 0; index < count; ++index) {
+    const unsigned char* record = ws.StlRecordBytes.data() + static_cast<std::size_t>(index) * kStlRecordSize;
+    StagedFacet& staged = ws.StagedFacets[index];
+    for (int axis = 0; axis < 3; ++axis) staged.normal[axis] = DecodeReal(record + 4 * axis);
+    for (int vertex = 0; vertex < 3; ++vertex) {
+      for (int axis = 0; axis < 3; ++axis) {
+        staged.vertices[vertex][axis] = DecodeReal(record + 12 + 12 * vertex + 4 * axis);
+      }
+    }
+  }
+}
+
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string OpenFailure(const std::string& path, int error) {
+  std::string reason;
+  switch (error) {
+    case ENOENT:
+      reason = "файл не найден";
+      break;
+    case EACCES:
+    case EPERM:
+      reason = "нет прав на чтение";
+      break;
+    case EISDIR:
+      reason = "это папка, а не файл";
+      break;
+    default:
+      reason = "ошибка системы " + std::to_string(error);
+  }
+  return "Не удалось открыть файл «" + path + "»: " + reason + ".";
+}
+
+// Reads until `wanted` bytes are in, the file ends or reading fails; returns
+// how many bytes were read, or -1 on a read error.
+std::int64_t ReadUpTo(int fd, unsigned char* buffer, std::int64_t wanted) {
+  std::int64_t done = 0;
+  while (done < wanted) {
+    ssize_t got = ::read(fd, buffer + done, static_cast<std::size_t>(wanted - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+// "1 байт", "3 байта", "25 байт": a byte count with the noun in the form the
+// number takes.
+std::string Bytes(std::int64_t n) {
+  std::int64_t lastTwo = n % 100, last = n % 10;
+  bool few = last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14);
+  return std::to_string(n) + (few ? " байта" : " байт");
+}
+
+StlReadResult Refusal(std::string message) {
+  StlReadResult result;
+  result.message = std::move(message);
+  return result;
+}
+
+std::string ReadFailure(std::int64_t offset) {
+  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт (код " + std::to_string(errno) +
+         ").";
+}
+
+}  // namespace
+
+StlReadResult ReadStl(Workspace& ws, const std::string& path) {
+  // Non-blocking open, so that a FIFO without a writer is refused below instead
+  // of holding the window.
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.fd() < 0) return Refusal(OpenFailure(path, errno));
+  struct stat info {};
+  if (::fstat(file.fd(), &info) != 0) return Refusal(OpenFailure(path, errno));
+  if (S_ISDIR(info.st_mode)) return Refusal(OpenFailure(path, EISDIR));
+  if (!S_ISREG(info.st_mode)) {
+    return Refusal("«" + path + "» не обычный файл (устройство, канал или сокет), такой файл не читается.");
+  }
+
+  unsigned char prefix[kPrefixSize];
+  std::int64_t prefixRead = ReadUpTo(file.fd(), prefix, kPrefixSize);
+  if (prefixRead < 0) return Refusal(ReadFailure(0));
+  if (prefixRead < kPrefixSize) {
+    return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
+                   ", а заголовок и число граней занимают 84 байта.");
+  }
+
+  const std::uint32_t count = DecodeCount(prefix + kHeaderSize);
+  if (count > static_cast<std::uint32_t>(kMaxFacets)) {
+    return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
+                   ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
+  }
+  const std::int64_t recordBytes = static_cast<std::int64_t>(count) * kStlRecordSize;
+  std::int64_t recordsRead = ReadUpTo(file.fd(), ws.StlRecordBytes.data(), recordBytes);
+  if (recordsRead < 0) return Refusal(ReadFailure(kPrefixSize));
+  if (recordsRead < recordBytes) {
+    const std::int64_t fileSize = kPrefixSize + recordsRead;
+    return Refusal("Файл обрезан: число граней в нём " + std::to_string(count) + ", для них нужно " +
+                   Bytes(kPrefixSize + recordBytes) + ", а в файле " + Bytes(fileSize) + "; грань " +
+                   std::to_string(recordsRead / kStlRecordSize + 1) + " обрывается на смещении " +
+                   std::to_string(fileSize) + ".");
+  }
+
+  DecodeRecords(ws, static_cast<int>(count));
+  std::string refusal = CommitStagedFacets(ws, static_cast<int>(count));
+  if (!refusal.empty()) return Refusal(std::move(refusal));
+
+  StlReadResult result;
+  result.ok = true;
+  result.header.assign(reinterpret_cast<const char*>(prefix), kHeaderSize);
+  result.statusText = HeaderText(result.header);
+  return result;
+}
+
+}  // namespace stlprep

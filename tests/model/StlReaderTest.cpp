@@ -1,0 +1,273 @@
+// Reading binary STL files built in the test: the decoding of every kind of
+// real, the facet count, what is skipped, and the refusals that must leave a
+// loaded model untouched.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/FitZone.h"
+#include "model/HeaderText.h"
+#include "model/StlReader.h"
+#include "model/Workspace.h"
+#include "support/Shapes.h"
+
+namespace stlprep {
+namespace {
+
+using testing::BinaryStlBytes;
+using testing::MakeBox;
+using testing::MakeSphere;
+using testing::Mesh;
+using testing::TempPath;
+using testing::WriteFile;
+using namespace std::string_literals;
+
+// Where real `axis` (0..2) of row `row` of facet `facet` (from 1) lies in a file.
+std::size_t RealOffset(int facet, int row, int axis) {
+  return 84 + 50 * static_cast<std::size_t>(facet - 1) + 12 * row + 4 * axis;
+}
+
+std::string Patched(std::string bytes, std::size_t offset, const std::string& pattern) {
+  bytes.replace(offset, pattern.size(), pattern);
+  return bytes;
+}
+
+std::string FileOf(const std::string& name, const std::string& bytes) {
+  std::string path = TempPath(name);
+  WriteFile(path, bytes);
+  return path;
+}
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// n small facets, each different, so that partly written tables show.
+Mesh Strip(int n) {
+  Mesh mesh;
+  for (int i = 0; i < n; ++i) {
+    float x = static_cast<float>(i);
+    mesh.push_back({{0, 0, 1}, {{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0.5f}}}});
+  }
+  return mesh;
+}
+
+TEST(StlReader, DecodesEveryKindOfRealFromItsBytes) {
+  struct Case {
+    const char* bytes;  // b0 b1 b2 b3, in file order
+    float value;
+  };
+  const Case cases[] = {
+      {"\x00\x00\x80\x3F", 1.0f},
+      {"\x00\x00\x80\xBF", -1.0f},
+      {"\x00\x00\x48\x41", 12.5f},
+      {"\x00\x00\x00\x00", 0.0f},
+      {"\x00\x00\x00\x80", -0.0f},
+      {"\x01\x00\x00\x00", std::numeric_limits<float>::denorm_min()},
+      {"\x01\x00\x00\x80", -std::numeric_limits<float>::denorm_min()},
+      {"\xFF\xFF\x7F\x00", std::numeric_limits<float>::min() - std::numeric_limits<float>::denorm_min()},
+      {"\x00\x00\x80\x00", std::numeric_limits<float>::min()},
+      {"\xFF\xFF\x7F\x7F", std::numeric_limits<float>::max()},
+      {"\x01\x00\x80\x3F", 1.0f + std::numeric_limits<float>::epsilon()},
+      {"\xCD\xCC\xCC\x3D", 0.1f},
+      {"\x00\x40\x1C\xC6", -10000.0f},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  std::string bytes = BinaryStlBytes(Strip(n));
+  for (int i = 0; i < n; ++i) {
+    std::string pattern(cases[i].bytes, 4);
+    bytes = Patched(bytes, RealOffset(i + 1, 1, 0), pattern);  // vertex 1, X
+    bytes = Patched(bytes, RealOffset(i + 1, 0, 1), pattern);  // normal, Y
+  }
+  Workspace ws;
+  StlReadResult result = ReadStl(ws, FileOf("reals.stl", bytes));
+  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_EQ(ws.FacetCount, n);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Bits(ws.Facets(i + 1, kFirstVertexRow, kX)), Bits(cases[i].value));
+    EXPECT_EQ(Bits(ws.Facets(i + 1, kNormalRow, kY)), Bits(cases[i].value));
+  }
+}
+
+TEST(StlReader, TakesTheCountFromFourLittleEndianBytes) {
+  struct Case {
+    const char* bytes;
+    int count;
+  };
+  const Case cases[] = {{"\x01\x00\x00\x00", 1}, {"\x00\x01\x00\x00", 256}, {"\xF0\x49\x02\x00", 150000}};
+  Workspace ws;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string bytes = Patched(BinaryStlBytes(Strip(c.count)), 80, std::string(c.bytes, 4));
+    StlReadResult result = ReadStl(ws, FileOf("count.stl", bytes));
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(ws.FacetCount, c.count);
+    EXPECT_EQ(ws.Facets(c.count, kFirstVertexRow, kX), static_cast<float>(c.count - 1));
+  }
+}
+
+TEST(StlReader, EmptyModelOfEightyFourBytesLoads) {
+  Workspace ws;
+  std::string bytes = BinaryStlBytes({}, "empty part");
+  ASSERT_EQ(bytes.size(), 84u);
+  StlReadResult result = ReadStl(ws, FileOf("empty.stl", bytes));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(ws.FacetCount, 0);
+  EXPECT_EQ(result.header, bytes.substr(0, 80));
+  FitZone(ws);
+  EXPECT_EQ(ws.MaxX, 200);
+  EXPECT_EQ(ws.MaxY, 200);
+  EXPECT_EQ(ws.MaxZ, 200);
+}
+
+TEST(StlReader, GivesTheHeaderBytesAndTheirStatusText) {
+  std::string header = std::string("\xCC\xEE\xE4\xE5\xEB\xFC solid\0\x01", 14) + std::string(66, '\0');
+  Workspace ws;
+  StlReadResult result = ReadStl(ws, FileOf("header.stl", BinaryStlBytes(Strip(2), header)));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.header, header);
+  EXPECT_EQ(result.statusText, HeaderText(header));
+  EXPECT_EQ(result.statusText.substr(0, 20), "Модель solid  ");
+  EXPECT_TRUE(result.message.empty());
+}
+
+TEST(StlReader, SkipsAttributesAndIgnoresBytesAfterTheLastRecord) {
+  Mesh sphere = MakeSphere({1, 2, 3}, 4, 4, 6);
+  std::string plain = BinaryStlBytes(sphere);
+  std::string noisy = plain;
+  for (std::size_t facet = 1; facet <= sphere.size(); ++facet) {
+    noisy = Patched(noisy, RealOffset(static_cast<int>(facet), 4, 0), "\xA5\xFF"s);  // the attribute
+  }
+  noisy += std::string(37, '\x7F') + "solid trailing text";
+
+  Workspace expected, ws;
+  ASSERT_TRUE(ReadStl(expected, FileOf("plain.stl", plain)).ok);
+  ASSERT_TRUE(ReadStl(ws, FileOf("noisy.stl", noisy)).ok);
+  ASSERT_EQ(ws.FacetCount, static_cast<int>(sphere.size()));
+  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
+    for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+      for (int coord = kX; coord <= kZ; ++coord) {
+        ASSERT_EQ(Bits(ws.Facets(facet, row, coord)), Bits(expected.Facets(facet, row, coord)));
+      }
+    }
+  }
+}
+
+TEST(StlReader, MendsZeroAndNotFiniteNormalsFromTheVertexOrder) {
+  Mesh box = MakeBox({0, 0, 0}, {3, 4, 5});
+  std::string bytes = BinaryStlBytes(box);
+  for (int facet = 1; facet <= 6; ++facet) {
+    for (int axis = 0; axis < 3; ++axis)
+      bytes = Patched(bytes, RealOffset(facet, 0, axis), std::string(4, '\0'));
+  }
+  bytes = Patched(bytes, RealOffset(7, 0, 0), "\x00\x00\x80\x7F"s);  // +infinity
+  bytes = Patched(bytes, RealOffset(8, 0, 2), "\xFF\xFF\xFF\xFF"s);  // not-a-number
+  Workspace ws;
+  ASSERT_TRUE(ReadStl(ws, FileOf("normals.stl", bytes)).ok);
+  for (int facet = 1; facet <= 12; ++facet) {
+    SCOPED_TRACE(facet);
+    EXPECT_EQ(ws.Facets(facet, kNormalRow, kX), box[facet - 1].normal.x);
+    EXPECT_EQ(ws.Facets(facet, kNormalRow, kY), box[facet - 1].normal.y);
+    EXPECT_EQ(ws.Facets(facet, kNormalRow, kZ), box[facet - 1].normal.z);
+  }
+}
+
+TEST(StlReader, SecondLoadReplacesTheCountAndTheFirstFacetsOnly) {
+  Mesh first = Strip(100);
+  Mesh second = MakeBox({-1, -1, -1}, {1, 1, 1});
+  Workspace ws;
+  ASSERT_TRUE(ReadStl(ws, FileOf("first.stl", BinaryStlBytes(first))).ok);
+  ASSERT_TRUE(ReadStl(ws, FileOf("second.stl", BinaryStlBytes(second))).ok);
+  EXPECT_EQ(ws.FacetCount, 12);
+  EXPECT_EQ(ws.Facets(12, kLastVertexRow, kY), second[11].vertices[2].y);
+  for (int facet = 13; facet <= 100; ++facet) {
+    ASSERT_EQ(ws.Facets(facet, kFirstVertexRow, kX), first[facet - 1].vertices[0].x);
+  }
+}
+
+// Everything a refused load must leave alone.
+struct Loaded {
+  int facetCount;
+  double extents[7];
+  std::vector<float> facets;  // facets 1..60, all rows
+};
+
+Loaded Snapshot(const Workspace& ws) {
+  Loaded loaded{ws.FacetCount, {ws.MinX, ws.MinY, ws.MinZ, ws.MaxX, ws.MaxY, ws.MaxZ, ws.Span}, {}};
+  for (int facet = 1; facet <= 60; ++facet) {
+    for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+      for (int coord = kX; coord <= kZ; ++coord) loaded.facets.push_back(ws.Facets(facet, row, coord));
+    }
+  }
+  return loaded;
+}
+
+void ExpectUnchanged(const Workspace& ws, const Loaded& before) {
+  Loaded now = Snapshot(ws);
+  EXPECT_EQ(now.facetCount, before.facetCount);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(now.extents[i], before.extents[i]) << "extent " << i;
+  EXPECT_EQ(now.facets, before.facets);
+}
+
+std::string TempFifo() {
+  std::string path = TempPath("pipe.stl");
+  ::unlink(path.c_str());
+  if (::mkfifo(path.c_str(), 0600) != 0) return {};
+  return path;
+}
+
+TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
+  // 50 facets, larger than the loaded box, so a partly written table shows.
+  const std::string good = BinaryStlBytes(Strip(50));
+  const std::string truncatedIn17 = good.substr(0, 84 + 50 * 16 + 30);
+  std::string hugeCount = Patched(good, 80, "\xF1\x49\x02\x00"s);  // 150001
+  std::string textForm = testing::TextStlBytes(MakeBox({0, 0, 0}, {1, 1, 1}));
+  std::string farApart = Patched(Patched(good, RealOffset(2, 1, 1), "\xFF\xFF\x7F\xFF"s),
+                                 RealOffset(40, 3, 1), "\xFF\xFF\x7F\x7F"s);
+  std::string directory = TempPath("folder.stl");
+  ::mkdir(directory.c_str(), 0700);
+
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"missing file", TempPath("no-such-file.stl"), "не найден"},
+      {"folder", directory, "папка"},
+      {"device", "/dev/zero", "не обычный файл"},
+      {"pipe", TempFifo(), "не обычный файл"},
+      {"no bytes", FileOf("zero.stl", ""), "в нём 0 байт"},
+      {"83 bytes", FileOf("short.stl", good.substr(0, 83)), "в нём 83 байта"},
+      {"count above the capacity", FileOf("huge.stl", hugeCount), "150001"},
+      {"text form", FileOf("text.stl", textForm), "Число граней в файле (байты 80-83)"},
+      {"too short for its count", FileOf("cut.stl", truncatedIn17), "грань 17 обрывается на смещении 914"},
+      {"infinite vertex", FileOf("inf.stl", Patched(good, RealOffset(33, 2, 2), "\x00\x00\x80\xFF"s)),
+       "Грань 33, вершина 2: координата Z"},
+      {"not-a-number vertex", FileOf("nan.stl", Patched(good, RealOffset(50, 3, 0), "\x01\x00\x80\x7F"s)),
+       "Грань 50, вершина 3"},
+      {"extent beyond single precision", FileOf("far.stl", farApart), "по оси Y"},
+  };
+
+  Workspace ws;
+  ASSERT_TRUE(ReadStl(ws, FileOf("loaded.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {10, 7, 9})))).ok);
+  FitZone(ws);
+  const Loaded before = Snapshot(ws);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    StlReadResult result = ReadStl(ws, c.path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(c.mentions), std::string::npos) << result.message;
+    EXPECT_TRUE(result.header.empty());
+    ExpectUnchanged(ws, before);
+  }
+}
+
+}  // namespace
+}  // namespace stlprep
