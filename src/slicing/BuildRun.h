@@ -32,6 +32,12 @@ struct BuildResult {
 // "Слой 7 из  120..." for layer 7 of 120.
 std::string LayerProgressText(int layerZ, int lastLayer);
 
+// Cuts, fills, cleans and draws layers 1..MaxZ (MaxZ taken once), showing
+// LayerProgressText before each layer and kBuildDoneText at the end, or
+// kBuildStoppedText when the layer hook stops the run. A model whose extents
+// exceed the grids (MaxX above 2000 or MaxY above 2001) is refused before any
+// layer is cut: nothing is drawn, the Status text is left alone, and the
+// result's message says why.
 BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks);
 
 }  // namespace stlprep

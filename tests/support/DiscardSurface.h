@@ -1,0 +1,18 @@
+// A drawing surface that throws every call away, for runs whose drawing is
+// not what is being looked at.
+#pragma once
+
+#include "preview/DrawingSurface.h"
+
+namespace stlprep::testing {
+
+class DiscardSurface : public DrawingSurface {
+ public:
+  void Scale(double, double, double, double) override {}
+  void Cls() override {}
+  void PSet(float, float, Colour) override {}
+  void Line(float, float, float, float, Colour) override {}
+  void Refresh() override {}
+};
+
+}  // namespace stlprep::testing
