@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -203,9 +202,7 @@ void MainWindow::SetUpResolution() {
 bool MainWindow::OpenModel(const QString& path) {
   const StlReadResult read = ReadStl(ws_, QFile::encodeName(path).toStdString());
   if (!read.ok) {
-    messages_.Warn(this, QStringLiteral("Файл не открыт"),
-                   QStringLiteral("Файл «%1» не открыт.\n%2")
-                       .arg(QDir::toNativeSeparators(path), QString::fromStdString(read.message)));
+    messages_.Warn(this, QStringLiteral("Файл не открыт"), QString::fromStdString(read.message));
     return false;
   }
   status_->SetStatusText(QString::fromStdString(read.statusText));

@@ -24,6 +24,8 @@ class SurfaceView;
 class UserMessages;
 
 class MainWindow : public QWidget {
+  Q_OBJECT
+
  public:
   // Start-up happens here, before the window is first shown: the two port
   // writes (none when port is null), then the resolution set-up.

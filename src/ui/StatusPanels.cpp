@@ -10,7 +10,7 @@ namespace stlprep {
 namespace {
 
 constexpr int kClockPanelMinWidth = 96;  // one inch at 96 dots per inch
-constexpr int kClockTickMs = 1000;
+constexpr int kClockTickMs = 500;        // the shown second is never more than half a second late
 
 QLabel* MakePanel(QWidget* parent, const char* name) {
   auto* panel = new QLabel(parent);

@@ -10,6 +10,8 @@ class QTimer;
 namespace stlprep {
 
 class StatusPanels : public QStatusBar {
+  Q_OBJECT
+
  public:
   explicit StatusPanels(QWidget* parent);
 

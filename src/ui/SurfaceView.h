@@ -11,6 +11,8 @@ namespace stlprep {
 class RasterSurface;
 
 class SurfaceView : public QWidget {
+  Q_OBJECT
+
  public:
   SurfaceView(RasterSurface& surface, QWidget* parent);
 

@@ -1,0 +1,484 @@
+// frmMain as a user meets it: its layout and captions, the port and
+// resolution start-up, opening files, the axis buttons, and the layer build
+// with "Стоп", each checked against what the core alone does.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+#include <array>
+#include <memory>
+
+#include "GivenPathDialog.h"
+#include "RecordedMessages.h"
+#include "RecordingPort.h"
+#include "model/FitZone.h"
+#include "model/Resolution.h"
+#include "model/StlReader.h"
+#include "preview/ModelPreview.h"
+#include "slicing/BuildRun.h"
+#include "support/Shapes.h"
+#include "ui/MainWindow.h"
+#include "ui/StatusPanels.h"
+#include "ui/SurfaceView.h"
+
+namespace {
+
+using stlprep::Colour;
+using stlprep::Pictures;
+using stlprep::RasterSurface;
+using stlprep::SurfaceView;
+using stlprep::Transform;
+using stlprep::Workspace;
+namespace shapes = stlprep::testing;
+
+using PicturePixels = std::array<std::vector<std::uint32_t>, 4>;
+
+constexpr Colour kProbe = 0x00FF00;
+const char* const kPictureNames[] = {"Picture1", "Picture2", "Picture3", "Picture4"};
+
+// The same work done by the core alone on surfaces of the window's sizes.
+struct CoreSession {
+  Workspace ws;
+  RasterSurface picture1{stlprep::kPicture1Size.width, stlprep::kPicture1Size.height};
+  RasterSurface picture2{stlprep::kPicture2Size.width, stlprep::kPicture2Size.height};
+  RasterSurface picture3{stlprep::kPicture3Size.width, stlprep::kPicture3Size.height};
+  RasterSurface picture4{stlprep::kPicture4Size.width, stlprep::kPicture4Size.height};
+  Pictures pictures{picture1, picture2, picture3, picture4};
+
+  CoreSession(const std::string& resolution, const std::string& model) {
+    EXPECT_TRUE(stlprep::SetResolution(ws, resolution).value);
+    if (!model.empty()) {
+      EXPECT_TRUE(stlprep::ReadStl(ws, model).ok);
+    }
+    stlprep::FitZone(ws);
+    stlprep::Show3D(ws, pictures);
+  }
+  PicturePixels Pixels() const {
+    return {picture1.Pixels(), picture2.Pixels(), picture3.Pixels(), picture4.Pixels()};
+  }
+};
+
+// A model with no symmetry, so every mirror and turn draws differently.
+shapes::Mesh LopsidedPyramid() { return shapes::MakePyramid(0, 0, 10, 6, 1, 8); }
+
+// "Куб" in Windows-1251, as a header written on a Russian desktop would be.
+const std::string kCyrillicHeader = "\xCA\xF3\xE1 model";
+
+class MainWindow : public ::testing::Test {
+ protected:
+  shapes::RecordingPort port;
+  shapes::GivenPathDialog dialog;
+  shapes::RecordedMessages messages;
+  std::unique_ptr<stlprep::MainWindow> window =
+      std::make_unique<stlprep::MainWindow>(&port, dialog, messages);
+
+  template <typename Control>
+  Control* Find(const char* name) {
+    auto* control = window->findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  void Click(const char* name) { Find<QPushButton>(name)->click(); }
+  void ApplyResolution(const char* text) {
+    Find<QLineEdit>("Text1")->setText(QString::fromUtf8(text));
+    Click("Command1");
+  }
+  RasterSurface& Picture(int index) { return Find<SurfaceView>(kPictureNames[index])->Surface(); }
+  std::array<RasterSurface*, 4> Surfaces() { return {&Picture(0), &Picture(1), &Picture(2), &Picture(3)}; }
+  PicturePixels Pixels() {
+    return {Picture(0).Pixels(), Picture(1).Pixels(), Picture(2).Pixels(), Picture(3).Pixels()};
+  }
+  std::string WriteModel(const std::string& name, const shapes::Mesh& mesh,
+                         const std::string& header = "stlprep test") {
+    const std::string path = shapes::TempPath(name);
+    shapes::WriteFile(path, shapes::BinaryStlBytes(mesh, header));
+    return path;
+  }
+  void OpenThroughDialog(const std::string& path) {
+    dialog.path = QString::fromStdString(path);
+    Click("Command9");
+  }
+  const Workspace& Ws() { return window->Session(); }
+};
+
+// Which rectangle a surface maps: a point just inside each corner lands on
+// that corner's pixel, a point just outside lands nowhere.
+void ExpectUserRect(RasterSurface& surface, double x1, double y1, double x2, double y2) {
+  surface.Cls();
+  const double dx = (x2 - x1) / 1000;
+  const double dy = (y2 - y1) / 1000;
+  surface.PSet(static_cast<float>(x1 + dx), static_cast<float>(y1 + dy), kProbe);
+  surface.PSet(static_cast<float>(x2 - dx), static_cast<float>(y2 - dy), kProbe);
+  surface.PSet(static_cast<float>(x1 - dx), static_cast<float>(y1 - dy), kProbe);
+  surface.PSet(static_cast<float>(x2 + dx), static_cast<float>(y2 + dy), kProbe);
+  EXPECT_EQ(surface.PixelAt(0, 0), kProbe);
+  EXPECT_EQ(surface.PixelAt(surface.Width() - 1, surface.Height() - 1), kProbe);
+  EXPECT_EQ(std::count(surface.Pixels().begin(), surface.Pixels().end(), 0xFF000000 | kProbe), 2)
+      << "a point outside the rectangle was drawn";
+}
+
+// The rectangles the resolution set-up gives the four surfaces for R.
+void ExpectResolutionRects(const std::array<RasterSurface*, 4>& pictures, double r) {
+  SCOPED_TRACE(r);
+  const double kRects[4][4] = {{0, 0, r, r}, {0, 0, r, r}, {0, 0, 2 * r, 2 * r}, {0, 2 * r, 2 * r, 0}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(kPictureNames[i]);
+    ExpectUserRect(*pictures[i], kRects[i][0], kRects[i][1], kRects[i][2], kRects[i][3]);
+  }
+}
+
+TEST_F(MainWindow, HasItsCaptionFixedSizeAndOwnPictures) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Работа с  STL-файлами (https://stlprep.example)"));
+  EXPECT_EQ(window->size(), QSize(640, 537));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the border is fixed";
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(window->windowIcon().isNull());
+
+  const QImage image1 = Find<QLabel>("Image1")->pixmap().toImage();
+  ASSERT_EQ(image1.size(), QSize(98, 164));
+  EXPECT_TRUE(Find<QLabel>("Image1")->hasScaledContents());
+  EXPECT_NE(image1.pixel(49, 120), image1.pixel(1, 1)) << "the picture is more than its background";
+}
+
+TEST_F(MainWindow, PlacesEveryControlWithItsCaption) {
+  const struct {
+    const char* name;
+    const char* container;
+    QRect place;
+    const char* caption;
+  } kControls[] = {
+      {"Picture1", "frmMain", {8, 8, 249, 247}, nullptr},
+      {"Picture2", "frmMain", {264, 8, 256, 248}, nullptr},
+      {"Picture3", "frmMain", {8, 264, 249, 249}, nullptr},
+      {"Picture4", "frmMain", {264, 264, 257, 249}, nullptr},
+      {"Frame3", "frmMain", {528, 8, 105, 49}, "Разрешение"},
+      {"Text1", "Frame3", {8, 16, 49, 21}, "200"},
+      {"Command1", "Frame3", {64, 16, 33, 25}, "\u041E\u041A"},  // Cyrillic О and К
+      {"Command9", "frmMain", {528, 64, 105, 25}, "Открыть файл"},
+      {"Frame1", "frmMain", {528, 96, 105, 49}, "Отразить"},
+      {"Command10", "Frame1", {8, 16, 25, 25}, "X"},
+      {"Command11", "Frame1", {40, 16, 25, 25}, "Y"},
+      {"Command12", "Frame1", {72, 16, 25, 25}, "Z"},
+      {"Frame2", "frmMain", {528, 152, 105, 49}, "Повернуть"},
+      {"Command13", "Frame2", {8, 16, 25, 25}, "X"},
+      {"Command14", "Frame2", {40, 16, 25, 25}, "Y"},
+      {"Command15", "Frame2", {72, 16, 25, 25}, "Z"},
+      {"Command7", "frmMain", {528, 208, 105, 33}, "Построить сечения"},
+      {"Command8", "frmMain", {528, 248, 105, 33}, "Стоп"},
+      {"Image1", "frmMain", {536, 360, 98, 164}, nullptr},
+      {"sbStatusBar", "frmMain", {0, 519, 640, 18}, nullptr},
+  };
+  window->show();
+  for (const auto& c : kControls) {
+    SCOPED_TRACE(c.name);
+    QWidget* control = Find<QWidget>(c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(c.container));
+    EXPECT_EQ(control->geometry(), c.place);
+    if (c.caption == nullptr) continue;
+    QString caption;
+    if (auto* button = qobject_cast<QPushButton*>(control)) caption = button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(control)) caption = frame->title();
+    if (auto* box = qobject_cast<QLineEdit*>(control)) caption = box->text();
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+  }
+}
+
+TEST_F(MainWindow, ModelButtonsAreBoldInACyrillicFace) {
+  const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
+  for (const char* name :
+       {"Command9", "Command10", "Command11", "Command12", "Command13", "Command14", "Command15"}) {
+    SCOPED_TRACE(name);
+    const QFont font = Find<QPushButton>(name)->font();
+    EXPECT_TRUE(font.bold());
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 8.25);
+    EXPECT_TRUE(cyrillic.contains(QFontInfo(font).family())) << QFontInfo(font).family().toStdString();
+  }
+  for (const char* name : {"Command1", "Command7", "Command8"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Find<QPushButton>(name)->font().bold());
+  }
+}
+
+TEST_F(MainWindow, StartUpWritesThePortThenSetsTheResolution) {
+  const std::vector<std::pair<int, int>> expected = {{890, 203}, {888, 0}};
+  EXPECT_EQ(port.writes, expected);
+  EXPECT_EQ(Ws().ResX, "200");
+  EXPECT_EQ(Ws().ResY, "200");
+  EXPECT_EQ(Ws().ResZ, "200");
+  EXPECT_EQ(window->StatusText(), "");
+  ExpectResolutionRects(Surfaces(), 200);
+}
+
+TEST_F(MainWindow, OkRescalesTheSurfacesButRedrawsNothing) {
+  OpenThroughDialog(WriteModel("ok.stl", LopsidedPyramid()));
+  const PicturePixels drawn = Pixels();
+  const double maxX = Ws().MaxX;
+
+  Find<QLineEdit>("Text1")->setText(QStringLiteral("150"));
+  EXPECT_EQ(Ws().ResX, "200") << "typing alone changes nothing";
+  Click("Command1");
+
+  EXPECT_EQ(Ws().ResX, "150");
+  EXPECT_EQ(Ws().ResY, "150");
+  EXPECT_EQ(Ws().ResZ, "150");
+  EXPECT_EQ(Pixels(), drawn) << "the pictures stay as they were";
+  EXPECT_EQ(Ws().MaxX, maxX) << "the model keeps its size until the next fit";
+  ExpectResolutionRects(Surfaces(), 150);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindow, AcceptsDecimalResolutions) {
+  const struct {
+    const char* typed;
+    const char* stored;
+    double value;
+  } kCases[] = {
+      {"1", "1", 1}, {"2000", "2000", 2000}, {" 150,5 ", "150.5", 150.5}, {"75.25", "75.25", 75.25}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    ApplyResolution(c.typed);
+    EXPECT_EQ(Ws().ResX, c.stored);
+    EXPECT_TRUE(messages.shown.empty());
+    ExpectUserRect(Picture(0), 0, 0, c.value, c.value);
+  }
+}
+
+TEST_F(MainWindow, RefusedResolutionKeepsThePreviousOne) {
+  ApplyResolution("150");
+  for (const char* typed : {"", "   ", "abc", "0", "-5", "2000.5", "2001", "1e3", "15 0", "1.2.3"}) {
+    SCOPED_TRACE(typed);
+    messages.shown.clear();
+    ApplyResolution(typed);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("от 1 до 2000")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(Find<QLineEdit>("Text1")->text(), QStringLiteral("150"))
+        << "the box shows the resolution again";
+    EXPECT_EQ(Ws().ResX, "150");
+    EXPECT_EQ(Ws().ResY, "150");
+    EXPECT_EQ(Ws().ResZ, "150");
+  }
+  ExpectResolutionRects(Surfaces(), 150);
+}
+
+TEST_F(MainWindow, OpensAFileThroughTheDialog) {
+  const std::string path = WriteModel("cube.stl", LopsidedPyramid(), kCyrillicHeader);
+  OpenThroughDialog(path);
+
+  EXPECT_EQ(dialog.shown, 1);
+  const CoreSession core("200", path);
+  EXPECT_TRUE(window->StatusText().startsWith(QStringLiteral("Куб model")))
+      << window->StatusText().toStdString();
+  Workspace scratch;
+  EXPECT_EQ(window->StatusText(), QString::fromStdString(stlprep::ReadStl(scratch, path).statusText));
+  EXPECT_EQ(Ws().FacetCount, static_cast<int>(LopsidedPyramid().size()));
+  EXPECT_EQ(Ws().MaxX, core.ws.MaxX);
+  EXPECT_EQ(Pixels(), core.Pixels()) << "fitted and drawn as the core draws it";
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindow, CancelledDialogChangesNothing) {
+  OpenThroughDialog(WriteModel("kept.stl", LopsidedPyramid()));
+  const QString status = window->StatusText();
+  const PicturePixels drawn = Pixels();
+  OpenThroughDialog("");
+  EXPECT_EQ(dialog.shown, 2);
+  EXPECT_EQ(window->StatusText(), status);
+  EXPECT_EQ(Pixels(), drawn);
+  EXPECT_TRUE(messages.shown.empty()) << "cancelling is no error";
+}
+
+TEST_F(MainWindow, RefusedFileLeavesEverythingAsItWas) {
+  OpenThroughDialog(WriteModel("good.stl", LopsidedPyramid()));
+  const QString status = window->StatusText();
+  const PicturePixels drawn = Pixels();
+  const int facetCount = Ws().FacetCount;
+  const double maxX = Ws().MaxX, maxY = Ws().MaxY, maxZ = Ws().MaxZ;
+
+  const std::string shortFile = shapes::TempPath("short.stl");
+  shapes::WriteFile(shortFile, shapes::BinaryStlBytes(LopsidedPyramid()).substr(0, 100));
+  OpenThroughDialog(shortFile);
+
+  ASSERT_EQ(messages.shown.size(), 1u);
+  Workspace scratch;
+  const std::string reason = stlprep::ReadStl(scratch, shortFile).message;
+  ASSERT_FALSE(reason.empty());
+  EXPECT_TRUE(messages.shown[0].text.contains(QString::fromStdString(reason)))
+      << messages.shown[0].text.toStdString();
+  EXPECT_EQ(window->StatusText(), status);
+  EXPECT_EQ(Pixels(), drawn);
+  EXPECT_EQ(Ws().FacetCount, facetCount);
+  EXPECT_EQ(Ws().MaxX, maxX);
+  EXPECT_EQ(Ws().MaxY, maxY);
+  EXPECT_EQ(Ws().MaxZ, maxZ);
+}
+
+TEST_F(MainWindow, MirrorWithNoModelRedrawsAllFour) {
+  for (int i = 0; i < 4; ++i) Picture(i).PSet(1, 1, kProbe);
+  Click("Command10");
+  const CoreSession core("200", "");
+  EXPECT_EQ(Pixels(), core.Pixels()) << "every view cleared and drawn again";
+}
+
+TEST_F(MainWindow, EachAxisButtonTransformsRefitsAndRedraws) {
+  const std::string path = WriteModel("axes.stl", LopsidedPyramid());
+  const struct {
+    const char* button;
+    Transform transform;
+  } kButtons[] = {{"Command10", Transform::MirrorX}, {"Command11", Transform::MirrorY},
+                  {"Command12", Transform::MirrorZ}, {"Command13", Transform::TurnX},
+                  {"Command14", Transform::TurnY},   {"Command15", Transform::TurnZ}};
+  for (const auto& b : kButtons) {
+    SCOPED_TRACE(b.button);
+    OpenThroughDialog(path);
+    Click(b.button);
+    CoreSession core("200", path);
+    stlprep::ApplyTransform(core.ws, b.transform);
+    stlprep::FitZone(core.ws);
+    stlprep::Show3D(core.ws, core.pictures);
+    EXPECT_EQ(Pixels(), core.Pixels());
+    EXPECT_EQ(Ws().Facets(1, 1, stlprep::kX), core.ws.Facets(1, 1, stlprep::kX));
+    EXPECT_EQ(Ws().Facets(1, 1, stlprep::kZ), core.ws.Facets(1, 1, stlprep::kZ));
+  }
+}
+
+TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
+  const std::string path = WriteModel("build.stl", LopsidedPyramid());
+  ApplyResolution("30");
+  OpenThroughDialog(path);
+  Click("Command7");
+
+  CoreSession core("30", path);
+  ASSERT_EQ(stlprep::RunBuild(core.ws, core.pictures, {}).end, stlprep::BuildEnd::Finished);
+  EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"));
+  EXPECT_EQ(Ws().LayerZ, core.ws.LayerZ);
+  EXPECT_EQ(Pixels(), core.Pixels());
+  EXPECT_FALSE(window->IsBuilding());
+  EXPECT_TRUE(Find<QPushButton>("Command7")->isEnabled());
+}
+
+TEST_F(MainWindow, StopEndsTheBuildAfterTheCurrentLayer) {
+  const std::string path = WriteModel("stop.stl", LopsidedPyramid());
+  ApplyResolution("30");
+  OpenThroughDialog(path);
+
+  std::vector<std::string> enabledDuringBuild;
+  QTimer::singleShot(0, window.get(), [&] {
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+      if ((qobject_cast<QPushButton*>(control) || qobject_cast<QLineEdit*>(control)) &&
+          control->isEnabled()) {
+        enabledDuringBuild.push_back(control->objectName().toStdString());
+      }
+    }
+    Click("Command8");
+  });
+  Click("Command7");
+
+  EXPECT_EQ(enabledDuringBuild, std::vector<std::string>{"Command8"});
+  EXPECT_EQ(window->StatusText(), QStringLiteral("Остановлено"));
+  EXPECT_EQ(Ws().LayerZ, 1);
+  CoreSession core("30", path);
+  stlprep::BuildHooks firstLayerOnly;
+  firstLayerOnly.layerDone = [](const Workspace&, int) { return false; };
+  stlprep::RunBuild(core.ws, core.pictures, firstLayerOnly);
+  EXPECT_EQ(Pixels(), core.Pixels()) << "the first layer is drawn whole, nothing after it";
+  for (const char* name : {"Command1", "Command9", "Command10", "Command15", "Command7"}) {
+    EXPECT_TRUE(Find<QPushButton>(name)->isEnabled()) << name;
+  }
+  EXPECT_TRUE(Find<QLineEdit>("Text1")->isEnabled());
+}
+
+TEST_F(MainWindow, StopOutsideABuildDoesNothing) {
+  const std::string path = WriteModel("idle.stl", LopsidedPyramid());
+  ApplyResolution("30");
+  OpenThroughDialog(path);
+  const PicturePixels drawn = Pixels();
+  const QString status = window->StatusText();
+  Click("Command8");
+  EXPECT_EQ(Pixels(), drawn);
+  EXPECT_EQ(window->StatusText(), status);
+
+  Click("Command7");
+  EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"))
+      << "a stop before the build does not carry into it";
+  EXPECT_EQ(Ws().LayerZ, CoreSession("30", path).ws.MaxZ);
+}
+
+TEST_F(MainWindow, ClosingDuringABuildStopsItFirst) {
+  ApplyResolution("30");
+  OpenThroughDialog(WriteModel("close.stl", LopsidedPyramid()));
+  window->show();
+  QTimer::singleShot(0, window.get(), [&] { window->close(); });
+  Click("Command7");
+  EXPECT_EQ(Ws().LayerZ, 1);
+  EXPECT_EQ(window->StatusText(), QStringLiteral("Остановлено"));
+  EXPECT_FALSE(window->isVisible()) << "the window closes once the build has stopped";
+}
+
+TEST_F(MainWindow, BuildWithNoModelOnlySaysDone) {
+  const PicturePixels blank = Pixels();
+  Click("Command7");
+  EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"));
+  EXPECT_EQ(Pixels(), blank);
+}
+
+TEST_F(MainWindow, DroppedStlFileOpens) {
+  const std::string path = WriteModel("dropped.STL", LopsidedPyramid(), kCyrillicHeader);
+  const std::string text = shapes::TempPath("notes.txt");
+  shapes::WriteFile(text, "not a model");
+
+  QMimeData notModel;
+  notModel.setUrls({QUrl::fromLocalFile(QString::fromStdString(text))});
+  QDragEnterEvent refused(QPoint(100, 100), Qt::CopyAction, &notModel, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  QMimeData model;
+  model.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &model, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &model, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &drop);
+
+  EXPECT_EQ(dialog.shown, 0) << "a dropped file needs no dialog";
+  EXPECT_TRUE(window->StatusText().startsWith(QStringLiteral("Куб model")));
+  EXPECT_EQ(Pixels(), CoreSession("200", path).Pixels());
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(MainWindow, RefreshOnTheLayerViewPaintsAtOnce) {
+  window->show();
+  for (int turn = 0; turn < 100 && !window->windowHandle()->isExposed(); ++turn) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  ASSERT_TRUE(window->windowHandle()->isExposed());
+  QCoreApplication::processEvents();  // the first paint of the shown window
+  PaintCounter counter;
+  Find<SurfaceView>("Picture2")->installEventFilter(&counter);
+  Picture(1).PSet(10, 10, kProbe);
+  Picture(1).Refresh();
+  EXPECT_EQ(counter.paints, 1) << "painted before Refresh returned, with no event loop running";
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// A parallel port for tests: keeps every write in order, and can be told to
+// fail at one address.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/ParallelPort.h"
+
+namespace stlprep::testing {
+
+class RecordingPort : public ParallelPort {
+ public:
+  std::string Out32(int address, int value) override {
+    if (failAt && *failAt == address) return "port " + std::to_string(address) + " refused";
+    writes.emplace_back(address, value);
+    return {};
+  }
+
+  std::vector<std::pair<int, int>> writes;  // (address, value)
+  std::optional<int> failAt;
+};
+
+}  // namespace stlprep::testing
