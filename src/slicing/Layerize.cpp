@@ -50,6 +50,17 @@ void MarkCrossing(Workspace& ws, const Point& first, const Point& second) {
   Lin(ws, first.x, first.y, second.x, second.y);
 }
 
+// Most facets of a layer lie wholly above or below its plane; telling so from
+// the three heights alone spares reading the rest of the facet. Such a facet
+// takes none of the cases below.
+bool MeetsPlane(const Workspace& ws, int layerZ) {
+  const double plane = layerZ;
+  const float z1 = ws.Facets(ws.FacetIndex, kFirstVertexRow, kZ);
+  const float z2 = ws.Facets(ws.FacetIndex, kFirstVertexRow + 1, kZ);
+  const float z3 = ws.Facets(ws.FacetIndex, kFirstVertexRow + 2, kZ);
+  return !(z1 > plane && z2 > plane && z3 > plane) && !(z1 < plane && z2 < plane && z3 < plane);
+}
+
 // The first case that holds decides, in this order: the facet lies in the
 // plane; one of the edges 1-2, 2-3, 3-1 lies in it; vertex 1, 2 or 3 lies
 // alone on its side. The lone-vertex segments start on the edge towards
@@ -96,7 +107,9 @@ void Layerize(Workspace& ws) {
   ClearReachableCells(ws);
   const int layerZ = ws.LayerZ;
   const int lastFacet = std::min(ws.FacetCount, kMaxFacets);
-  for (ws.FacetIndex = 1; ws.FacetIndex <= lastFacet; ++ws.FacetIndex) MarkFacet(ws, layerZ);
+  for (ws.FacetIndex = 1; ws.FacetIndex <= lastFacet; ++ws.FacetIndex) {
+    if (MeetsPlane(ws, layerZ)) MarkFacet(ws, layerZ);
+  }
 }
 
 }  // namespace stlprep
