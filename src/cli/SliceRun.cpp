@@ -1,0 +1,185 @@
+// The headless run. Every core call is the one the window makes for the same
+// clicks; what the window only shows, this run writes out.
+#include "cli/SliceRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "cli/AtomicFile.h"
+#include "cli/LayerBitmap.h"
+#include "cli/PngWriter.h"
+#include "cli/ProgressBar.h"
+#include "cli/SliceOptions.h"
+#include "cli/SummaryJson.h"
+#include "model/FitZone.h"
+#include "model/Resolution.h"
+#include "model/StlReader.h"
+#include "model/Transforms.h"
+#include "model/Workspace.h"
+#include "preview/ModelPreview.h"
+#include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
+#include "slicing/BuildRun.h"
+
+namespace stlprep {
+namespace {
+
+constexpr int kSignalExitBase = 128;
+
+// The four window surfaces at K times their pixel sizes.
+struct ViewSurfaces {
+  explicit ViewSurfaces(int scale)
+      : top(kPicture1Size.width * scale, kPicture1Size.height * scale),
+        layer(kPicture2Size.width * scale, kPicture2Size.height * scale),
+        wireframe(kPicture3Size.width * scale, kPicture3Size.height * scale),
+        stack(kPicture4Size.width * scale, kPicture4Size.height * scale) {}
+
+  Pictures AsPictures() { return Pictures{top, layer, wireframe, stack}; }
+
+  RasterSurface top, layer, wireframe, stack;
+};
+
+// Where the run stands; `exitStatus` is final once it is not success.
+struct RunState {
+  const SliceOptions& options;
+  const SliceStreams& streams;
+  const std::function<int()>& stopSignal;
+  int exitStatus = kExitSuccess;
+
+  bool Failed(const std::string& message) {
+    streams.err << "stlprep-slice: " << message << "\n";
+    exitStatus = kExitFailure;
+    return false;
+  }
+  bool StopAsked() {
+    if (int signal = stopSignal(); signal != 0) exitStatus = kSignalExitBase + signal;
+    return exitStatus != kExitSuccess;
+  }
+  std::string OutputPath(const std::string& name) const {
+    return (std::filesystem::path(options.outputFolder) / name).string();
+  }
+};
+
+std::string LayerFileName(int layerZ) {
+  char name[32];
+  std::snprintf(name, sizeof name, "layer-%04d.png", layerZ);
+  return name;
+}
+
+// The window's sequence: the fit and the preview after the load, then for
+// each mirror or turn button the transform, the fit and the preview.
+void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions& options) {
+  FitZone(ws);
+  Show3D(ws, pictures);
+  for (Transform transform : options.transforms) {
+    ApplyTransform(ws, transform);
+    FitZone(ws);
+    Show3D(ws, pictures);
+  }
+}
+
+SliceSummary SummaryOf(const Workspace& ws, const StlReadResult& read) {
+  SliceSummary summary;
+  summary.header = read.statusText;
+  summary.facets = ws.FacetCount;
+  summary.resolution = ResolutionValue(ws.ResX);
+  if (ws.FacetCount > 0) summary.span = ws.Span;
+  summary.maxX = ws.MaxX;
+  summary.maxY = ws.MaxY;
+  summary.maxZ = ws.MaxZ;
+  return summary;
+}
+
+bool MakeOutputFolder(RunState& state) {
+  std::error_code error;
+  std::filesystem::create_directories(state.options.outputFolder, error);
+  if (!error && std::filesystem::is_directory(state.options.outputFolder, error)) return true;
+  return state.Failed("cannot make the output folder " + state.options.outputFolder +
+                      (error ? ": " + error.message() : ": not a folder"));
+}
+
+// Cuts every layer; each finished layer is counted, written when there is a
+// folder, shown on the progress bar, and is the point where a stop is taken.
+bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
+  LayerBitmap bitmap(ws);
+  ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
+  summary.layers.reserve(static_cast<std::size_t>(std::max(0.0, ws.MaxZ)));
+  std::string writeError;
+  BuildHooks hooks;
+  hooks.layerDone = [&](const Workspace& built, int layerZ) {
+    summary.layers.push_back(bitmap.Capture(built));
+    if (!state.options.outputFolder.empty()) {
+      writeError = WriteGreyPng(state.OutputPath(LayerFileName(layerZ)), bitmap.Width(), bitmap.Height(),
+                                bitmap.Pixels());
+      if (!writeError.empty()) return false;
+    }
+    progress.LayerDone(layerZ);
+    return !state.StopAsked();
+  };
+  BuildResult result = RunBuild(ws, pictures, hooks);
+  progress.Finish();
+  if (!writeError.empty()) return state.Failed(writeError);
+  if (result.end == BuildEnd::Refused) return state.Failed(result.message);
+  return !state.StopAsked();
+}
+
+bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
+  const std::pair<const char*, const RasterSurface*> views[] = {
+      {"top.png", &surfaces.top},
+      {"layer.png", &surfaces.layer},
+      {"wireframe.png", &surfaces.wireframe},
+      {"stack.png", &surfaces.stack},
+  };
+  for (const auto& [name, surface] : views) {
+    if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
+      return state.Failed(error);
+    }
+  }
+  return true;
+}
+
+bool DeliverSummary(RunState& state, const SliceSummary& summary) {
+  std::string json = SummaryJson(summary);
+  if (state.options.outputFolder.empty()) {
+    state.streams.out << json << std::flush;
+    return state.streams.out ? true : state.Failed("cannot write the summary to standard output");
+  }
+  std::string error = WriteFileAtomically(state.OutputPath("summary.json"), json);
+  return error.empty() ? true : state.Failed(error);
+}
+
+}  // namespace
+
+int RunSlice(const SliceOptions& options, const SliceStreams& streams,
+             const std::function<int()>& stopSignal) {
+  RunState state{options, streams, stopSignal};
+  auto ws = std::make_unique<Workspace>();
+  if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
+    streams.err << "stlprep-slice: bad resolution \"" << options.resolution << "\": " << parse.message
+                << "\n";
+    return kExitUsage;
+  }
+  StlReadResult read = ReadStl(*ws, options.modelPath);
+  if (!read.ok) {
+    state.Failed(options.modelPath + ": " + read.message);
+    return state.exitStatus;
+  }
+  ViewSurfaces surfaces(options.viewScale);
+  const Pictures pictures = surfaces.AsPictures();
+  FitAndTransform(*ws, pictures, options);
+  SliceSummary summary = SummaryOf(*ws, read);
+
+  bool going = !state.StopAsked();
+  if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);
+  if (going && options.layers) going = BuildLayers(state, *ws, pictures, summary);
+  if (going && options.views) going = WriteViews(state, surfaces) && !state.StopAsked();
+  if (going) DeliverSummary(state, summary);
+  return state.exitStatus;
+}
+
+}  // namespace stlprep

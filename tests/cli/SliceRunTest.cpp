@@ -1,0 +1,344 @@
+// Whole headless runs on models made in code, checked against the files read
+// back and against the core calls the window makes for the same clicks.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "cli/FolderListing.h"
+#include "cli/PngFile.h"
+#include "cli/SliceOptions.h"
+#include "cli/SliceRun.h"
+#include "cli/SummaryJson.h"
+#include "model/FitZone.h"
+#include "model/Resolution.h"
+#include "model/StlReader.h"
+#include "model/Workspace.h"
+#include "preview/ModelPreview.h"
+#include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
+#include "slicing/BuildRun.h"
+#include "support/Shapes.h"
+
+namespace stlprep {
+namespace {
+
+using testing::FileNames;
+using testing::FreshFolder;
+using testing::ReadPng;
+using testing::ReadWholeFile;
+
+struct RunOutput {
+  int exitStatus;
+  std::string out;
+  std::string err;
+};
+
+RunOutput RunInProcess(
+    const SliceOptions& options, const std::function<int()>& stopSignal = [] { return 0; }) {
+  std::ostringstream out, err;
+  int status = RunSlice(options, SliceStreams{out, err, nullptr}, stopSignal);
+  return {status, out.str(), err.str()};
+}
+
+std::string ModelFile(const std::string& folderName, const testing::Mesh& mesh) {
+  std::string path = FreshFolder(folderName) + "/model.stl";
+  testing::WriteFile(path, testing::BinaryStlBytes(mesh, "header \"quoted\" \\ Деталь"));
+  return path;
+}
+
+std::string LayerName(int layer) {
+  char name[32];
+  std::snprintf(name, sizeof name, "layer-%04d.png", layer);
+  return name;
+}
+
+// What the window holds after the same load, transform buttons and build:
+// the core calls of its handlers, made here one by one, with the filled
+// cells of each layer counted as they are built.
+struct WindowSession {
+  WindowSession(const SliceOptions& options, bool build)
+      : ws(std::make_unique<Workspace>()),
+        top(kPicture1Size.width * options.viewScale, kPicture1Size.height * options.viewScale),
+        layer(kPicture2Size.width * options.viewScale, kPicture2Size.height * options.viewScale),
+        wireframe(kPicture3Size.width * options.viewScale, kPicture3Size.height * options.viewScale),
+        stack(kPicture4Size.width * options.viewScale, kPicture4Size.height * options.viewScale) {
+    const Pictures pictures{top, layer, wireframe, stack};
+    SetResolution(*ws, options.resolution);
+    StlReadResult read = ReadStl(*ws, options.modelPath);
+    FitZone(*ws);
+    Show3D(*ws, pictures);
+    for (Transform transform : options.transforms) {
+      ApplyTransform(*ws, transform);
+      FitZone(*ws);
+      Show3D(*ws, pictures);
+    }
+    summary.header = read.statusText;
+    summary.facets = ws->FacetCount;
+    summary.resolution = ResolutionValue(ws->ResX);
+    if (ws->FacetCount > 0) summary.span = ws->Span;
+    summary.maxX = ws->MaxX;
+    summary.maxY = ws->MaxY;
+    summary.maxZ = ws->MaxZ;
+    if (!build) return;
+    BuildHooks hooks;
+    hooks.layerDone = [this](const Workspace& built, int) {
+      std::int64_t filled = 0;
+      for (int y = 0; y <= static_cast<int>(built.MaxY); ++y) {
+        for (int x = 0; x <= static_cast<int>(built.MaxX); ++x) filled += built.FillCell(x, y) == 1;
+      }
+      summary.layers.push_back(filled);
+      return true;
+    };
+    RunBuild(*ws, pictures, hooks);
+  }
+
+  std::unique_ptr<Workspace> ws;
+  RasterSurface top, layer, wireframe, stack;
+  SliceSummary summary;
+};
+
+void ExpectPngShowsSurface(const std::string& path, const RasterSurface& surface) {
+  SCOPED_TRACE(path);
+  testing::PngFile png = ReadPng(path);
+  ASSERT_TRUE(png.ok) << png.message;
+  ASSERT_EQ(png.width, surface.Width());
+  ASSERT_EQ(png.height, surface.Height());
+  ASSERT_EQ(png.channels, 3);
+  int differing = 0;
+  for (int row = 0; row < png.height; ++row) {
+    for (int column = 0; column < png.width; ++column) {
+      const Colour colour = surface.PixelAt(column, row);
+      const std::uint8_t* rgb = &png.bytes[static_cast<std::size_t>((row * png.width + column) * 3)];
+      differing +=
+          rgb[0] != (colour & 0xFF) || rgb[1] != ((colour >> 8) & 0xFF) || rgb[2] != ((colour >> 16) & 0xFF);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels unlike the window's surface";
+}
+
+std::set<Colour> ColoursOf(const RasterSurface& surface) {
+  std::set<Colour> colours;
+  for (int row = 0; row < surface.Height(); ++row) {
+    for (int column = 0; column < surface.Width(); ++column) colours.insert(surface.PixelAt(column, row));
+  }
+  return colours;
+}
+
+TEST(SliceRun, CubeAtTwentyFillsEveryCellOfEveryLayer) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-cube", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+  options.resolution = "20";
+  options.outputFolder = FreshFolder("run-cube-out");
+  RunOutput run = RunInProcess(options);
+  ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "") << "with an output folder nothing goes to standard output";
+
+  std::set<std::string> expectedNames = {"summary.json"};
+  for (int layer = 1; layer <= 20; ++layer) expectedNames.insert(LayerName(layer));
+  EXPECT_EQ(FileNames(options.outputFolder), expectedNames);
+  for (int layer = 1; layer <= 20; ++layer) {
+    SCOPED_TRACE(LayerName(layer));
+    testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layer));
+    ASSERT_TRUE(png.ok) << png.message;
+    EXPECT_EQ(png.width, 21);
+    EXPECT_EQ(png.height, 21);
+    EXPECT_EQ(png.channels, 1);
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.bytes, std::vector<std::uint8_t>(21 * 21, 255));
+  }
+  const std::string summary = ReadWholeFile(options.outputFolder + "/summary.json");
+  std::string fullLayers = "\"layers\": [441";
+  for (int layer = 2; layer <= 20; ++layer) fullLayers += ", 441";
+  EXPECT_NE(summary.find(fullLayers + "]"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"extents\": {\"MaxX\": 20, \"MaxY\": 20, \"MaxZ\": 20}"), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("\"facets\": 12,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"span\": 10,"), std::string::npos) << summary;
+}
+
+TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
+  // A pyramid's layers shrink upward and are not symmetric in x and y, so a
+  // transposed or flipped image cannot pass.
+  SliceOptions options;
+  options.modelPath = ModelFile("run-rows", testing::MakePyramid(0, 0, 12, 5, 0, 9));
+  options.resolution = "24";
+  options.outputFolder = FreshFolder("run-rows-out");
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+
+  WindowSession window(options, false);
+  const Workspace& ws = *window.ws;
+  const int width = static_cast<int>(ws.MaxX) + 1;
+  const int height = static_cast<int>(ws.MaxY) + 1;
+  BuildHooks hooks;
+  hooks.layerDone = [&](const Workspace& built, int layerZ) {
+    SCOPED_TRACE(LayerName(layerZ));
+    testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
+    EXPECT_TRUE(png.ok) << png.message;
+    EXPECT_EQ(png.width, width);
+    EXPECT_EQ(png.height, height);
+    if (png.width != width || png.height != height) return false;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        EXPECT_EQ(png.bytes[static_cast<std::size_t>(y * width + x)], built.FillCell(x, y) == 1 ? 255 : 0)
+            << "cell " << x << ", " << y;
+      }
+    }
+    return !::testing::Test::HasFailure();
+  };
+  BuildResult built =
+      RunBuild(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack}, hooks);
+  EXPECT_EQ(built.layersBuilt, static_cast<int>(ws.MaxZ));
+  EXPECT_TRUE(std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ))));
+  EXPECT_FALSE(
+      std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ) + 1)));
+}
+
+TEST(SliceRun, TransformsGiveTheSummaryOfTheWindowsButtons) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-transforms", testing::MakePyramid(0, 0, 10, 6, 0, 8));
+  options.resolution = "30";
+  options.transforms = {Transform::TurnX, Transform::MirrorY, Transform::TurnZ, Transform::MirrorZ,
+                        Transform::TurnY};
+  RunOutput run = RunInProcess(options);
+  ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  WindowSession window(options, true);
+  EXPECT_EQ(run.out, SummaryJson(window.summary));
+  EXPECT_FALSE(window.summary.layers.empty());
+
+  SliceOptions untransformed = options;
+  untransformed.transforms.clear();
+  EXPECT_NE(RunInProcess(untransformed).out, run.out) << "the transforms changed nothing";
+  EXPECT_EQ(FileNames(std::filesystem::path(options.modelPath).parent_path()),
+            std::set<std::string>{"model.stl"})
+      << "without an output folder no file is written";
+}
+
+struct ViewCase {
+  const char* name;
+  testing::Mesh mesh;
+  const char* resolution;
+  std::vector<Transform> transforms;
+  int viewScale;
+};
+
+TEST(SliceRun, ViewsAreTheWindowsSurfacesAfterTheBuild) {
+  const ViewCase cases[] = {
+      {"empty", {}, "20", {}, 1},
+      {"pyramid", testing::MakePyramid(0, 0, 10, 6, 0, 8), "40", {Transform::TurnY}, 2},
+  };
+  for (const ViewCase& view : cases) {
+    SCOPED_TRACE(view.name);
+    SliceOptions options;
+    options.modelPath = ModelFile(std::string("run-views-") + view.name, view.mesh);
+    options.resolution = view.resolution;
+    options.transforms = view.transforms;
+    options.outputFolder = FreshFolder(std::string("run-views-out-") + view.name);
+    options.views = true;
+    options.viewScale = view.viewScale;
+    RunOutput run = RunInProcess(options);
+    ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
+    WindowSession window(options, true);
+    ExpectPngShowsSurface(options.outputFolder + "/top.png", window.top);
+    ExpectPngShowsSurface(options.outputFolder + "/layer.png", window.layer);
+    ExpectPngShowsSurface(options.outputFolder + "/wireframe.png", window.wireframe);
+    ExpectPngShowsSurface(options.outputFolder + "/stack.png", window.stack);
+    EXPECT_EQ(ReadWholeFile(options.outputFolder + "/summary.json"), SummaryJson(window.summary));
+  }
+}
+
+TEST(SliceRun, EmptyModelShowsTheFrameOnlyAndHasNoSpan) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-empty", {});
+  options.resolution = "20";
+  options.outputFolder = FreshFolder("run-empty-out");
+  options.views = true;
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  WindowSession window(options, true);
+  constexpr Colour kFrameColour = 1179426;
+  EXPECT_EQ(ColoursOf(window.top).size(), 1u) << "no facet drawn on the top view";
+  EXPECT_EQ(ColoursOf(window.layer).size(), 1u) << "no cell drawn on the layer view";
+  EXPECT_EQ(ColoursOf(window.wireframe).count(kFrameColour), 1u);
+  EXPECT_EQ(ColoursOf(window.wireframe).size(), 2u) << "frame and background only";
+  EXPECT_EQ(ColoursOf(window.stack).size(), 2u) << "frame and background only";
+  const std::string summary = ReadWholeFile(options.outputFolder + "/summary.json");
+  EXPECT_NE(summary.find("\"span\": null,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"facets\": 0,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"layers\": [0, 0,"), std::string::npos) << summary;
+}
+
+TEST(SliceRun, NoLayersWritesTheViewsAndTheSummaryOnly) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-no-layers", testing::MakeBox({0, 0, 0}, {4, 3, 2}));
+  options.resolution = "16";
+  options.outputFolder = FreshFolder("run-no-layers-out");
+  options.views = true;
+  options.layers = false;
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  EXPECT_EQ(FileNames(options.outputFolder),
+            (std::set<std::string>{"layer.png", "stack.png", "summary.json", "top.png", "wireframe.png"}));
+  WindowSession window(options, false);
+  ExpectPngShowsSurface(options.outputFolder + "/stack.png", window.stack);
+  EXPECT_NE(ReadWholeFile(options.outputFolder + "/summary.json").find("\"layers\": []"), std::string::npos);
+}
+
+TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
+  struct StopCase {
+    int stopAtQuestion;  // the run asks once before the build, then after each layer
+    int signal;
+    std::size_t layersLeft;
+  };
+  const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}};
+  for (const StopCase& stop : cases) {
+    SCOPED_TRACE(stop.stopAtQuestion);
+    SliceOptions options;
+    options.modelPath = ModelFile("run-stop", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+    options.resolution = "20";
+    options.outputFolder = FreshFolder("run-stop-out") + "/made";
+    options.views = true;
+    int questions = 0;
+    RunOutput run =
+        RunInProcess(options, [&] { return ++questions >= stop.stopAtQuestion ? stop.signal : 0; });
+    EXPECT_EQ(run.exitStatus, 128 + stop.signal);
+    std::set<std::string> names;
+    if (std::filesystem::exists(options.outputFolder)) names = FileNames(options.outputFolder);
+    std::set<std::string> expected;
+    for (std::size_t layer = 1; layer <= stop.layersLeft; ++layer)
+      expected.insert(LayerName(static_cast<int>(layer)));
+    EXPECT_EQ(names, expected) << "no summary, no views, no temporaries";
+    for (const std::string& name : names) EXPECT_TRUE(ReadPng(options.outputFolder + "/" + name).ok) << name;
+  }
+}
+
+TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
+  const std::string folder = FreshFolder("run-refused");
+  const std::string model = folder + "/short.stl";
+  std::string bytes = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  testing::WriteFile(model, bytes.substr(0, bytes.size() - 10));
+  SliceOptions options;
+  options.modelPath = model;
+  options.outputFolder = folder + "/out";
+  RunOutput run = RunInProcess(options);
+  EXPECT_EQ(run.exitStatus, kExitFailure);
+  Workspace ws;
+  const std::string message = ReadStl(ws, model).message;
+  ASSERT_FALSE(message.empty());
+  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
+}
+
+TEST(SliceRun, OutputFolderThatIsAFileIsAFailure) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-folder-file", testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  options.outputFolder = options.modelPath;
+  RunOutput run = RunInProcess(options);
+  EXPECT_EQ(run.exitStatus, kExitFailure);
+  EXPECT_NE(run.err.find("cannot make the output folder"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace stlprep
