@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace stlprep {
@@ -33,25 +34,44 @@ void WidenIfFlat(double& first, double& second) {
   }
 }
 
-// Walks a segment in pixel space along its major axis a (|a2 - a1| >= |b2 -
-// b1|), one pixel per major cell inside the surface, so a line far outside
-// costs no more than the surface is wide. Each cell takes the minor
-// coordinate where its centre line meets the segment (held within the
-// segment's ends), which keeps the pixels 8-connected and the same whether or
-// not part of the segment lies outside. The end pixels are plotted apart.
-template <typename Plot>
-void WalkMajorAxis(double a1, double b1, double a2, double b2, int majorCells, Plot plot) {
-  if (a2 < a1) {
-    std::swap(a1, a2);
-    std::swap(b1, b2);
-  }
-  const double firstCell = std::max(std::floor(a1), 0.0);
-  const double lastCell = std::min(std::floor(a2), majorCells - 1.0);
-  if (firstCell > lastCell) return;
-  const double slope = a2 > a1 ? (b2 - b1) / (a2 - a1) : 0.0;
-  for (int cell = static_cast<int>(firstCell); cell <= static_cast<int>(lastCell); ++cell) {
-    const double a = std::clamp(cell + 0.5, a1, a2);
-    plot(a, a >= a2 ? b2 : b1 + (a - a1) * slope);
+// Pixels per user unit from `first` to `second`, so that mapping a point is
+// one multiplication. The factor is nudged away from zero until `second`
+// itself maps to `pixels`: a point on or beyond the far border then stays
+// outside whatever the rounding.
+double PixelsPerUnit(int pixels, double first, double second) {
+  const double span = second - first;
+  double factor = pixels / span;
+  const double away =
+      factor > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+  while (span * factor < pixels) factor = std::nextafter(factor, away);
+  return factor;
+}
+
+// Sets one pixel per major cell of a segment in pixel space, a along its
+// major axis (|a2 - a1| >= |b2 - b1|) and b across, inside the surface, so a
+// line far outside costs no more than the surface is wide. Each cell takes
+// the minor coordinate where its centre line meets the segment, held within
+// the segment's ends: the pixels are 8-connected and the same whether or not
+// part of the segment lies outside. The end pixels themselves are set apart,
+// exactly. Strides are the steps in the pixel buffer of one cell along each
+// axis. The loop has as few branches as it can: on a model of many small
+// facets most lines cover one to three cells, and a mispredicted branch
+// costs more than the arithmetic.
+void WalkMajorAxis(double a1, double b1, double a2, double b2, int majorCells, int minorCells,
+                   std::size_t majorStride, std::size_t minorStride, std::uint32_t* pixels,
+                   std::uint32_t pixel) {
+  const double low = std::min(a1, a2), high = std::max(a1, a2);
+  if (high < 0 || low >= majorCells) return;
+  const int firstCell = low > 0 ? static_cast<int>(low) : 0;
+  const int lastCell = high < majorCells ? static_cast<int>(high) : majorCells - 1;
+  const double slope = a2 != a1 ? (b2 - b1) / (a2 - a1) : 0.0;
+  for (int cell = firstCell; cell <= lastCell; ++cell) {
+    const double a = std::clamp(cell + 0.5, low, high);
+    const double b = b1 + (a - a1) * slope;
+    if (b >= 0 && b < minorCells) {
+      pixels[static_cast<std::size_t>(cell) * majorStride + static_cast<std::size_t>(b) * minorStride] =
+          pixel;
+    }
   }
 }
 
@@ -60,21 +80,12 @@ void WalkMajorAxis(double a1, double b1, double a2, double b2, int majorCells, P
 RasterSurface::RasterSurface(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      right_(width_),
-      bottom_(height_),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), PixelOf(kBackground)) {
-  WidenIfFlat(left_, right_);
-  WidenIfFlat(top_, bottom_);
+  SetUserRectangle(0, 0, width_, height_);
 }
 
 void RasterSurface::Scale(double x1, double y1, double x2, double y2) {
-  if (!AllFinite({x1, y1, x2, y2})) return;
-  WidenIfFlat(x1, x2);
-  WidenIfFlat(y1, y2);
-  left_ = x1;
-  top_ = y1;
-  right_ = x2;
-  bottom_ = y2;
+  if (AllFinite({x1, y1, x2, y2})) SetUserRectangle(x1, y1, x2, y2);
 }
 
 void RasterSurface::Cls() { std::fill(pixels_.begin(), pixels_.end(), PixelOf(kBackground)); }
@@ -91,13 +102,14 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, Colour colour) 
   const std::uint32_t pixel = PixelOf(colour);
   PlotIfInside(column1, row1, pixel);
   PlotIfInside(column2, row2, pixel);
-  if (std::abs(column2 - column1) >= std::abs(row2 - row1)) {
-    WalkMajorAxis(column1, row1, column2, row2, width_,
-                  [&](double column, double row) { PlotIfInside(column, row, pixel); });
-  } else {
-    WalkMajorAxis(row1, column1, row2, column2, height_,
-                  [&](double row, double column) { PlotIfInside(column, row, pixel); });
-  }
+  // Along columns for a line at most 45 degrees from the horizontal, else
+  // along rows with the two axes' roles exchanged.
+  const bool alongColumns = std::abs(column2 - column1) >= std::abs(row2 - row1);
+  const auto width = static_cast<std::size_t>(width_);
+  WalkMajorAxis(alongColumns ? column1 : row1, alongColumns ? row1 : column1, alongColumns ? column2 : row2,
+                alongColumns ? row2 : column2, alongColumns ? width_ : height_,
+                alongColumns ? height_ : width_, alongColumns ? 1 : width, alongColumns ? width : 1,
+                pixels_.data(), pixel);
 }
 
 void RasterSurface::Refresh() {
@@ -111,9 +123,14 @@ Colour RasterSurface::PixelAt(int column, int row) const {
          kColourBits;
 }
 
-double RasterSurface::ColumnCoordinate(double x) const { return (x - left_) * width_ / (right_ - left_); }
-
-double RasterSurface::RowCoordinate(double y) const { return (y - top_) * height_ / (bottom_ - top_); }
+void RasterSurface::SetUserRectangle(double x1, double y1, double x2, double y2) {
+  WidenIfFlat(x1, x2);
+  WidenIfFlat(y1, y2);
+  left_ = x1;
+  top_ = y1;
+  columnsPerUnit_ = PixelsPerUnit(width_, x1, x2);
+  rowsPerUnit_ = PixelsPerUnit(height_, y1, y2);
+}
 
 // A pixel holds the points from its top-left edge up to, not including, the
 // next pixel's, so a point on the far border of the rectangle is outside.

@@ -32,16 +32,19 @@ class RasterSurface : public DrawingSurface {
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
 
  private:
+  void SetUserRectangle(double x1, double y1, double x2, double y2);
   // Pixel-space coordinate of a user point: whole parts name the pixel.
-  double ColumnCoordinate(double x) const;
-  double RowCoordinate(double y) const;
+  double ColumnCoordinate(double x) const { return (x - left_) * columnsPerUnit_; }
+  double RowCoordinate(double y) const { return (y - top_) * rowsPerUnit_; }
   void PlotIfInside(double column, double row, std::uint32_t pixel);
 
   int width_;
   int height_;
-  // The user rectangle: (left_, top_) is the top-left corner, (right_,
-  // bottom_) the bottom-right; never of zero width or height.
-  double left_ = 0, top_ = 0, right_, bottom_;
+  // The user rectangle as a linear map: (left_, top_) is the top-left corner
+  // of pixel (0, 0); a unit along x spans columnsPerUnit_ columns (negative
+  // when x grows to the left), along y rowsPerUnit_ rows.
+  double left_ = 0, top_ = 0;
+  double columnsPerUnit_ = 1, rowsPerUnit_ = 1;
   std::vector<std::uint32_t> pixels_;
   std::function<void()> refreshObserver_;
 };

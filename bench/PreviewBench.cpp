@@ -1,0 +1,72 @@
+// Speed of the model preview: Show3D of a full facet table onto four pixel
+// surfaces of the window's sizes, beside merely projecting every vertex.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "model/FitZone.h"
+#include "model/Workspace.h"
+#include "preview/Axonometric.h"
+#include "preview/ModelPreview.h"
+#include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
+#include "support/Shapes.h"
+
+namespace stlprep {
+namespace {
+
+// A sphere of 2 * 250 * 300 = 150000 facets, the table's capacity, fitted
+// into the initial work zone of 200 cells.
+std::unique_ptr<Workspace> FullSphere() {
+  auto ws = std::make_unique<Workspace>();
+  testing::PutMesh(*ws, testing::MakeSphere({0, 0, 0}, 10, 301, 250));
+  FitZone(*ws);
+  return ws;
+}
+
+void SetVerticesCounter(benchmark::State& state, const Workspace& ws) {
+  state.counters["vertices"] = benchmark::Counter(
+      3.0 * ws.FacetCount * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Show3D(benchmark::State& state) {
+  const auto ws = FullSphere();
+  RasterSurface picture1(kPicture1Size.width, kPicture1Size.height);
+  RasterSurface picture2(kPicture2Size.width, kPicture2Size.height);
+  RasterSurface picture3(kPicture3Size.width, kPicture3Size.height);
+  RasterSurface picture4(kPicture4Size.width, kPicture4Size.height);
+  const Pictures pictures{picture1, picture2, picture3, picture4};
+  for (auto _ : state) {
+    Show3D(*ws, pictures);
+    benchmark::DoNotOptimize(picture3.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+  SetVerticesCounter(state, *ws);
+}
+BENCHMARK(BM_Show3D)->Unit(benchmark::kMillisecond);
+
+// The floor under Show3D: each vertex projected and rounded to the single-
+// precision point a line would be handed, into an array.
+void BM_ProjectVertices(benchmark::State& state) {
+  const auto ws = FullSphere();
+  std::vector<float> points(static_cast<std::size_t>(ws->FacetCount) * 3 * 2);
+  for (auto _ : state) {
+    std::size_t next = 0;
+    for (int facet = 1; facet <= ws->FacetCount; ++facet) {
+      for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
+        const SurfacePoint point = Axonometric(*ws, ws->Facets(facet, row, kX), ws->Facets(facet, row, kY),
+                                               ws->Facets(facet, row, kZ));
+        points[next++] = static_cast<float>(point.x);
+        points[next++] = static_cast<float>(point.y);
+      }
+    }
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+  SetVerticesCounter(state, *ws);
+}
+BENCHMARK(BM_ProjectVertices)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace stlprep
