@@ -1,18 +1,23 @@
-// Reading a binary STL file: header, facet count and facet records, each real
-// decoded from its four bytes by arithmetic. The whole file is read and checked
-// before the table changes, and never more is read than the count needs.
+// Reading an STL file: a binary file's header, facet count and facet records,
+// each real decoded from its four bytes by arithmetic, or a text file streamed
+// through TextStlParser. The whole file is read and checked before the table
+// changes, and never more is read than the count or the file's size needs.
 #include "model/StlReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "model/HeaderText.h"
+#include "model/StlForm.h"
+#include "model/TextStl.h"
 #include "model/Workspace.h"
 
 namespace stlprep {
@@ -142,6 +147,38 @@ std::string ReadFailure(std::int64_t offset) {
          ").";
 }
 
+// The staged facets become the model; the result carries what the window shows.
+StlReadResult CommitLoad(Workspace& ws, int count, std::string header, std::string statusText) {
+  std::string refusal = CommitStagedFacets(ws, count);
+  if (!refusal.empty()) return Refusal(std::move(refusal));
+  StlReadResult result;
+  result.ok = true;
+  result.header = std::move(header);
+  result.statusText = std::move(statusText);
+  return result;
+}
+
+// A text file: the head already read, then the rest in fixed chunks, no more
+// than the size the file had when it was opened. The status text is the name
+// of the first solid; there is no binary header.
+StlReadResult ReadTextForm(Workspace& ws, int fd, std::string_view head, std::int64_t fileSize) {
+  TextStlParser parser(ws.StagedFacets);
+  std::array<unsigned char, 65536> chunk;
+  std::int64_t offset = static_cast<std::int64_t>(head.size());
+  bool going = parser.Feed(head);
+  while (going && offset < fileSize) {
+    std::int64_t got = ReadUpTo(fd, chunk.data(), std::min<std::int64_t>(chunk.size(), fileSize - offset));
+    if (got < 0) return Refusal(ReadFailure(offset));
+    if (got == 0) break;
+    offset += got;
+    going = parser.Feed(
+        std::string_view(reinterpret_cast<const char*>(chunk.data()), static_cast<std::size_t>(got)));
+  }
+  TextStlResult parsed = parser.Finish();
+  if (!parsed.ok) return Refusal("Текстовый STL-файл не прочитан. " + parsed.message);
+  return CommitLoad(ws, parsed.facetCount, {}, HeaderText(parsed.solidName));
+}
+
 }  // namespace
 
 StlReadResult ReadStl(Workspace& ws, const std::string& path) {
@@ -159,6 +196,10 @@ StlReadResult ReadStl(Workspace& ws, const std::string& path) {
   unsigned char prefix[kPrefixSize];
   std::int64_t prefixRead = ReadUpTo(file.fd(), prefix, kPrefixSize);
   if (prefixRead < 0) return Refusal(ReadFailure(0));
+  const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
+  if (DetectStlForm(static_cast<std::uint64_t>(info.st_size), head) == StlForm::Text) {
+    return ReadTextForm(ws, file.fd(), head, info.st_size);
+  }
   if (prefixRead < kPrefixSize) {
     return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
                    ", а заголовок и число граней занимают 84 байта.");
@@ -181,14 +222,9 @@ StlReadResult ReadStl(Workspace& ws, const std::string& path) {
   }
 
   DecodeRecords(ws, static_cast<int>(count));
-  std::string refusal = CommitStagedFacets(ws, static_cast<int>(count));
-  if (!refusal.empty()) return Refusal(std::move(refusal));
-
-  StlReadResult result;
-  result.ok = true;
-  result.header.assign(reinterpret_cast<const char*>(prefix), kHeaderSize);
-  result.statusText = HeaderText(result.header);
-  return result;
+  std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
+  std::string statusText = HeaderText(header);
+  return CommitLoad(ws, static_cast<int>(count), std::move(header), std::move(statusText));
 }
 
 }  // namespace stlprep

@@ -61,6 +61,10 @@ TEST(RasterSurface, MapsUserCornersOntoPixelsWithYGrowingEitherWay) {
       {"shifted and stretched", -5, 100, 5, 20, -5.0f, 100.0f, {{0, 0}}},
       {"shifted and stretched, last pixel", -5, 100, 5, 20, 4.5f, 25.0f, {{9, 7}}},
       {"left of the rectangle", -5, 100, 5, 20, -5.01f, 50.0f, {}},
+      // 38.5 * (10 / 38.5) and 24.5 * (8 / 24.5) fall just short of 10 and 8.
+      {"right border where the factor rounds short", 0, 0, 38.5, 8, 38.5f, 1.0f, {}},
+      {"just left of that border", 0, 0, 38.5, 8, 38.49f, 1.0f, {{9, 1}}},
+      {"up: bottom border where the factor rounds short", 0, 24.5, 10, 0, 1.0f, 0.0f, {}},
   };
   for (const PointCase& c : cases) {
     SCOPED_TRACE(c.name);
