@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 
+#include "model/HeaderText.h"
 #include "model/Workspace.h"
 
 namespace stlprep {
@@ -105,6 +106,16 @@ bool ParseReal(std::string_view token, float& value) {
 }
 
 std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+
+// A piece of the file as a message shows it: its first 40 bytes read like the
+// header of a binary file, control characters as blanks, so that a binary
+// file taken for text gives a readable message.
+std::string QuotedFromFile(std::string_view text) {
+  constexpr std::size_t kShownBytes = 40;
+  std::string shown = HeaderText(text.substr(0, kShownBytes));
+  if (text.size() > kShownBytes) shown += "…";
+  return Quoted(shown);
+}
 
 }  // namespace
 
@@ -247,11 +258,11 @@ bool TextStlParser::TakeTriple(std::string_view keyword, std::string_view rest, 
       return false;
     }
     if (!ParseReal(token, value)) {
-      Refuse(Quoted(token) + " не число");
+      Refuse(QuotedFromFile(token) + " не число");
       return false;
     }
     if (finiteOnly && !std::isfinite(value)) {
-      Refuse("координата вершины " + Quoted(token) + " не конечное число");
+      Refuse("координата вершины " + QuotedFromFile(token) + " не конечное число");
       return false;
     }
     staged[static_cast<std::size_t>(coord)] = value;
@@ -262,13 +273,13 @@ bool TextStlParser::TakeTriple(std::string_view keyword, std::string_view rest, 
 bool TextStlParser::ExpectLineEnd(std::string_view rest) {
   std::string_view extra = TrimBlanks(rest);
   if (extra.empty()) return true;
-  Refuse("лишний текст " + Quoted(extra) + " в конце строки");
+  Refuse("лишний текст " + QuotedFromFile(extra) + " в конце строки");
   return false;
 }
 
 void TextStlParser::RefuseUnexpected(std::string_view keyword) {
-  std::string found =
-      IsKeyword(keyword) ? "стоит " + Quoted(keyword) : "неизвестное слово " + Quoted(keyword);
+  std::string found = IsKeyword(keyword) ? "стоит " + QuotedFromFile(keyword)
+                                         : "неизвестное слово " + QuotedFromFile(keyword);
   Refuse("ожидалось " + ExpectedText(expect_) + ", а " + found);
 }
 

@@ -226,7 +226,9 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
   const std::string good = BinaryStlBytes(Strip(50));
   const std::string truncatedIn17 = good.substr(0, 84 + 50 * 16 + 30);
   std::string hugeCount = Patched(good, 80, "\xF1\x49\x02\x00"s);  // 150001
+  // Text that does not open with "solid" is no text STL file: the binary reader takes it.
   std::string textForm = testing::TextStlBytes(MakeBox({0, 0, 0}, {1, 1, 1}));
+  textForm.erase(0, textForm.find('\n') + 1);
   std::string farApart = Patched(Patched(good, RealOffset(2, 1, 1), "\xFF\xFF\x7F\xFF"s),
                                  RealOffset(40, 3, 1), "\xFF\xFF\x7F\x7F"s);
   std::string directory = TempPath("folder.stl");
@@ -245,7 +247,7 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
       {"no bytes", FileOf("zero.stl", ""), "в нём 0 байт"},
       {"83 bytes", FileOf("short.stl", good.substr(0, 83)), "в нём 83 байта"},
       {"count above the capacity", FileOf("huge.stl", hugeCount), "150001"},
-      {"text form", FileOf("text.stl", textForm), "Число граней в файле (байты 80-83)"},
+      {"text without solid", FileOf("text.stl", textForm), "Число граней в файле (байты 80-83)"},
       {"too short for its count", FileOf("cut.stl", truncatedIn17), "грань 17 обрывается на смещении 914"},
       {"infinite vertex", FileOf("inf.stl", Patched(good, RealOffset(33, 2, 2), "\x00\x00\x80\xFF"s)),
        "Грань 33, вершина 2: координата Z"},

@@ -1,5 +1,6 @@
 // Text STL: the facets a text gives, whatever its letter case, blanks, line
-// ends and number notation, and every refusal naming its line.
+// ends and number notation, every refusal naming its line, and text files
+// read through ReadStl into the same table as binary ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/FitZone.h"
+#include "model/StlReader.h"
 #include "model/TextStl.h"
 #include "model/Workspace.h"
 #include "support/Shapes.h"
@@ -14,18 +17,64 @@
 namespace stlprep {
 namespace {
 
+using testing::BinaryStlBytes;
 using testing::MakeBox;
 using testing::MakeSphere;
 using testing::Mesh;
+using testing::TempPath;
 using testing::TextStlBytes;
 using testing::Vec3;
+using testing::WriteFile;
 
 constexpr std::string_view kOneFacet =
     "facet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 0\n endloop\nendfacet\n";
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-class TextStlParse : public ::testing::Test {
+std::string FileOf(const std::string& name, const std::string& bytes) {
+  std::string path = TempPath(name);
+  WriteFile(path, bytes);
+  return path;
+}
+
+// Facets 1..FacetCount of both tables, every row, bit for bit.
+void ExpectSameTables(const Workspace& got, const Workspace& want) {
+  ASSERT_EQ(got.FacetCount, want.FacetCount);
+  int differing = 0;
+  for (int facet = 1; facet <= want.FacetCount; ++facet) {
+    for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+      for (int coord = kX; coord <= kZ; ++coord) {
+        if (!SameBits(got.Facets(facet, row, coord), want.Facets(facet, row, coord)) && ++differing <= 5) {
+          ADD_FAILURE() << "facet " << facet << " row " << row << " coord " << coord << ": "
+                        << got.Facets(facet, row, coord) << " vs " << want.Facets(facet, row, coord);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+std::string WithCrlf(const std::string& text) {
+  std::string crlf;
+  for (char c : text) {
+    if (c == '\n') crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  return crlf;
+}
+
+// A sphere larger than one read chunk, with facets whose normals need the
+// mend: zero, not finite, and one of a facet without area.
+Mesh MendedSphere() {
+  Mesh mesh = MakeSphere({-3, 40, 2.5f}, 12.75f, 40, 48);
+  mesh[0].normal = {0, 0, 0};
+  mesh[1].normal = {0, std::numeric_limits<float>::quiet_NaN(), 1};
+  mesh[2].normal = {std::numeric_limits<float>::infinity(), 0, 0};
+  mesh[3] = {{-0.0f, 0, 0}, {{{1, 2, 3}, {1, 2, 3}, {4, 5, 6}}}};
+  return mesh;
+}
+
+class TextStl : public ::testing::Test {
  protected:
   // Feeds the text in pieces of `piece` bytes, as a file read in chunks would.
   TextStlResult Parse(std::string_view text, std::size_t piece = 65536) {
@@ -50,7 +99,7 @@ class TextStlParse : public ::testing::Test {
   std::vector<StagedFacet> staging_ = std::vector<StagedFacet>(kMaxFacets);
 };
 
-TEST_F(TextStlParse, GivesBackEveryFloatOfTheWrittenMesh) {
+TEST_F(TextStl, GivesBackEveryFloatOfTheWrittenMesh) {
   Mesh mesh = MakeSphere({1.25f, -3.5f, 1e-3f}, 17.3f, 9, 14);
   for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 20}) {
     SCOPED_TRACE("pieces of " + std::to_string(piece));
@@ -62,7 +111,7 @@ TEST_F(TextStlParse, GivesBackEveryFloatOfTheWrittenMesh) {
   }
 }
 
-TEST_F(TextStlParse, TakesAnyLetterCaseBlanksCrlfAndNumberNotation) {
+TEST_F(TextStl, TakesAnyLetterCaseBlanksCrlfAndNumberNotation) {
   const std::string text =
       "  \r\n\tSolid   Part 7 \t\r\n"
       "FACET\tNORMAL  +1.0E+00 -0." +
@@ -95,7 +144,7 @@ TEST_F(TextStlParse, TakesAnyLetterCaseBlanksCrlfAndNumberNotation) {
   EXPECT_EQ(f.vertices[2][2], -1.17549435e-38f);
 }
 
-TEST_F(TextStlParse, StagesNormalsThatAreNotFiniteForTheMend) {
+TEST_F(TextStl, StagesNormalsThatAreNotFiniteForTheMend) {
   TextStlResult result = Parse(
       "solid s\nfacet normal 1e39 nan -inf\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
       "endloop\nendfacet\nendsolid\n");
@@ -105,7 +154,7 @@ TEST_F(TextStlParse, StagesNormalsThatAreNotFiniteForTheMend) {
   EXPECT_EQ(staging_[0].normal[2], -std::numeric_limits<float>::infinity());
 }
 
-TEST_F(TextStlParse, ReadsSolidsOneAfterTheOther) {
+TEST_F(TextStl, ReadsSolidsOneAfterTheOther) {
   Mesh box = MakeBox({0, 0, 0}, {1, 2, 3});
   Mesh sphere = MakeSphere({5, 5, 5}, 2, 4, 6);
   TextStlResult result = Parse(TextStlBytes(box, "first") + "\n" + TextStlBytes(sphere, "second"));
@@ -117,7 +166,7 @@ TEST_F(TextStlParse, ReadsSolidsOneAfterTheOther) {
   ExpectStaged(both);
 }
 
-TEST_F(TextStlParse, EmptySolidAndNamelessSolid) {
+TEST_F(TextStl, EmptySolidAndNamelessSolid) {
   TextStlResult result = Parse("solid\nendsolid\n");
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.facetCount, 0);
@@ -130,7 +179,7 @@ struct Refusal {
   std::string message;  // the whole message, line number included
 };
 
-TEST_F(TextStlParse, RefusesBadTextNamingTheLine) {
+TEST_F(TextStl, RefusesBadTextNamingTheLine) {
   const std::string open = "solid s\nfacet normal 0 0 1\nouter loop\n";                   // lines 1-3
   const std::string threeVertices = open + "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n";  // lines 4-6
   const std::string whole = threeVertices + "endloop\nendfacet\n";                        // lines 7-8
@@ -169,9 +218,8 @@ TEST_F(TextStlParse, RefusesBadTextNamingTheLine) {
        "Строка 4: координата вершины «-nan» не конечное число."},
       {"a coordinate beyond the floats", open + "vertex 0 0 3.5e38\n",
        "Строка 4: координата вершины «3.5e38» не конечное число."},
-      {"a coordinate beyond the floats without exponent",
-       open + "vertex 0 0 -" + std::string(40, '9') + ".5\n",
-       "Строка 4: координата вершины «-" + std::string(40, '9') + ".5» не конечное число."},
+      {"a coordinate beyond the floats without exponent", open + "vertex 0 0 -" + std::string(39, '9') + "\n",
+       "Строка 4: координата вершины «-" + std::string(39, '9') + "» не конечное число."},
       {"cut inside a facet", threeVertices, "Файл обрывается после строки 6: ожидалось «endloop»."},
       {"cut inside a vertex list", open + "vertex 0 0 0",
        "Файл обрывается после строки 4: ожидалось «vertex»."},
@@ -180,6 +228,11 @@ TEST_F(TextStlParse, RefusesBadTextNamingTheLine) {
       {"nothing at all", "\n \n", "Файл обрывается после строки 2: ожидалось «solid»."},
       {"a line too long", open + "vertex 0 0 0" + std::string(5000, ' ') + "\n",
        "Строка 4: строка длиннее 4096 байт."},
+      {"a long word, shown cut", "solid s\n" + std::string(50, 'q') + "\n",
+       "Строка 2: ожидалось «facet normal» или «endsolid», а неизвестное слово «" + std::string(40, 'q') +
+           "…»."},
+      {"bytes of a binary file, shown as its header would be", "solid s\n\x01\xC4\x80\x7F\x05\n",
+       "Строка 2: ожидалось «facet normal» или «endsolid», а неизвестное слово « ДЂ  »."},
       {"text after the solid", whole + "endsolid s\nthe end\n",
        "Строка 10: ожидалось «solid», а неизвестное слово «the»."},
   };
@@ -194,7 +247,7 @@ TEST_F(TextStlParse, RefusesBadTextNamingTheLine) {
   }
 }
 
-TEST_F(TextStlParse, LineCapIsExactAcrossPieces) {
+TEST_F(TextStl, LineCapIsExactAcrossPieces) {
   const std::string longestName(kMaxTextLine - std::string_view("solid ").size(), 'n');
   for (std::size_t piece : {std::size_t{1000}, std::size_t{65536}}) {
     SCOPED_TRACE("pieces of " + std::to_string(piece));
@@ -208,7 +261,7 @@ TEST_F(TextStlParse, LineCapIsExactAcrossPieces) {
   }
 }
 
-TEST_F(TextStlParse, HoldsAtMostTheTableCapacity) {
+TEST_F(TextStl, HoldsAtMostTheTableCapacity) {
   auto parseFacets = [this](int count) {
     TextStlParser parser(staging_);
     parser.Feed("solid many\n");
@@ -227,6 +280,102 @@ TEST_F(TextStlParse, HoldsAtMostTheTableCapacity) {
   // the line after 150000 of them.
   EXPECT_EQ(over.message, "Строка " + std::to_string(2 + 7 * kMaxFacets) +
                               ": граней больше 150000, столько таблица не вмещает.");
+}
+
+TEST_F(TextStl, ReadStlGivesTheTableOfTheSameModelInBinary) {
+  const Mesh mesh = MendedSphere();
+  Workspace fromBinary;
+  ASSERT_TRUE(ReadStl(fromBinary, FileOf("sphere-binary.stl", BinaryStlBytes(mesh))).ok);
+  ASSERT_NE(fromBinary.Facets(1, kNormalRow, kZ), 0.0f) << "the binary read mends the zero normal";
+
+  const std::string text = TextStlBytes(mesh, "sphere 7");
+  for (const std::string& form : {text, WithCrlf(text)}) {
+    SCOPED_TRACE(form == text ? "LF" : "CRLF");
+    Workspace fromText;
+    StlReadResult result = ReadStl(fromText, FileOf("sphere-text.stl", form));
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.statusText, "sphere 7");
+    EXPECT_EQ(result.header, "");
+    ExpectSameTables(fromText, fromBinary);
+  }
+}
+
+TEST_F(TextStl, BinaryFileWhoseHeaderOpensWithSolidIsReadAsBinary) {
+  const Mesh mesh = MakeBox({0, 0, 0}, {3, 2, 1});
+  const std::string bytes = BinaryStlBytes(mesh, "solid box, exported as binary");
+  Workspace ws;
+  StlReadResult result = ReadStl(ws, FileOf("solid-binary.stl", bytes));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.header, bytes.substr(0, 80));
+  EXPECT_EQ(ws.FacetCount, 12);
+  EXPECT_EQ(ws.Facets(12, 3, kX), mesh[11].vertices[2].x);
+
+  // One byte more and the size no longer matches the count: it is read as
+  // text, the whole record block being the solid's name on line 1.
+  StlReadResult asText = ReadStl(ws, FileOf("solid-binary-plus.stl", bytes + "\n"));
+  EXPECT_FALSE(asText.ok);
+  EXPECT_EQ(asText.message,
+            "Текстовый STL-файл не прочитан. Файл обрывается после строки 1: ожидалось «facet normal» или "
+            "«endsolid».");
+}
+
+TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {
+  const Mesh box = MakeBox({0, 0, 0}, {1, 1, 1});
+  const Mesh pyramid = testing::MakePyramid(5, 5, 7, 7, 0, 3);
+  Workspace ws;
+  StlReadResult result =
+      ReadStl(ws, FileOf("two.stl", TextStlBytes(box, "box") + TextStlBytes(pyramid, "top")));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.statusText, "box");
+  Mesh both = box;
+  both.insert(both.end(), pyramid.begin(), pyramid.end());
+  Workspace want;
+  testing::PutMesh(want, both);
+  ExpectSameTables(ws, want);
+}
+
+TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
+  const std::string sphere = TextStlBytes(MendedSphere(), "sphere");
+  std::size_t lineEnd = 0;
+  const int keptLines = 1 + 7 * 3000 + 3;  // inside facet 3001, after its outer loop, past the first chunk
+  for (int line = 0; line < keptLines; ++line) lineEnd = sphere.find('\n', lineEnd) + 1;
+  ASSERT_GT(lineEnd, 65536u);
+  std::string tooMany = "solid many\n";
+  for (int facet = 0; facet <= kMaxFacets; ++facet) tooMany += kOneFacet;
+  tooMany += "endsolid many\n";
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"cut short", sphere.substr(0, lineEnd),
+       "Файл обрывается после строки " + std::to_string(keptLines) + ": ожидалось «vertex»."},
+      {"a bad number far in", sphere.substr(0, lineEnd) + "vertex 1 2 x3\n" + sphere.substr(lineEnd),
+       "Строка " + std::to_string(keptLines + 1) + ": «x3» не число."},
+      {"more facets than the table holds", tooMany,
+       "Строка " + std::to_string(2 + 7 * kMaxFacets) +
+           ": граней больше 150000, столько таблица не вмещает."},
+  };
+
+  const std::string boxPath = FileOf("loaded.stl", TextStlBytes(MakeBox({0, 0, 0}, {10, 7, 9}), "box"));
+  Workspace ws, loaded;
+  for (Workspace* each : {&ws, &loaded}) {
+    ASSERT_TRUE(ReadStl(*each, boxPath).ok);
+    FitZone(*each);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StlReadResult result = ReadStl(ws, FileOf("bad.stl", c.bytes));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Текстовый STL-файл не прочитан. " + c.message);
+    ExpectSameTables(ws, loaded);
+    EXPECT_EQ(ws.MaxX, loaded.MaxX);
+    EXPECT_EQ(ws.MaxY, loaded.MaxY);
+    EXPECT_EQ(ws.MaxZ, loaded.MaxZ);
+    EXPECT_EQ(ws.Facets(13, 1, kX), 0.0f) << "no facet of the refused file reached the table";
+  }
 }
 
 }  // namespace

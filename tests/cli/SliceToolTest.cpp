@@ -1,0 +1,136 @@
+// The real stlprep-slice executable: exit statuses, what goes to standard
+// output and standard error, and a stop by signal while it runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "cli/FolderListing.h"
+#include "cli/PngFile.h"
+#include "cli/ToolProcess.h"
+#include "model/StlReader.h"
+#include "model/Workspace.h"
+#include "support/Shapes.h"
+
+namespace stlprep {
+namespace {
+
+using testing::FileNames;
+using testing::FreshFolder;
+using testing::RunTool;
+using testing::ToolRun;
+
+class SliceTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    cube = folder + "/cube.stl";
+    testing::WriteFile(cube, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {10, 10, 10})));
+    const std::string bytes = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+    truncated = folder + "/truncated.stl";
+    testing::WriteFile(truncated, bytes.substr(0, bytes.size() - 1));
+  }
+
+  std::string folder;
+  std::string cube;
+  std::string truncated;
+};
+
+struct ExitCase {
+  std::vector<std::string> arguments;  // "CUBE", "TRUNCATED" and "FOLDER/" stand for the fixture's paths
+  int exitStatus;
+  const char* outPart;  // what standard output contains; "" for nothing at all
+  const char* errPart;  // what standard error contains; "" for nothing at all
+};
+
+TEST_F(SliceTool, ExitStatusesAndStreams) {
+  const ExitCase cases[] = {
+      {{"--help"}, 0, "Usage: stlprep-slice [options] MODEL.stl", ""},
+      {{"-q", "-r", "10", "CUBE"}, 0, "\"layers\": [121, ", ""},
+      {{"-r", "10", "CUBE"}, 0, "\"extents\"", ""},  // standard error is no terminal: no progress
+      {{"-r", "10", "-o", "FOLDER/out", "CUBE"}, 0, "", ""},
+      {{}, 2, "", "no model"},
+      {{"CUBE", "CUBE"}, 2, "", "more than one model"},
+      {{"--frob", "CUBE"}, 2, "", "unknown option --frob"},
+      {{"-r", "0", "CUBE"}, 2, "", "bad resolution"},
+      {{"-r", "2001", "CUBE"}, 2, "", "bad resolution"},
+      {{"-t", "spin", "CUBE"}, 2, "", "bad transform"},
+      {{"--views", "CUBE"}, 2, "", "--views needs --output"},
+      {{"CUBE", "-r"}, 2, "", "needs a value"},
+      {{"TRUNCATED"}, 1, "", "TRUNCATED"},
+      {{"FOLDER/absent.stl"}, 1, "", "absent.stl"},
+      {{"-o", "CUBE", "CUBE"}, 1, "", "cannot make the output folder"},
+  };
+  auto expand = [&](std::string text) {
+    if (text == "CUBE") return cube;
+    if (text == "TRUNCATED") return truncated;
+    if (text.starts_with("FOLDER/")) return folder + text.substr(6);
+    return text;
+  };
+  for (const ExitCase& exit : cases) {
+    std::vector<std::string> arguments;
+    std::string shown;
+    for (const std::string& argument : exit.arguments) {
+      arguments.push_back(expand(argument));
+      shown += argument + " ";
+    }
+    SCOPED_TRACE(shown);
+    ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.exitStatus, exit.exitStatus) << run.err;
+    const std::string outPart = expand(exit.outPart);
+    const std::string errPart = expand(exit.errPart);
+    if (outPart.empty()) {
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_NE(run.out.find(outPart), std::string::npos) << run.out;
+    if (errPart.empty()) {
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_NE(run.err.find(errPart), std::string::npos) << run.err;
+    if (exit.exitStatus == 2) {
+      EXPECT_NE(run.err.find("--help"), std::string::npos) << "points to the help";
+    }
+  }
+}
+
+TEST_F(SliceTool, RefusedFileGivesTheReadersMessageAndWritesNothing) {
+  Workspace ws;
+  const std::string message = ReadStl(ws, truncated).message;
+  ASSERT_FALSE(message.empty());
+  ToolRun run = RunTool({"-o", folder + "/out", "--views", truncated});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  EXPECT_EQ(FileNames(folder), (std::set<std::string>{"cube.stl", "truncated.stl"}));
+}
+
+TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {
+  // Large layers on a big zone, so the run is still cutting when the signal comes.
+  const std::string sphere = folder + "/sphere.stl";
+  testing::WriteFile(sphere, testing::BinaryStlBytes(testing::MakeSphere({0, 0, 0}, 10, 40, 80)));
+  const std::string out = folder + "/out";
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove_all(out);
+    testing::ToolProcess tool({"-r", "2000", "-o", out, "--views", sphere});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(out + "/layer-0001.png") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    tool.Signal(signal);
+    ToolRun run = tool.Wait();
+    EXPECT_EQ(run.exitStatus, 128 + signal) << run.err;
+    const std::set<std::string> names = FileNames(out);
+    EXPECT_FALSE(names.empty());
+    EXPECT_LT(names.size(), 2000u) << "the run went on to the end";
+    for (const std::string& name : names) {
+      EXPECT_TRUE(name.starts_with("layer-")) << name << ": no summary, no views, no temporaries";
+      EXPECT_TRUE(testing::ReadPng(out + "/" + name).ok) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stlprep
