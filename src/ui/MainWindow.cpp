@@ -34,7 +34,7 @@ namespace stlprep {
 namespace {
 
 const QString kWindowCaption = QStringLiteral("Работа с  STL-файлами (https://stlprep.example)");
-constexpr double kBoldCaptionPoints = 8.25;
+constexpr double kDialogFontPoints = 8.25;
 
 void Place(QWidget* control, const char* name, const ControlPlace& place) {
   control->setObjectName(QString::fromLatin1(name));
@@ -55,20 +55,27 @@ QGroupBox* MakeFrame(QWidget* container, const char* name, const QString& captio
   return frame;
 }
 
-// The bold face of the model buttons: the classic dialog face where the
-// system has it, else a sans face that covers Cyrillic, at the same size.
-QFont BoldCaptionFont(const QFont& windowFont) {
+// The window's face: the classic dialog face where the system has it, else a
+// sans face that covers Cyrillic, at the classic size. The model buttons use
+// it in bold.
+QFont DialogFont(const QFont& systemFont) {
   const QStringList cyrillicFamilies = QFontDatabase::families(QFontDatabase::Cyrillic);
-  QFont font = windowFont;
+  QFont font = systemFont;
   for (const char* family : {"MS Sans Serif", "DejaVu Sans"}) {
     if (cyrillicFamilies.contains(QString::fromLatin1(family))) {
       font.setFamily(QString::fromLatin1(family));
       break;
     }
   }
-  font.setPointSizeF(kBoldCaptionPoints);
-  font.setBold(true);
+  font.setPointSizeF(kDialogFontPoints);
   return font;
+}
+
+// The captions in the ordinary face: the classic face is narrow, a sans
+// stand-in is taken semi-condensed so "Построить сечения" fits its button.
+QFont OrdinaryFont(QFont dialogFont) {
+  if (dialogFont.family() != QStringLiteral("MS Sans Serif")) dialogFont.setStretch(QFont::SemiCondensed);
+  return dialogFont;
 }
 
 // The first local .stl file among the dropped items.
@@ -91,6 +98,7 @@ MainWindow::MainWindow(ParallelPort* port, OpenDialog& dialog, UserMessages& mes
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(kClientWidth, kClientHeight);
+  setFont(OrdinaryFont(DialogFont(font())));
   setAcceptDrops(true);
 
   BuildPictures();
@@ -132,7 +140,9 @@ void MainWindow::BuildResolutionFrame() {
 }
 
 void MainWindow::BuildModelButtons() {
-  const QFont bold = BoldCaptionFont(font());
+  QFont bold = font();
+  bold.setStretch(QFont::AnyStretch);  // bold captions are short; the face keeps its width
+  bold.setBold(true);
   QPushButton* command9 = MakeButton(this, "Command9", QStringLiteral("Открыть файл"), kCommand9Place);
   command9->setFont(bold);
   connect(command9, &QPushButton::clicked, this, [this] { OnOpenFile(); });
