@@ -2,6 +2,7 @@
 // between tokens, LF or CRLF, numbers read the same whatever the locale.
 #include "model/TextStl.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -136,8 +137,6 @@ std::string TextStlParser::ExpectedText(Expect expect) {
   }
   return {};
 }
-
-namespace {}  // namespace
 
 TextStlParser::TextStlParser(std::span<StagedFacet> staging) : staging_(staging) {
   assert(staging.size() >= static_cast<std::size_t>(kMaxFacets));
