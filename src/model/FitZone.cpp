@@ -10,56 +10,63 @@
 namespace stlprep {
 namespace {
 
-// Lowest and highest vertex coordinate on each axis, in the table's units.
-// Single precision: the differences below are taken between these values.
-struct VertexBounds {
-  float low[4];
-  float high[4];
+// One axis of the fit: its lowest and highest vertex coordinate in the table's
+// units (single precision: the differences below are taken between these) and
+// its work-zone size R.
+struct AxisFit {
+  float low = 0;
+  float high = 0;
+  double resolution = 0;
 };
 
-VertexBounds ScanVertexBounds(const Workspace& ws) {
-  VertexBounds bounds{};
-  for (int coord = kX; coord <= kZ; ++coord) {
-    bounds.low[coord] = bounds.high[coord] = ws.Facets(1, kFirstVertexRow, coord);
-  }
+void Include(AxisFit& axis, float value) {
+  axis.high = value > axis.high ? value : axis.high;
+  axis.low = value < axis.low ? value : axis.low;
+}
+
+// The true lowest and highest vertex of each axis, starting from the first
+// vertex of the table. Each axis is passed on its own so that the loop keeps
+// all six bounds in registers.
+void ScanVertices(const Workspace& ws, AxisFit& x, AxisFit& y, AxisFit& z) {
+  x.low = x.high = ws.Facets(1, kFirstVertexRow, kX);
+  y.low = y.high = ws.Facets(1, kFirstVertexRow, kY);
+  z.low = z.high = ws.Facets(1, kFirstVertexRow, kZ);
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
-      for (int coord = kX; coord <= kZ; ++coord) {
-        float value = ws.Facets(facet, row, coord);
-        if (value > bounds.high[coord]) bounds.high[coord] = value;
-        if (value < bounds.low[coord]) bounds.low[coord] = value;
-      }
+      Include(x, ws.Facets(facet, row, kX));
+      Include(y, ws.Facets(facet, row, kY));
+      Include(z, ws.Facets(facet, row, kZ));
     }
   }
-  return bounds;
 }
 
 // The largest extent, compared X, Y, Z in turn; each extent is a single-precision
 // difference.
-float LargestExtent(const VertexBounds& bounds) {
-  float span = bounds.high[kX] - bounds.low[kX];
-  for (int coord = kY; coord <= kZ; ++coord) {
-    float extent = bounds.high[coord] - bounds.low[coord];
-    if (span < extent) span = extent;
-  }
+float LargestExtent(const AxisFit& x, const AxisFit& y, const AxisFit& z) {
+  float span = x.high - x.low;
+  if (span < y.high - y.low) span = y.high - y.low;
+  if (span < z.high - z.low) span = z.high - z.low;
   return span;
 }
 
 // R x ((value - low) / span): difference and quotient in single precision, the
 // product with the work-zone size in double. These roundings decide which layer
 // plane and cell border a vertex lands on.
-double ScaledCoordinate(float value, float low, float span, double resolution) {
-  float fraction = (value - low) / span;
-  return resolution * static_cast<double>(fraction);
+double ScaledCoordinate(float value, const AxisFit& axis, float span) {
+  float fraction = (value - axis.low) / span;
+  return axis.resolution * static_cast<double>(fraction);
 }
 
-void ScaleVertices(Workspace& ws, const VertexBounds& bounds, float span, const double (&resolution)[4]) {
+void Scale(float& value, const AxisFit& axis, float span) {
+  value = static_cast<float>(ScaledCoordinate(value, axis, span));
+}
+
+void ScaleVertices(Workspace& ws, const AxisFit& x, const AxisFit& y, const AxisFit& z, float span) {
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
-      for (int coord = kX; coord <= kZ; ++coord) {
-        float& value = ws.Facets(facet, row, coord);
-        value = static_cast<float>(ScaledCoordinate(value, bounds.low[coord], span, resolution[coord]));
-      }
+      Scale(ws.Facets(facet, row, kX), x, span);
+      Scale(ws.Facets(facet, row, kY), y, span);
+      Scale(ws.Facets(facet, row, kZ), z, span);
     }
   }
 }
@@ -77,35 +84,35 @@ void MoveToOrigin(Workspace& ws) {
 }  // namespace
 
 void FitZone(Workspace& ws) {
-  const double resolution[4] = {0, ResolutionValue(ws.ResX), ResolutionValue(ws.ResY),
-                                ResolutionValue(ws.ResZ)};
+  AxisFit x, y, z;
+  x.resolution = ResolutionValue(ws.ResX);
+  y.resolution = ResolutionValue(ws.ResY);
+  z.resolution = ResolutionValue(ws.ResZ);
   ws.MinX = ws.MinY = ws.MinZ = 0;
 
   // An empty table fills the whole zone: each maximum is R rounded down.
   if (ws.FacetCount == 0) {
     ws.Span = 0;
-    ws.MaxX = std::floor(resolution[kX]);
-    ws.MaxY = std::floor(resolution[kY]);
-    ws.MaxZ = std::floor(resolution[kZ]);
+    ws.MaxX = std::floor(x.resolution);
+    ws.MaxY = std::floor(y.resolution);
+    ws.MaxZ = std::floor(z.resolution);
     return;
   }
 
   // The true lowest and highest vertex of each axis, so that a model lying wholly
   // below 0 or far from the origin still fills the zone from the origin.
-  VertexBounds bounds = ScanVertexBounds(ws);
-  float span = LargestExtent(bounds);
+  ScanVertices(ws, x, y, z);
+  float span = LargestExtent(x, y, z);
   ws.Span = span;
   if (span == 0) {
     MoveToOrigin(ws);
     return;
   }
 
-  ScaleVertices(ws, bounds, span, resolution);
-  double* maxima[4] = {nullptr, &ws.MaxX, &ws.MaxY, &ws.MaxZ};
-  for (int coord = kX; coord <= kZ; ++coord) {
-    *maxima[coord] =
-        std::floor(ScaledCoordinate(bounds.high[coord], bounds.low[coord], span, resolution[coord]));
-  }
+  ScaleVertices(ws, x, y, z, span);
+  ws.MaxX = std::floor(ScaledCoordinate(x.high, x, span));
+  ws.MaxY = std::floor(ScaledCoordinate(y.high, y, span));
+  ws.MaxZ = std::floor(ScaledCoordinate(z.high, z, span));
 }
 
 }  // namespace stlprep

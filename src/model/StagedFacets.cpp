@@ -18,25 +18,53 @@ std::string NonFiniteVertexMessage(int facet, int vertex, int axis) {
          kAxisNames[axis] + " не является конечным числом (бесконечность или не-число).";
 }
 
-// Every vertex coordinate finite, and each axis's extent (highest minus lowest
-// vertex) finite in single precision, since the fit divides by it.
-std::string CheckVertices(const Workspace& ws, int count) {
-  float low[3] = {0, 0, 0};
-  float high[3] = {0, 0, 0};
+// Where the first vertex coordinate that is not finite lies; only called once
+// a coordinate is known to be one.
+std::string FindNonFiniteVertex(const Workspace& ws, int count) {
   for (int index = 0; index < count; ++index) {
-    const StagedFacet& staged = ws.StagedFacets[index];
     for (int vertex = 0; vertex < 3; ++vertex) {
       for (int axis = 0; axis < 3; ++axis) {
-        float value = staged.vertices[vertex][axis];
-        if (!std::isfinite(value)) return NonFiniteVertexMessage(index + 1, vertex + 1, axis);
-        if (index == 0 && vertex == 0) low[axis] = high[axis] = value;
-        low[axis] = std::fmin(low[axis], value);
-        high[axis] = std::fmax(high[axis], value);
+        if (!std::isfinite(ws.StagedFacets[index].vertices[vertex][axis])) {
+          return NonFiniteVertexMessage(index + 1, vertex + 1, axis);
+        }
       }
     }
   }
+  return {};
+}
+
+// The lowest and highest staged vertex coordinate of one axis.
+struct AxisBounds {
+  float low;
+  float high;
+};
+
+// value - value is 0 for a finite value and not-a-number for any other, so the
+// pass needs no branch per coordinate.
+void Include(AxisBounds& axis, bool& allFinite, float value) {
+  allFinite &= value - value == 0;
+  axis.low = value < axis.low ? value : axis.low;
+  axis.high = value > axis.high ? value : axis.high;
+}
+
+// Every vertex coordinate finite, and each axis's extent (highest minus lowest
+// vertex) finite in single precision, since the fit divides by it.
+std::string CheckVertices(const Workspace& ws, int count) {
+  if (count == 0) return {};
+  const std::array<float, 3>& first = ws.StagedFacets[0].vertices[0];
+  AxisBounds x{first[0], first[0]}, y{first[1], first[1]}, z{first[2], first[2]};
+  bool allFinite = true;
+  for (int index = 0; index < count; ++index) {
+    for (const std::array<float, 3>& vertex : ws.StagedFacets[index].vertices) {
+      Include(x, allFinite, vertex[0]);
+      Include(y, allFinite, vertex[1]);
+      Include(z, allFinite, vertex[2]);
+    }
+  }
+  if (!allFinite) return FindNonFiniteVertex(ws, count);
+  const AxisBounds bounds[3] = {x, y, z};
   for (int axis = 0; axis < 3; ++axis) {
-    if (!std::isfinite(high[axis] - low[axis])) {
+    if (!std::isfinite(bounds[axis].high - bounds[axis].low)) {
       return std::string("Модель слишком велика: её размер по оси ") + kAxisNames[axis] +
              " не представим числом одинарной точности.";
     }
@@ -44,9 +72,10 @@ std::string CheckVertices(const Workspace& ws, int count) {
   return {};
 }
 
+// Zero in all three components, or not finite (x 0 is then not-a-number).
 bool NeedsMending(const std::array<float, 3>& normal) {
   bool allZero = normal[0] == 0 && normal[1] == 0 && normal[2] == 0;
-  bool finite = std::isfinite(normal[0]) && std::isfinite(normal[1]) && std::isfinite(normal[2]);
+  bool finite = normal[0] * 0.0f + normal[1] * 0.0f + normal[2] * 0.0f == 0;
   return allZero || !finite;
 }
 
@@ -65,15 +94,17 @@ std::array<float, 3> VertexOrderNormal(const std::array<std::array<float, 3>, 3>
           static_cast<float>(n[2] / length)};
 }
 
+void WriteRow(Workspace& ws, int facet, int row, const std::array<float, 3>& values) {
+  ws.Facets(facet, row, kX) = values[0];
+  ws.Facets(facet, row, kY) = values[1];
+  ws.Facets(facet, row, kZ) = values[2];
+}
+
 void WriteFacet(Workspace& ws, int facet, const StagedFacet& staged) {
-  const std::array<float, 3> normal =
-      NeedsMending(staged.normal) ? VertexOrderNormal(staged.vertices) : staged.normal;
-  for (int axis = 0; axis < 3; ++axis) {
-    ws.Facets(facet, kNormalRow, kX + axis) = normal[axis];
-    for (int vertex = 0; vertex < 3; ++vertex) {
-      ws.Facets(facet, kFirstVertexRow + vertex, kX + axis) = staged.vertices[vertex][axis];
-    }
-  }
+  WriteRow(ws, facet, kNormalRow,
+           NeedsMending(staged.normal) ? VertexOrderNormal(staged.vertices) : staged.normal);
+  for (int vertex = 0; vertex < 3; ++vertex)
+    WriteRow(ws, facet, kFirstVertexRow + vertex, staged.vertices[vertex]);
 }
 
 }  // namespace

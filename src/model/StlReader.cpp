@@ -27,39 +27,48 @@ constexpr int kHeaderSize = 80;
 constexpr int kCountSize = 4;
 constexpr int kPrefixSize = kHeaderSize + kCountSize;
 
-// 2^(E - 150) for exponent field E = 1..254, so a 24-bit significand times it
-// is the value; entry 0 is 2^-149, the weight of the fraction of a subnormal.
-constexpr std::array<float, 255> MakePowersOfTwo() {
-  std::array<float, 255> powers{};
-  float power = 1.0f;
-  for (int i = 0; i < 149; ++i) power *= 0.5f;  // exact down to the smallest subnormal
-  powers[0] = power;
-  for (int field = 1; field < 255; ++field) {
-    powers[field] = power;
-    power *= 2.0f;
-  }
-  return powers;
-}
-constexpr std::array<float, 255> kPowersOfTwo = MakePowersOfTwo();
+// How a real's top nine bits, the sign and the exponent field E, turn its
+// 23-bit fraction F into its value: value = F x weight + lead.
+//   E = 1..254: weight = 2^(E - 150), lead = 2^(E - 127) (the implicit leading 1);
+//   E = 0 (zero and subnormals): weight = 2^-149, lead = 0;
+//   E = 255 (infinity and not-a-number): infinite, refused in a vertex and
+//   mended in a normal;
+// both negated for the negative sign, so that a negative zero stays negative.
+// Double precision holds every weight as a normal number (2^-149 would be a
+// subnormal float, and multiplying by one takes the processor's slow path); the
+// product and the sum are exact and the value is representable in single
+// precision, so the final conversion does not round.
+struct RealScale {
+  double weight;
+  double lead;
+};
 
-// The IEEE 754 single-precision value of four little-endian bytes, assembled
-// from the byte values so that it holds on a machine of any byte order. Every
-// product below is exact. Exponent field 255 gives infinity or not-a-number,
-// which the commit refuses in a vertex and mends in a normal.
-float DecodeReal(const unsigned char* bytes) {
-  const unsigned b0 = bytes[0], b1 = bytes[1], b2 = bytes[2], b3 = bytes[3];
-  const unsigned exponentField = 2 * (b3 % 128) + b2 / 128;
-  const std::uint32_t fraction = (b2 % 128) * 65536 + b1 * 256 + b0;
-  float magnitude;
-  if (exponentField == 255) {
-    magnitude =
-        fraction == 0 ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
-  } else if (exponentField == 0) {
-    magnitude = static_cast<float>(fraction) * kPowersOfTwo[0];
-  } else {
-    magnitude = static_cast<float>(fraction + (1u << 23)) * kPowersOfTwo[exponentField];
+constexpr std::array<RealScale, 512> MakeRealScales() {
+  std::array<RealScale, 512> scales{};
+  double weight = 1.0;
+  for (int i = 0; i < 149; ++i) weight *= 0.5;  // 2^-149
+  for (int field = 0; field < 255; ++field) {
+    if (field >= 2) weight *= 2.0;  // fields 0 and 1 share the weight 2^-149
+    double lead = field == 0 ? 0.0 : weight * 8388608.0;
+    scales[field] = {weight, lead};
+    scales[256 + field] = {-weight, -lead};
   }
-  return b3 > 127 ? -magnitude : magnitude;
+  scales[255] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  scales[511] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  return scales;
+}
+constexpr std::array<RealScale, 512> kRealScales = MakeRealScales();
+
+// The IEEE 754 single-precision value of four little-endian bytes. The 32-bit
+// pattern is assembled from the byte values and taken apart by arithmetic, so
+// nothing depends on the machine's byte order or on how it stores a float.
+// No branches: this runs for every real of the file.
+inline float DecodeReal(const unsigned char* bytes) {
+  const std::uint32_t pattern = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+  const std::uint32_t fraction = pattern % (1u << 23);
+  const RealScale& scale = kRealScales[pattern >> 23];  // sign and exponent field
+  return static_cast<float>(static_cast<double>(fraction) * scale.weight + scale.lead);
 }
 
 std::uint32_t DecodeCount(const unsigned char* bytes) {
