@@ -1,0 +1,99 @@
+// stlprep-slice on a 150000-facet closed sphere, run as a child process: the
+// time with and without writing layer images, and the child's peak memory
+// for zones from R = 100 to R = 2000 (bounded by the tables plus one layer).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Shapes.h"
+
+namespace stlprep {
+namespace {
+
+// 2 * 300 * (251 - 1) = 150000 facets, the table's capacity.
+constexpr int kRings = 251;
+constexpr int kSegments = 300;
+
+// The tool of the same build: build/bench/slice_bench -> build/src/cli/stlprep-slice.
+std::string ToolPath() {
+  if (const char* path = std::getenv("STLPREP_SLICE")) return path;
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+          "src/cli/stlprep-slice")
+      .string();
+}
+
+const std::string& SphereFile() {
+  static const std::string path = [] {
+    std::string made = testing::TempPath("slice-bench-sphere.stl");
+    testing::WriteFile(made, testing::BinaryStlBytes(testing::MakeSphere({0, 0, 0}, 50, kRings, kSegments)));
+    return made;
+  }();
+  return path;
+}
+
+struct ChildRun {
+  int exitStatus = -1;
+  double seconds = 0;
+  double peakMegabytes = 0;
+};
+
+ChildRun RunChild(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  return run;
+}
+
+// range(0): the resolution; range(1): 1 to write the layer images, 0 not to.
+void BM_SliceSphere(benchmark::State& state) {
+  const std::string resolution = std::to_string(state.range(0));
+  const bool writeLayers = state.range(1) != 0;
+  const std::string output = testing::TempPath("slice-bench-out");
+  ChildRun run;
+  for (auto _ : state) {
+    std::filesystem::remove_all(output);
+    std::vector<std::string> arguments = {ToolPath(), "-q", "-r", resolution, SphereFile()};
+    if (writeLayers) arguments.insert(arguments.end() - 1, {"-o", output});
+    run = RunChild(arguments);
+    if (run.exitStatus != 0) {
+      state.SkipWithError(("stlprep-slice failed: " + ToolPath()).c_str());
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+  }
+  std::filesystem::remove_all(output);
+  state.counters["peak_MiB"] = run.peakMegabytes;
+  state.SetLabel(writeLayers ? "with -o" : "without -o");
+}
+
+BENCHMARK(BM_SliceSphere)
+    ->ArgsProduct({{1000}, {0, 1}})
+    ->Args({100, 1})
+    ->Args({500, 1})
+    ->Args({2000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace stlprep
