@@ -11,7 +11,7 @@ class Workspace;
 struct StlReadResult {
   bool ok = false;
   std::string message;     // why the file was refused; empty when ok
-  std::string header;      // the 80 header bytes as read (binary form)
+  std::string header;      // the 80 header bytes as read; empty for a text file
   std::string statusText;  // what the status bar shows for the file, UTF-8
 };
 
