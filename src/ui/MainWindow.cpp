@@ -257,7 +257,10 @@ void MainWindow::OnBuild() {
   if (result.end == BuildEnd::Refused) {
     messages_.Warn(this, QStringLiteral("Построить сечения"), QString::fromStdString(result.message));
   }
-  if (closeAfterBuild_) close();
+  if (closeAfterBuild_) {
+    closeAfterBuild_ = false;
+    close();
+  }
 }
 
 // Between layers the window paints the pile so far and handles what the user
