@@ -75,12 +75,12 @@ std::uint32_t DecodeCount(const unsigned char* bytes) {
   return bytes[0] + 256u * bytes[1] + 65536u * bytes[2] + 16777216u * bytes[3];
 }
 
-// Records 0..count-1 of ws.StlRecordBytes into ws.StagedFacets; the attribute,
-// the last two bytes of a record, is skipped.
-void DecodeRecords(Workspace& ws, int count) {
-  for (int index = 0; index < count; ++index) {
+// The first `records` records of ws.StlRecordBytes into ws.StagedFacets from
+// index `first` on; the attribute, the last two bytes of a record, is skipped.
+void DecodeChunk(Workspace& ws, int first, int records) {
+  for (int index = 0; index < records; ++index) {
     const unsigned char* record = ws.StlRecordBytes.data() + static_cast<std::size_t>(index) * kStlRecordSize;
-    StagedFacet& staged = ws.StagedFacets[index];
+    StagedFacet& staged = ws.StagedFacets[first + index];
     for (int axis = 0; axis < 3; ++axis) staged.normal[axis] = DecodeReal(record + 4 * axis);
     for (int vertex = 0; vertex < 3; ++vertex) {
       for (int axis = 0; axis < 3; ++axis) {
@@ -156,6 +156,30 @@ std::string ReadFailure(std::int64_t offset) {
          ").";
 }
 
+std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
+  return "Файл обрезан: число граней в нём " + std::to_string(count) + ", для них нужно " +
+         Bytes(kPrefixSize + static_cast<std::int64_t>(count) * kStlRecordSize) + ", а в файле " +
+         Bytes(fileSize) + "; грань " + std::to_string((fileSize - kPrefixSize) / kStlRecordSize + 1) +
+         " обрывается на смещении " + std::to_string(fileSize) + ".";
+}
+
+// Reads the count's records a chunk at a time, each decoded into the staging
+// table while it is still in cache; reads nothing past the last record.
+// Returns why the records stopped short, or an empty text.
+std::string StageRecords(Workspace& ws, int fd, std::uint32_t count) {
+  const int total = static_cast<int>(count);
+  for (int first = 0; first < total; first += kStlChunkRecords) {
+    const int records = std::min(kStlChunkRecords, total - first);
+    const std::int64_t wanted = static_cast<std::int64_t>(records) * kStlRecordSize;
+    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(first) * kStlRecordSize;
+    const std::int64_t got = ReadUpTo(fd, ws.StlRecordBytes.data(), wanted);
+    if (got < 0) return ReadFailure(offset);
+    if (got < wanted) return TruncatedMessage(count, offset + got);
+    DecodeChunk(ws, first, records);
+  }
+  return {};
+}
+
 // The staged facets become the model; the result carries what the window shows.
 StlReadResult CommitLoad(Workspace& ws, int count, std::string header, std::string statusText) {
   std::string refusal = CommitStagedFacets(ws, count);
@@ -219,18 +243,8 @@ StlReadResult ReadStl(Workspace& ws, const std::string& path) {
     return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
                    ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
   }
-  const std::int64_t recordBytes = static_cast<std::int64_t>(count) * kStlRecordSize;
-  std::int64_t recordsRead = ReadUpTo(file.fd(), ws.StlRecordBytes.data(), recordBytes);
-  if (recordsRead < 0) return Refusal(ReadFailure(kPrefixSize));
-  if (recordsRead < recordBytes) {
-    const std::int64_t fileSize = kPrefixSize + recordsRead;
-    return Refusal("Файл обрезан: число граней в нём " + std::to_string(count) + ", для них нужно " +
-                   Bytes(kPrefixSize + recordBytes) + ", а в файле " + Bytes(fileSize) + "; грань " +
-                   std::to_string(recordsRead / kStlRecordSize + 1) + " обрывается на смещении " +
-                   std::to_string(fileSize) + ".");
-  }
-
-  DecodeRecords(ws, static_cast<int>(count));
+  std::string shortfall = StageRecords(ws, file.fd(), count);
+  if (!shortfall.empty()) return Refusal(std::move(shortfall));
   std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
   std::string statusText = HeaderText(header);
   return CommitLoad(ws, static_cast<int>(count), std::move(header), std::move(statusText));

@@ -12,9 +12,10 @@
 
 namespace stlprep {
 
-constexpr int kMaxFacets = 150000;  // capacity of the facet table
-constexpr int kGridSize = 2002;     // grid columns and rows, 0..2001
-constexpr int kStlRecordSize = 50;  // bytes of one facet record in a binary STL file
+constexpr int kMaxFacets = 150000;      // capacity of the facet table
+constexpr int kGridSize = 2002;         // grid columns and rows, 0..2001
+constexpr int kStlRecordSize = 50;      // bytes of one facet record in a binary STL file
+constexpr int kStlChunkRecords = 1024;  // records a binary load reads at a time
 
 // Rows of a facet: the stored normal, then the three vertices in file order.
 constexpr int kNormalRow = 0;
@@ -62,8 +63,9 @@ class Workspace {
   std::vector<std::int16_t> FillGrid;   // 1 filled, 0 empty
 
   // Staging for a load, so that a file is checked whole before the table changes:
-  // the raw facet records of a binary file (kMaxFacets x kStlRecordSize bytes)
-  // and the facets decoded or parsed from a file (kMaxFacets).
+  // one chunk of raw facet records of a binary file (kStlChunkRecords records,
+  // small enough to stay in cache while it is decoded) and the facets decoded or
+  // parsed from a file (kMaxFacets).
   std::vector<unsigned char> StlRecordBytes;
   std::vector<StagedFacet> StagedFacets;
 
