@@ -3,6 +3,7 @@
 // with "Стоп", each checked against what the core alone does.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -210,15 +211,49 @@ TEST_F(MainWindow, ModelButtonsAreBoldInACyrillicFace) {
   }
 }
 
-TEST_F(MainWindow, StartUpWritesThePortThenSetsTheResolution) {
+// True while Picture1 still has the rectangle of its pixels, the one a
+// surface starts with, so the resolution set-up has not run yet.
+bool Picture1NotYetSetUp() {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* view = qobject_cast<SurfaceView*>(widget);
+    if (view == nullptr || view->objectName() != QStringLiteral("Picture1")) continue;
+    RasterSurface& surface = view->Surface();
+    surface.PSet(static_cast<float>(surface.Width() - 0.5), static_cast<float>(surface.Height() - 0.5),
+                 kProbe);
+    const bool inPixels = surface.PixelAt(surface.Width() - 1, surface.Height() - 1) == kProbe;
+    surface.Cls();
+    return inPixels;
+  }
+  ADD_FAILURE() << "no Picture1 while the port is written";
+  return false;
+}
+
+// Notes at each write whether the resolution set-up is still to come.
+class StartUpWatchingPort : public shapes::RecordingPort {
+ public:
+  std::string Out32(int address, int value) override {
+    beforeSetUp.push_back(Picture1NotYetSetUp());
+    return RecordingPort::Out32(address, value);
+  }
+  std::vector<bool> beforeSetUp;
+};
+
+TEST(MainWindowStartUp, WritesThePortThenSetsTheResolution) {
+  StartUpWatchingPort port;
+  shapes::GivenPathDialog dialog;
+  shapes::RecordedMessages messages;
+  stlprep::MainWindow window(&port, dialog, messages);
+
   const std::vector<std::pair<int, int>> expected = {{890, 203}, {888, 0}};
   EXPECT_EQ(port.writes, expected);
-  EXPECT_EQ(Ws().ResX, "200");
-  EXPECT_EQ(Ws().ResY, "200");
-  EXPECT_EQ(Ws().ResZ, "200");
-  EXPECT_EQ(window->StatusText(), "");
-  ExpectResolutionRects(Surfaces(), 200);
+  EXPECT_EQ(port.beforeSetUp, (std::vector<bool>{true, true}));
+  EXPECT_EQ(window.Session().ResX, "200");
+  EXPECT_EQ(window.Session().ResY, "200");
+  EXPECT_EQ(window.Session().ResZ, "200");
+  EXPECT_EQ(window.StatusText(), "");
 }
+
+TEST_F(MainWindow, StartsWithTheRectanglesOfResolution200) { ExpectResolutionRects(Surfaces(), 200); }
 
 TEST_F(MainWindow, OkRescalesTheSurfacesButRedrawsNothing) {
   OpenThroughDialog(WriteModel("ok.stl", LopsidedPyramid()));
