@@ -29,9 +29,12 @@ std::string ConvertByte(iconv_t converter, unsigned char byte) {
   return std::string(out, outPtr);
 }
 
+// Printable ASCII stands for itself in Windows-1251, so it is shown even where
+// the converter is missing; the converter supplies everything else.
 CharacterTable BuildCharacterTable() {
   CharacterTable table;
   table.fill(" ");
+  for (int byte = 0x20; byte < 0x7F; ++byte) table[byte] = std::string(1, static_cast<char>(byte));
   iconv_t converter = iconv_open("UTF-8", "WINDOWS-1251");
   if (converter == reinterpret_cast<iconv_t>(-1)) return table;
   for (int byte = 0; byte < 256; ++byte) {
