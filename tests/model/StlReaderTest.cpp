@@ -161,10 +161,8 @@ TEST(StlReader, SkipsAttributesAndIgnoresBytesAfterTheLastRecord) {
 TEST(StlReader, MendsZeroAndNotFiniteNormalsFromTheVertexOrder) {
   Mesh box = MakeBox({0, 0, 0}, {3, 4, 5});
   std::string bytes = BinaryStlBytes(box);
-  for (int facet = 1; facet <= 6; ++facet) {
-    for (int axis = 0; axis < 3; ++axis)
-      bytes = Patched(bytes, RealOffset(facet, 0, axis), std::string(4, '\0'));
-  }
+  for (int facet = 1; facet <= 6; ++facet)
+    bytes = Patched(bytes, RealOffset(facet, 0, 0), std::string(12, '\0'));
   bytes = Patched(bytes, RealOffset(7, 0, 0), "\x00\x00\x80\x7F"s);  // +infinity
   bytes = Patched(bytes, RealOffset(8, 0, 2), "\xFF\xFF\xFF\xFF"s);  // not-a-number
   Workspace ws;
