@@ -2,9 +2,11 @@
 // pixels a line sets, clipping, the flat rectangle, and clearing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -148,6 +150,135 @@ TEST(RasterSurface, ClipsLinesToTheSurfaceWithoutMovingThePixelsInside) {
   }
   EXPECT_FALSE(wideInFirstColumns.empty());
   EXPECT_EQ(InkedPixels(narrow), wideInFirstColumns);
+}
+
+// The line rule walked plainly, a whole image at a time: both end pixels,
+// then for each pixel column (or row, for a line steeper than 45 degrees)
+// that the segment spans, the pixel where the column's centre line meets it,
+// or where its nearer end lies when the centre line misses it.
+class ReferenceImage {
+ public:
+  // Pixel coordinate = (user coordinate - corner) * factor, as the surface
+  // maps when its factors come out exact.
+  ReferenceImage(int width, int height, double left, double top, double columnsPerUnit, double rowsPerUnit)
+      : width_(width),
+        height_(height),
+        left_(left),
+        top_(top),
+        columnsPerUnit_(columnsPerUnit),
+        rowsPerUnit_(rowsPerUnit),
+        pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kWhite) {}
+
+  void Line(float x1, float y1, float x2, float y2, Colour colour) {
+    const double column1 = (x1 - left_) * columnsPerUnit_, row1 = (y1 - top_) * rowsPerUnit_;
+    const double column2 = (x2 - left_) * columnsPerUnit_, row2 = (y2 - top_) * rowsPerUnit_;
+    for (double coordinate : {column1, row1, column2, row2}) {
+      if (!std::isfinite(coordinate)) return;
+    }
+    Set(column1, row1, colour);
+    Set(column2, row2, colour);
+    if (std::abs(column2 - column1) >= std::abs(row2 - row1)) {
+      Walk(column1, row1, column2, row2, width_, [&](int column, double row) { Set(column, row, colour); });
+    } else {
+      Walk(row1, column1, row2, column2, height_, [&](int row, double column) { Set(column, row, colour); });
+    }
+  }
+
+  Colour At(int column, int row) const { return pixels_[static_cast<std::size_t>(row * width_ + column)]; }
+
+ private:
+  template <typename SetCell>
+  static void Walk(double a1, double b1, double a2, double b2, int cells, SetCell setCell) {
+    const double low = std::min(a1, a2), high = std::max(a1, a2);
+    const double slope = a2 != a1 ? (b2 - b1) / (a2 - a1) : 0.0;
+    const int first = std::max(0, static_cast<int>(std::floor(low)));
+    const int last = std::min(cells - 1, static_cast<int>(std::floor(high)));
+    for (int cell = first; cell <= last; ++cell) {
+      const double a = std::clamp(cell + 0.5, low, high);
+      setCell(cell, b1 + (a - a1) * slope);
+    }
+  }
+
+  void Set(double column, double row, Colour colour) {
+    if (column >= 0 && column < width_ && row >= 0 && row < height_) {
+      pixels_[static_cast<std::size_t>(static_cast<int>(row) * width_ + static_cast<int>(column))] = colour;
+    }
+  }
+
+  int width_, height_;
+  double left_, top_, columnsPerUnit_, rowsPerUnit_;
+  std::vector<Colour> pixels_;
+};
+
+struct ColouredSegment {
+  float x1, y1, x2, y2;
+  Colour colour;
+};
+
+// A dense drawing like a preview's: mostly segments of one to four pixels
+// anywhere on or just off the surface, some with ends on pixel borders, some
+// single points, a few long ones running off the surface. A fixed seed and
+// the generator's raw output keep it the same everywhere.
+std::vector<ColouredSegment> DenseDrawing(float width, float height, int count) {
+  std::mt19937 random(20240611u);
+  const auto uniform = [&random](double low, double high) {
+    return low + (high - low) * (random() / 4294967296.0);
+  };
+  // Four pixels per user unit: a quarter step is a pixel border.
+  const auto onBorder = [](double v) { return static_cast<float>(std::round(v * 4) / 4); };
+  std::vector<ColouredSegment> drawing;
+  for (int i = 0; i < count; ++i) {
+    const auto colour = static_cast<Colour>(random() & 0xFFFFFF);
+    const int kind = i % 10;
+    if (kind == 9) {
+      drawing.push_back({static_cast<float>(uniform(-30, width + 30)),
+                         static_cast<float>(uniform(-30, height + 30)),
+                         static_cast<float>(uniform(-30, width + 30)),
+                         static_cast<float>(uniform(-30, height + 30)), colour});
+      continue;
+    }
+    const double x = uniform(-1, width + 1), y = uniform(-1, height + 1);
+    const double dx = kind == 8 ? 0 : uniform(-1, 1), dy = kind == 8 ? 0 : uniform(-1, 1);
+    if (kind == 7) {
+      drawing.push_back({onBorder(x), onBorder(y), onBorder(x + dx), onBorder(y + dy), colour});
+    } else {
+      drawing.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + dx),
+                         static_cast<float>(y + dy), colour});
+    }
+  }
+  return drawing;
+}
+
+TEST(RasterSurface, DrawsADenseDrawingPixelForPixelAsThePlainWalk) {
+  // 249 x 247 pixels, four to a user unit, so the factors are exact.
+  constexpr int kWidth = 249, kHeight = 247;
+  constexpr double kUserWidth = 62.25, kUserHeight = 61.75;
+  struct Orientation {
+    const char* name;
+    double top, bottom, rowsPerUnit;
+  };
+  const Orientation orientations[] = {{"y down", 0, kUserHeight, 4}, {"y up", kUserHeight, 0, -4}};
+  const std::vector<ColouredSegment> drawing = DenseDrawing(kUserWidth, kUserHeight, 20000);
+  for (const Orientation& o : orientations) {
+    SCOPED_TRACE(o.name);
+    RasterSurface surface(kWidth, kHeight);
+    surface.Scale(0, o.top, kUserWidth, o.bottom);
+    ReferenceImage reference(kWidth, kHeight, 0, o.top, 4, o.rowsPerUnit);
+    for (const ColouredSegment& s : drawing) {
+      surface.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
+      reference.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
+    }
+    int differing = 0;
+    for (int row = 0; row < kHeight; ++row) {
+      for (int column = 0; column < kWidth; ++column) {
+        if (surface.PixelAt(column, row) != reference.At(column, row) && ++differing <= 5) {
+          ADD_FAILURE() << "pixel (" << column << ", " << row << ")";
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(InkedPixels(surface).size(), kWidth * kHeight / 2u) << "the drawing covers the surface";
+  }
 }
 
 TEST(RasterSurface, WidensAFlatRectangleToOneUnitAboutItsCentre) {
