@@ -103,8 +103,9 @@ void WriteRow(Workspace& ws, int facet, int row, const std::array<float, 3>& val
 void WriteFacet(Workspace& ws, int facet, const StagedFacet& staged) {
   WriteRow(ws, facet, kNormalRow,
            NeedsMending(staged.normal) ? VertexOrderNormal(staged.vertices) : staged.normal);
-  for (int vertex = 0; vertex < 3; ++vertex)
+  for (int vertex = 0; vertex < 3; ++vertex) {
     WriteRow(ws, facet, kFirstVertexRow + vertex, staged.vertices[vertex]);
+  }
 }
 
 }  // namespace
