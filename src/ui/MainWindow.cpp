@@ -127,7 +127,7 @@ void MainWindow::BuildPictures() {
     Place(views_[i], kPictures[i].name, kPictures[i].place);
   }
   // The layer view shows each row of a build as soon as it is drawn.
-  picture2_.SetRefreshObserver([this] { views_[1]->repaint(); });
+  picture2_.SetRefreshObserver([this] { views_[1]->ShowNow(); });
 }
 
 void MainWindow::BuildResolutionFrame() {

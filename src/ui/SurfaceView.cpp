@@ -19,6 +19,20 @@ SurfaceView::SurfaceView(RasterSurface& surface, QWidget* parent) : QWidget(pare
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// A build refreshes the layer view after every row, thousands of times a
+// second at large resolutions, and each paint waits for the window system:
+// painting more often than a screen can show would cost most of the build.
+constexpr qint64 kFrameMilliseconds = 16;
+
+void SurfaceView::ShowNow() {
+  if (sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kFrameMilliseconds) {
+    update();
+    return;
+  }
+  repaint();
+  sinceLastShow_.start();
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
   const QImage image(reinterpret_cast<const uchar*>(surface_.Pixels().data()), surface_.Width(),
                      surface_.Height(), surface_.Width() * 4, QImage::Format_RGBA8888);

@@ -2,6 +2,7 @@
 // and paints them again whenever the window system asks.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QPaintEvent;
@@ -18,11 +19,16 @@ class SurfaceView : public QWidget {
 
   RasterSurface& Surface() { return surface_; }
 
+  // Shows the image on the screen now, at most once a frame; a request within
+  // a frame of the last one is shown at the next turn of the event loop.
+  void ShowNow();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   RasterSurface& surface_;
+  QElapsedTimer sinceLastShow_;
 };
 
 }  // namespace stlprep

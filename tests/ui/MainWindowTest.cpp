@@ -502,7 +502,7 @@ class PaintCounter : public QObject {
   }
 };
 
-TEST_F(MainWindow, RefreshOnTheLayerViewPaintsAtOnce) {
+TEST_F(MainWindow, RefreshOnTheLayerViewPaintsAtOnceAtMostOnceAFrame) {
   window->show();
   for (int turn = 0; turn < 100 && !window->windowHandle()->isExposed(); ++turn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -514,6 +514,13 @@ TEST_F(MainWindow, RefreshOnTheLayerViewPaintsAtOnce) {
   Picture(1).PSet(10, 10, kProbe);
   Picture(1).Refresh();
   EXPECT_EQ(counter.paints, 1) << "painted before Refresh returned, with no event loop running";
+
+  // A second row refreshed within the same frame is shown at the next turn of
+  // the event loop, which a build reaches after every layer.
+  Picture(1).Refresh();
+  EXPECT_EQ(counter.paints, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 2);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -66,10 +65,6 @@ TEST(WindowScreenshot, ShowsTheBuiltSampleOnTheScreen) {
   WaitUntilExposed(window);
   ASSERT_TRUE(window.windowHandle()->isExposed());
 
-  // At 100 cells the build repaints the layer view some 10 000 times, a
-  // quarter of what the starting 200 costs, and still fills the views.
-  window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("100"));
-  window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
   ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
