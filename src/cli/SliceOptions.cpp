@@ -194,8 +194,8 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
 std::string HelpText() {
   return R"(Usage: stlprep-slice [options] MODEL.stl
 
-Reads a binary STL model, fits it into a cubic work zone of R grid cells, applies
-the given mirrors and quarter turns, and cuts it into layers one cell thick, the
+Reads an STL model, fits it into a cubic work zone of R grid cells, applies the
+given mirrors and quarter turns, and cuts it into layers one cell thick, the
 same way the stlprep window does. The window writes no files; this tool does.
 
 Options:
