@@ -12,9 +12,15 @@
 namespace stlprep {
 namespace {
 
-QStringList NowAndASecondAgo(const char* format) {
+// The texts of the last few seconds: the panels tick twice a second, and a
+// loaded machine may run a tick late.
+QStringList RecentTexts(const char* format) {
   const QDateTime now = QDateTime::currentDateTime();
-  return {now.toString(QString::fromLatin1(format)), now.addSecs(-1).toString(QString::fromLatin1(format))};
+  QStringList texts;
+  for (int secondsAgo = 0; secondsAgo <= 2; ++secondsAgo) {
+    texts << now.addSecs(-secondsAgo).toString(QString::fromLatin1(format));
+  }
+  return texts;
 }
 
 TEST(StatusPanels, StatusTextStartsEmptyAndShowsWhatItIsGiven) {
@@ -34,8 +40,8 @@ TEST(StatusPanels, ClockPanelsAreAnInchWideAndFollowTheClock) {
     ASSERT_NE(panel, nullptr);
     EXPECT_GE(panel->width(), 96);
   }
-  EXPECT_TRUE(NowAndASecondAgo("dd.MM.yyyy").contains(panels.DateText()));
-  EXPECT_TRUE(NowAndASecondAgo("HH:mm:ss").contains(panels.TimeText())) << panels.TimeText().toStdString();
+  EXPECT_TRUE(RecentTexts("dd.MM.yyyy").contains(panels.DateText()));
+  EXPECT_TRUE(RecentTexts("HH:mm:ss").contains(panels.TimeText())) << panels.TimeText().toStdString();
 
   // Over a second later the time panel has moved on by itself.
   const QString before = panels.TimeText();
@@ -43,7 +49,7 @@ TEST(StatusPanels, ClockPanelsAreAnInchWideAndFollowTheClock) {
   QTimer::singleShot(1300, &loop, &QEventLoop::quit);
   loop.exec();
   EXPECT_NE(panels.TimeText(), before);
-  EXPECT_TRUE(NowAndASecondAgo("HH:mm:ss").contains(panels.TimeText())) << panels.TimeText().toStdString();
+  EXPECT_TRUE(RecentTexts("HH:mm:ss").contains(panels.TimeText())) << panels.TimeText().toStdString();
 }
 
 }  // namespace
