@@ -29,6 +29,9 @@ StatusPanels::StatusPanels(QWidget* parent)
       time_(MakePanel(this, "TimePanel")),
       clock_(new QTimer(this)) {
   setSizeGripEnabled(false);
+  // The Status text comes from a file's header: shown as characters, never
+  // read as markup.
+  status_->setTextFormat(Qt::PlainText);
   // A long header must not widen the panel: it is cut at the panel's edge.
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   for (QLabel* clockPanel : {date_, time_}) {

@@ -30,6 +30,19 @@ TEST(StatusPanels, StatusTextStartsEmptyAndShowsWhatItIsGiven) {
   EXPECT_EQ(panels.StatusText(), QStringLiteral("Слой 1 из  5..."));
 }
 
+// A header may hold anything, markup included; the panel shows its
+// characters as they stand, so a bold tag takes the room of its own letters.
+TEST(StatusPanels, ShowsMarkupInTheStatusTextAsItStands) {
+  StatusPanels panels(nullptr);
+  const auto* panel = panels.findChild<QLabel*>(QStringLiteral("StatusPanel"));
+  ASSERT_NE(panel, nullptr);
+  for (const char* text : {"<b>W</b> model", "solid a &lt; b"}) {
+    SCOPED_TRACE(text);
+    panels.SetStatusText(QString::fromLatin1(text));
+    EXPECT_GE(panel->sizeHint().width(), panel->fontMetrics().horizontalAdvance(QString::fromLatin1(text)));
+  }
+}
+
 TEST(StatusPanels, ClockPanelsAreAnInchWideAndFollowTheClock) {
   StatusPanels panels(nullptr);
   panels.setGeometry(0, 0, 640, 18);
