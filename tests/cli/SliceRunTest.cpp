@@ -197,24 +197,40 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
       std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ) + 1)));
 }
 
-TEST(SliceRun, TransformsGiveTheSummaryOfTheWindowsButtons) {
-  SliceOptions options;
-  options.modelPath = ModelFile("run-transforms", testing::MakePyramid(0, 0, 10, 6, 0, 8));
-  options.resolution = "30";
-  options.transforms = {Transform::TurnX, Transform::MirrorY, Transform::TurnZ, Transform::MirrorZ,
-                        Transform::TurnY};
-  RunOutput run = RunInProcess(options);
-  ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
-  WindowSession window(options, true);
-  EXPECT_EQ(run.out, SummaryJson(window.summary));
-  EXPECT_FALSE(window.summary.layers.empty());
+struct TransformCase {
+  const char* name;
+  const char* resolution;
+  std::vector<Transform> transforms;
+};
 
-  SliceOptions untransformed = options;
-  untransformed.transforms.clear();
-  EXPECT_NE(RunInProcess(untransformed).out, run.out) << "the transforms changed nothing";
-  EXPECT_EQ(FileNames(std::filesystem::path(options.modelPath).parent_path()),
-            std::set<std::string>{"model.stl"})
-      << "without an output folder no file is written";
+TEST(SliceRun, TransformsGiveTheSummaryOfTheWindowsButtons) {
+  // Every fit rounds the table afresh: at R = 24 a run that fitted only once,
+  // after both the turn and the mirror, gets layer 4 wrong.
+  const TransformCase cases[] = {
+      {"five buttons",
+       "30",
+       {Transform::TurnX, Transform::MirrorY, Transform::TurnZ, Transform::MirrorZ, Transform::TurnY}},
+      {"turn then mirror", "24", {Transform::TurnZ, Transform::MirrorX}},
+  };
+  for (const TransformCase& sequence : cases) {
+    SCOPED_TRACE(sequence.name);
+    SliceOptions options;
+    options.modelPath = ModelFile("run-transforms", testing::MakePyramid(0, 0, 10, 6, 0, 8));
+    options.resolution = sequence.resolution;
+    options.transforms = sequence.transforms;
+    RunOutput run = RunInProcess(options);
+    ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
+    WindowSession window(options, true);
+    EXPECT_EQ(run.out, SummaryJson(window.summary));
+    EXPECT_FALSE(window.summary.layers.empty());
+
+    SliceOptions untransformed = options;
+    untransformed.transforms.clear();
+    EXPECT_NE(RunInProcess(untransformed).out, run.out) << "the transforms changed nothing";
+    EXPECT_EQ(FileNames(std::filesystem::path(options.modelPath).parent_path()),
+              std::set<std::string>{"model.stl"})
+        << "without an output folder no file is written";
+  }
 }
 
 struct ViewCase {
