@@ -2,6 +2,7 @@
 // time with and without writing layer images, and the child's peak memory
 // for zones from R = 100 to R = 2000 (bounded by the tables plus one layer).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,9 @@ ChildRun RunChild(std::vector<std::string> arguments) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // The summary a run without -o prints would bury the figures.
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
