@@ -1,0 +1,64 @@
+// The desktop's file-open dialog as "Открыть файл" shows it: its title and
+// its one filter, a cancel that gives no file, and the full path of a choice.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "support/Shapes.h"
+#include "ui/SystemOpenDialog.h"
+
+namespace stlprep {
+namespace {
+
+struct ShownDialog {
+  bool shown = false;
+  QString title;
+  QStringList filters;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  QFileDialog::AcceptMode accept = QFileDialog::AcceptSave;
+};
+
+// Notes how the modal dialog is set once it is up, then chooses path, or
+// cancels when path is empty.
+void AnswerTheDialogOnceShown(ShownDialog& seen, const QString& path) {
+  QTimer::singleShot(0, [&seen, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    seen = {true, dialog->windowTitle(), dialog->nameFilters(), dialog->fileMode(), dialog->acceptMode()};
+    if (path.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
+  });
+}
+
+TEST(SystemOpenDialog, IsTitledOpenWithOneFilterAndCancelGivesNoFile) {
+  ShownDialog seen;
+  AnswerTheDialogOnceShown(seen, QString());
+  SystemOpenDialog dialog;
+  EXPECT_EQ(dialog.ChooseFile(nullptr), QString());
+
+  ASSERT_TRUE(seen.shown) << "no modal file dialog was shown";
+  EXPECT_EQ(seen.title, QStringLiteral("Open"));
+  EXPECT_EQ(seen.filters, QStringList{QStringLiteral("All Files (*.*)")});
+  EXPECT_EQ(seen.mode, QFileDialog::ExistingFile);
+  EXPECT_EQ(seen.accept, QFileDialog::AcceptOpen);
+}
+
+TEST(SystemOpenDialog, GivesTheFullPathOfTheChosenFile) {
+  const QString path = QString::fromStdString(testing::TempPath("chosen.stl"));
+  testing::WriteFile(path.toStdString(), "x");
+  ShownDialog seen;
+  AnswerTheDialogOnceShown(seen, path);
+  SystemOpenDialog dialog;
+  EXPECT_EQ(QFileInfo(dialog.ChooseFile(nullptr)).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+  EXPECT_TRUE(seen.shown);
+}
+
+}  // namespace
+}  // namespace stlprep
