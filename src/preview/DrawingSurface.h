@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace stlprep {
 
 // 24-bit colour: red in bits 0-7, green 8-15, blue 16-23.
 using Colour = std::uint32_t;
+
+// A straight segment from (x1, y1) to (x2, y2), in user units.
+struct LineSegment {
+  float x1, y1, x2, y2;
+};
 
 class DrawingSurface {
  public:
@@ -22,6 +28,11 @@ class DrawingSurface {
   // rectangle is not shown.
   virtual void PSet(float x, float y, Colour colour) = 0;
   virtual void Line(float x1, float y1, float x2, float y2, Colour colour) = 0;
+  // The segments in order, all in one colour, drawn as that many Line calls
+  // would draw them; a surface may override it to draw them in one go.
+  virtual void Lines(std::span<const LineSegment> segments, Colour colour) {
+    for (const LineSegment& segment : segments) Line(segment.x1, segment.y1, segment.x2, segment.y2, colour);
+  }
   // Shows what has been drawn now, while the caller goes on.
   virtual void Refresh() = 0;
 };

@@ -57,9 +57,9 @@ SurfacePoint Project(const Workspace& ws, Corner corner) {
 
 // Each end point is rounded to single precision once, after its whole
 // expression.
-void DrawLine(DrawingSurface& surface, SurfacePoint from, SurfacePoint to, Colour colour) {
-  surface.Line(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
-               static_cast<float>(to.y), colour);
+LineSegment SegmentBetween(SurfacePoint from, SurfacePoint to) {
+  return {static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
+          static_cast<float>(to.y)};
 }
 
 void DrawFrameEdges(const Workspace& ws, DrawingSurface& surface, int firstEdge, int endEdge) {
@@ -70,7 +70,8 @@ void DrawFrameEdges(const Workspace& ws, DrawingSurface& surface, int firstEdge,
       from.x -= 1;
       to.x -= 1;
     }
-    DrawLine(surface, from, to, kFrameColour);
+    const LineSegment segment = SegmentBetween(from, to);
+    surface.Line(segment.x1, segment.y1, segment.x2, segment.y2, kFrameColour);
   }
 }
 
@@ -81,6 +82,8 @@ void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
                 Project(ws, {Min, Max, Min}).x, Project(ws, {Max, Max, Min}).y);
 }
 
+// Each facet's three edges go to a surface in one call, the top view's
+// first: the surfaces see the same lines in the same order as edge by edge.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
   const int facetCount = std::min(ws.FacetCount, kMaxFacets);
   for (int facet = 1; facet <= facetCount; ++facet) {
@@ -92,13 +95,14 @@ void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wi
       y[corner] = ws.Facets(facet, row, kY);
       projected[corner] = Axonometric(ws, x[corner], y[corner], ws.Facets(facet, row, kZ));
     }
+    std::array<LineSegment, 3> topEdges, wireframeEdges;
     for (int from = 0; from < 3; ++from) {
       const int to = (from + 1) % 3;
-      topView.Line(x[from], y[from], x[to], y[to], kModelColour);
+      topEdges[from] = {x[from], y[from], x[to], y[to]};
+      wireframeEdges[from] = SegmentBetween(projected[from], projected[to]);
     }
-    for (int from = 0; from < 3; ++from) {
-      DrawLine(wireframe, projected[from], projected[(from + 1) % 3], kModelColour);
-    }
+    topView.Lines(topEdges, kModelColour);
+    wireframe.Lines(wireframeEdges, kModelColour);
   }
 }
 

@@ -47,32 +47,82 @@ double PixelsPerUnit(int pixels, double first, double second) {
   return factor;
 }
 
-// Sets one pixel per major cell of a segment in pixel space, a along its
-// major axis (|a2 - a1| >= |b2 - b1|) and b across, inside the surface, so a
-// line far outside costs no more than the surface is wide. Each cell takes
-// the minor coordinate where its centre line meets the segment, held within
-// the segment's ends: the pixels are 8-connected and the same whether or not
-// part of the segment lies outside. The end pixels themselves are set apart,
-// exactly. Strides are the steps in the pixel buffer of one cell along each
-// axis. The loop has as few branches as it can: on a model of many small
-// facets most lines cover one to three cells, and a mispredicted branch
-// costs more than the arithmetic.
-void WalkMajorAxis(double a1, double b1, double a2, double b2, int majorCells, int minorCells,
-                   std::size_t majorStride, std::size_t minorStride, std::uint32_t* pixels,
-                   std::uint32_t pixel) {
-  const double low = std::min(a1, a2), high = std::max(a1, a2);
-  if (high < 0 || low >= majorCells) return;
-  const int firstCell = low > 0 ? static_cast<int>(low) : 0;
-  const int lastCell = high < majorCells ? static_cast<int>(high) : majorCells - 1;
-  const double slope = a2 != a1 ? (b2 - b1) / (a2 - a1) : 0.0;
+// A segment in pixel coordinates, told along its major axis: a runs along
+// the axis of its greater extent (|a2 - a1| >= |b2 - b1|, so the slope of b
+// on a is within -1..1), b across. The surface has majorCells pixels along
+// a and minorCells along b; the strides are the steps in the pixel buffer of
+// one cell along each.
+struct MajorAxisSegment {
+  double a1, b1, a2, b2;
+  int majorCells, minorCells;
+  std::size_t majorStride, minorStride;
+};
+
+// Along columns for a line at most 45 degrees from the horizontal, else
+// along rows with the two axes' roles exchanged.
+MajorAxisSegment AlongMajorAxis(double column1, double row1, double column2, double row2, int width,
+                                int height) {
+  const auto rowStride = static_cast<std::size_t>(width);
+  if (std::abs(column2 - column1) >= std::abs(row2 - row1)) {
+    return {column1, row1, column2, row2, width, height, 1, rowStride};
+  }
+  return {row1, column1, row2, column2, height, width, rowStride, 1};
+}
+
+// Whole parts name the cell; only for a point on the surface.
+std::size_t CellIndex(const MajorAxisSegment& s, double a, double b) {
+  return static_cast<std::size_t>(static_cast<int>(a)) * s.majorStride +
+         static_cast<std::size_t>(static_cast<int>(b)) * s.minorStride;
+}
+
+bool OnSurface(const MajorAxisSegment& s, double a, double b) {
+  return a >= 0 && a < s.majorCells && b >= 0 && b < s.minorCells;
+}
+
+// Sets one pixel per major cell from firstCell to lastCell, each where the
+// cell's centre line meets the segment, held within the segment's ends: the
+// pixels are 8-connected and the same whether or not part of the segment
+// lies outside. A crossing off the surface sets nothing; a caller that
+// knows every crossing is on it says so and the check goes.
+template <bool kCheckCrossings>
+void WalkCells(const MajorAxisSegment& s, int firstCell, int lastCell, std::uint32_t* pixels,
+               std::uint32_t pixel) {
+  const double low = std::min(s.a1, s.a2), high = std::max(s.a1, s.a2);
+  const double slope = s.a2 != s.a1 ? (s.b2 - s.b1) / (s.a2 - s.a1) : 0.0;
   for (int cell = firstCell; cell <= lastCell; ++cell) {
     const double a = std::clamp(cell + 0.5, low, high);
-    const double b = b1 + (a - a1) * slope;
-    if (b >= 0 && b < minorCells) {
-      pixels[static_cast<std::size_t>(cell) * majorStride + static_cast<std::size_t>(b) * minorStride] =
-          pixel;
-    }
+    const double b = s.b1 + (a - s.a1) * slope;
+    if (!kCheckCrossings || (b >= 0 && b < s.minorCells)) pixels[CellIndex(s, cell, b)] = pixel;
   }
+}
+
+// Both ends a pixel or more inside the surface's edges, as nearly every line
+// of a model of many small facets is: every crossing, rounding and all, then
+// lies within a hair of the ends' rows, so on the surface, and the segment
+// needs no clipping and no check per cell.
+bool WellInside(const MajorAxisSegment& s) {
+  const auto inside = [](double v, int cells) { return v >= 1 && v < cells - 1; };
+  return inside(s.a1, s.majorCells) && inside(s.a2, s.majorCells) && inside(s.b1, s.minorCells) &&
+         inside(s.b2, s.minorCells);
+}
+
+void DrawWellInside(const MajorAxisSegment& s, std::uint32_t* pixels, std::uint32_t pixel) {
+  pixels[CellIndex(s, s.a1, s.b1)] = pixel;
+  pixels[CellIndex(s, s.a2, s.b2)] = pixel;
+  WalkCells<false>(s, static_cast<int>(std::min(s.a1, s.a2)), static_cast<int>(std::max(s.a1, s.a2)), pixels,
+                   pixel);
+}
+
+// The end pixels that are on the surface, and the walk over the cells inside
+// it only, so a line far outside costs no more than the surface is wide.
+void DrawClipped(const MajorAxisSegment& s, std::uint32_t* pixels, std::uint32_t pixel) {
+  if (OnSurface(s, s.a1, s.b1)) pixels[CellIndex(s, s.a1, s.b1)] = pixel;
+  if (OnSurface(s, s.a2, s.b2)) pixels[CellIndex(s, s.a2, s.b2)] = pixel;
+  const double low = std::min(s.a1, s.a2), high = std::max(s.a1, s.a2);
+  if (high < 0 || low >= s.majorCells) return;
+  const int firstCell = low > 0 ? static_cast<int>(low) : 0;
+  const int lastCell = high < s.majorCells ? static_cast<int>(high) : s.majorCells - 1;
+  WalkCells<true>(s, firstCell, lastCell, pixels, pixel);
 }
 
 }  // namespace
@@ -91,25 +141,36 @@ void RasterSurface::Scale(double x1, double y1, double x2, double y2) {
 void RasterSurface::Cls() { std::fill(pixels_.begin(), pixels_.end(), PixelOf(kBackground)); }
 
 void RasterSurface::PSet(float x, float y, Colour colour) {
-  PlotIfInside(ColumnCoordinate(x), RowCoordinate(y), PixelOf(colour));
+  const double column = map_.Column(x), row = map_.Row(y);
+  // A pixel holds the points from its top-left edge up to, not including,
+  // the next pixel's, so a point on the far border of the rectangle is
+  // outside.
+  if (!(column >= 0 && column < width_ && row >= 0 && row < height_)) return;
+  pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+          static_cast<std::size_t>(column)] = PixelOf(colour);
 }
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
-  const double column1 = ColumnCoordinate(x1), row1 = RowCoordinate(y1);
-  const double column2 = ColumnCoordinate(x2), row2 = RowCoordinate(y2);
-  // Non-finite input, or a map that overflows, draws nothing.
-  if (!AllFinite({column1, row1, column2, row2})) return;
+  const LineSegment segment{x1, y1, x2, y2};
+  RasterSurface::Lines({&segment, 1}, colour);
+}
+
+// The map, the sizes and the buffer are read into locals once, so that no
+// store into the buffer makes the compiler read them again.
+void RasterSurface::Lines(std::span<const LineSegment> segments, Colour colour) {
+  const PixelMap map = map_;
+  const int width = width_, height = height_;
+  std::uint32_t* const pixels = pixels_.data();
   const std::uint32_t pixel = PixelOf(colour);
-  PlotIfInside(column1, row1, pixel);
-  PlotIfInside(column2, row2, pixel);
-  // Along columns for a line at most 45 degrees from the horizontal, else
-  // along rows with the two axes' roles exchanged.
-  const bool alongColumns = std::abs(column2 - column1) >= std::abs(row2 - row1);
-  const auto width = static_cast<std::size_t>(width_);
-  WalkMajorAxis(alongColumns ? column1 : row1, alongColumns ? row1 : column1, alongColumns ? column2 : row2,
-                alongColumns ? row2 : column2, alongColumns ? width_ : height_,
-                alongColumns ? height_ : width_, alongColumns ? 1 : width, alongColumns ? width : 1,
-                pixels_.data(), pixel);
+  for (const LineSegment& segment : segments) {
+    const MajorAxisSegment s = AlongMajorAxis(map.Column(segment.x1), map.Row(segment.y1),
+                                              map.Column(segment.x2), map.Row(segment.y2), width, height);
+    if (WellInside(s)) {
+      DrawWellInside(s, pixels, pixel);
+    } else if (AllFinite({s.a1, s.b1, s.a2, s.b2})) {  // non-finite, or a map that overflows: nothing
+      DrawClipped(s, pixels, pixel);
+    }
+  }
 }
 
 void RasterSurface::Refresh() {
@@ -126,18 +187,7 @@ Colour RasterSurface::PixelAt(int column, int row) const {
 void RasterSurface::SetUserRectangle(double x1, double y1, double x2, double y2) {
   WidenIfFlat(x1, x2);
   WidenIfFlat(y1, y2);
-  left_ = x1;
-  top_ = y1;
-  columnsPerUnit_ = PixelsPerUnit(width_, x1, x2);
-  rowsPerUnit_ = PixelsPerUnit(height_, y1, y2);
-}
-
-// A pixel holds the points from its top-left edge up to, not including, the
-// next pixel's, so a point on the far border of the rectangle is outside.
-void RasterSurface::PlotIfInside(double column, double row, std::uint32_t pixel) {
-  if (!(column >= 0 && column < width_ && row >= 0 && row < height_)) return;
-  pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-          static_cast<std::size_t>(column)] = pixel;
+  map_ = {x1, y1, PixelsPerUnit(width_, x1, x2), PixelsPerUnit(height_, y1, y2)};
 }
 
 }  // namespace stlprep

@@ -4,12 +4,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "preview/DrawingSurface.h"
 
 namespace stlprep {
+
+// The user rectangle as a linear map onto pixel coordinates, whose whole
+// parts name the pixel: (left, top) is the top-left corner of pixel (0, 0); a
+// unit along x spans columnsPerUnit columns (negative when x grows to the
+// left), along y rowsPerUnit rows.
+struct PixelMap {
+  double left = 0, top = 0;
+  double columnsPerUnit = 1, rowsPerUnit = 1;
+
+  double Column(double x) const { return (x - left) * columnsPerUnit; }
+  double Row(double y) const { return (y - top) * rowsPerUnit; }
+};
 
 class RasterSurface : public DrawingSurface {
  public:
@@ -19,6 +32,7 @@ class RasterSurface : public DrawingSurface {
   void Cls() override;
   void PSet(float x, float y, Colour colour) override;
   void Line(float x1, float y1, float x2, float y2, Colour colour) override;
+  void Lines(std::span<const LineSegment> segments, Colour colour) override;
   void Refresh() override;
 
   int Width() const { return width_; }
@@ -33,18 +47,10 @@ class RasterSurface : public DrawingSurface {
 
  private:
   void SetUserRectangle(double x1, double y1, double x2, double y2);
-  // Pixel-space coordinate of a user point: whole parts name the pixel.
-  double ColumnCoordinate(double x) const { return (x - left_) * columnsPerUnit_; }
-  double RowCoordinate(double y) const { return (y - top_) * rowsPerUnit_; }
-  void PlotIfInside(double column, double row, std::uint32_t pixel);
 
   int width_;
   int height_;
-  // The user rectangle as a linear map: (left_, top_) is the top-left corner
-  // of pixel (0, 0); a unit along x spans columnsPerUnit_ columns (negative
-  // when x grows to the left), along y rowsPerUnit_ rows.
-  double left_ = 0, top_ = 0;
-  double columnsPerUnit_ = 1, rowsPerUnit_ = 1;
+  PixelMap map_;
   std::vector<std::uint32_t> pixels_;
   std::function<void()> refreshObserver_;
 };

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "model/Workspace.h"
@@ -191,6 +192,47 @@ TEST_F(ModelPreview, RedrawingLeavesNothingOfThePreviousPicture) {
   for (std::size_t i = 0; i < redrawn.size(); ++i) {
     EXPECT_EQ(redrawn[i].Pixels(), fresh[i].Pixels()) << "Picture" << i + 1;
   }
+}
+
+TEST_F(ModelPreview, DrawsADenseModelOnPixelSurfacesAsItsCallsOneByOne) {
+  // Many small facets all over the box, some reaching a unit beyond the
+  // floored maxima as a fit leaves them, and a few large ones.
+  SetExtents(200, 150, 120);
+  std::mt19937 random(7u);
+  const auto unit = [&random] { return random() / 4294967296.0; };
+  for (int facet = 0; facet < 5000; ++facet) {
+    const float size = facet % 50 == 0 ? 80.0f : 3.0f;
+    const std::array<float, 3> corner = {static_cast<float>(unit() * 201), static_cast<float>(unit() * 151),
+                                         static_cast<float>(unit() * 121)};
+    std::array<std::array<float, 3>, 3> vertices;
+    for (auto& vertex : vertices) {
+      for (int axis = 0; axis < 3; ++axis) vertex[axis] = corner[axis] + size * static_cast<float>(unit());
+    }
+    AddFacet(vertices);
+  }
+  Show();
+
+  const PixelSize sizes[] = {kPicture1Size, kPicture2Size, kPicture3Size, kPicture4Size};
+  std::vector<RasterSurface> shown, replayed;
+  for (const PixelSize& size : sizes) {
+    shown.emplace_back(size.width, size.height);
+    replayed.emplace_back(size.width, size.height);
+  }
+  Show3D(ws, {shown[0], shown[1], shown[2], shown[3]});
+  for (const JournalEntry& entry : journal) {
+    DrawingSurface& surface = replayed[static_cast<std::size_t>(entry.surface - 1)];
+    const SurfaceCall& call = entry.call;
+    if (call.kind == Kind::Cls) surface.Cls();
+    if (call.kind == Kind::Scale) surface.Scale(call.x1, call.y1, call.x2, call.y2);
+    if (call.kind == Kind::Line) {
+      surface.Line(static_cast<float>(call.x1), static_cast<float>(call.y1), static_cast<float>(call.x2),
+                   static_cast<float>(call.y2), call.colour);
+    }
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].Pixels(), replayed[i].Pixels()) << "Picture" << i + 1;
+  }
+  EXPECT_NE(shown[0].Pixels(), RasterSurface(kPicture1Size.width, kPicture1Size.height).Pixels());
 }
 
 }  // namespace

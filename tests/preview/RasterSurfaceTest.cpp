@@ -227,8 +227,10 @@ std::vector<ColouredSegment> DenseDrawing(float width, float height, int count) 
   // Four pixels per user unit: a quarter step is a pixel border.
   const auto onBorder = [](double v) { return static_cast<float>(std::round(v * 4) / 4); };
   std::vector<ColouredSegment> drawing;
+  Colour colour = 0;
   for (int i = 0; i < count; ++i) {
-    const auto colour = static_cast<Colour>(random() & 0xFFFFFF);
+    // Three segments to a colour, as a facet's edges are drawn.
+    if (i % 3 == 0) colour = static_cast<Colour>(random() & 0xFFFFFF);
     const int kind = i % 10;
     if (kind == 9) {
       drawing.push_back({static_cast<float>(uniform(-30, width + 30)),
@@ -261,12 +263,19 @@ TEST(RasterSurface, DrawsADenseDrawingPixelForPixelAsThePlainWalk) {
   const std::vector<ColouredSegment> drawing = DenseDrawing(kUserWidth, kUserHeight, 20000);
   for (const Orientation& o : orientations) {
     SCOPED_TRACE(o.name);
-    RasterSurface surface(kWidth, kHeight);
+    RasterSurface surface(kWidth, kHeight), batched(kWidth, kHeight);
     surface.Scale(0, o.top, kUserWidth, o.bottom);
+    batched.Scale(0, o.top, kUserWidth, o.bottom);
     ReferenceImage reference(kWidth, kHeight, 0, o.top, 4, o.rowsPerUnit);
-    for (const ColouredSegment& s : drawing) {
-      surface.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
-      reference.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
+    for (std::size_t first = 0; first < drawing.size(); first += 3) {
+      std::vector<LineSegment> batch;
+      for (std::size_t i = first; i < std::min(first + 3, drawing.size()); ++i) {
+        const ColouredSegment& s = drawing[i];
+        surface.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
+        reference.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
+        batch.push_back({s.x1, s.y1, s.x2, s.y2});
+      }
+      batched.Lines(batch, drawing[first].colour);
     }
     int differing = 0;
     for (int row = 0; row < kHeight; ++row) {
@@ -277,6 +286,7 @@ TEST(RasterSurface, DrawsADenseDrawingPixelForPixelAsThePlainWalk) {
       }
     }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(batched.Pixels(), surface.Pixels()) << "three lines to a call";
     EXPECT_GT(InkedPixels(surface).size(), kWidth * kHeight / 2u) << "the drawing covers the surface";
   }
 }
