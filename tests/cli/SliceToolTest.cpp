@@ -96,6 +96,19 @@ TEST_F(SliceTool, ExitStatusesAndStreams) {
   }
 }
 
+TEST_F(SliceTool, ProgressBarGoesToATerminalUnlessQuiet) {
+  ToolRun shown = RunTool({"-r", "10", cube}, true);
+  EXPECT_EQ(shown.exitStatus, 0) << shown.err;
+  EXPECT_NE(shown.err.find("10/10 layers"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.out.find("\"layers\": [121, "), std::string::npos)
+      << "the summary still goes to standard output";
+
+  ToolRun quiet = RunTool({"-q", "-r", "10", cube}, true);
+  EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out, shown.out);
+}
+
 TEST_F(SliceTool, RefusedFileGivesTheReadersMessageAndWritesNothing) {
   Workspace ws;
   const std::string message = ReadStl(ws, truncated).message;

@@ -1,8 +1,9 @@
 // fork and exec of the tool named by STLPREP_SLICE_PATH, its two outputs
-// going to files that are read back once it has ended.
+// going to files (or standard error to a terminal) read back once it ends.
 #include "cli/ToolProcess.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,9 +25,17 @@ void Redirect(const char* path, int flags, int descriptor) {
   ::close(opened);
 }
 
+// What the tool wrote to its terminal, read until the tool's end closes.
+std::string ReadTerminal(int terminal) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  return text;
+}
+
 }  // namespace
 
-ToolProcess::ToolProcess(const std::vector<std::string>& arguments) {
+ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal) {
   static int runNumber = 0;
   ++runNumber;
   outPath_ = TempPath("tool-" + std::to_string(runNumber) + ".out");
@@ -37,14 +46,24 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments) {
   std::vector<std::string> copies = arguments;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  int toolsTerminal = -1;
+  if (errorOnTerminal && ::openpty(&terminal_, &toolsTerminal, nullptr, nullptr, nullptr) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
     Redirect("/dev/null", O_RDONLY, STDIN_FILENO);
     Redirect(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
-    Redirect(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    if (errorOnTerminal) {
+      ::dup2(toolsTerminal, STDERR_FILENO);
+      ::close(toolsTerminal);
+      ::close(terminal_);
+    } else {
+      Redirect(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    }
     ::execv(argv[0], argv.data());
     ::_exit(kExecFailed);
   }
+  // Only the tool holds its end now, so ours reads the end of input when it exits.
+  if (toolsTerminal >= 0) ::close(toolsTerminal);
 }
 
 void ToolProcess::Signal(int signal) const { ::kill(pid_, signal); }
@@ -52,14 +71,22 @@ void ToolProcess::Signal(int signal) const { ::kill(pid_, signal); }
 ToolRun ToolProcess::Wait() {
   ToolRun run;
   int status = 0;
+  const bool errorOnTerminal = terminal_ >= 0;
+  if (errorOnTerminal) {
+    run.err = ReadTerminal(terminal_);
+    ::close(terminal_);
+    terminal_ = -1;
+  }
   if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return run;
   if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.exitStatus = kSignalExitBase + WTERMSIG(status);
   run.out = ReadWholeFile(outPath_);
-  run.err = ReadWholeFile(errPath_);
+  if (!errorOnTerminal) run.err = ReadWholeFile(errPath_);
   return run;
 }
 
-ToolRun RunTool(const std::vector<std::string>& arguments) { return ToolProcess(arguments).Wait(); }
+ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal) {
+  return ToolProcess(arguments, errorOnTerminal).Wait();
+}
 
 }  // namespace stlprep::testing

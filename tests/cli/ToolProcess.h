@@ -18,8 +18,9 @@ struct ToolRun {
 class ToolProcess {
  public:
   // Starts the tool with these arguments; standard input is /dev/null and
-  // neither output is a terminal.
-  explicit ToolProcess(const std::vector<std::string>& arguments);
+  // standard output a file. Standard error is a file too, or a terminal of
+  // the tool's own when `errorOnTerminal`, whose output becomes `err`.
+  explicit ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal = false);
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
 
@@ -28,10 +29,11 @@ class ToolProcess {
 
  private:
   pid_t pid_ = -1;
+  int terminal_ = -1;  // our end of the tool's terminal, when it has one
   std::string outPath_;
   std::string errPath_;
 };
 
-ToolRun RunTool(const std::vector<std::string>& arguments);
+ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal = false);
 
 }  // namespace stlprep::testing
