@@ -1,6 +1,7 @@
 // Whole headless runs on models made in code, checked against the files read
 // back and against the core calls the window makes for the same clicks.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -345,6 +346,56 @@ TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
+}
+
+// A full disk, as the files of this process see it: no file may grow beyond
+// a few bytes while it lives, and a write beyond fails instead of a signal.
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    savedAction_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved_;
+    tight.rlim_cur = 32;
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedAction_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedAction_)(int) = nullptr;
+};
+
+TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
+  struct DiskCase {
+    const char* name;
+    bool layers;
+    bool views;
+  };
+  // Each run fails at its first file: a layer image, a view, the summary.
+  const DiskCase cases[] = {{"layers", true, true}, {"views", false, true}, {"summary", false, false}};
+  for (const DiskCase& disk : cases) {
+    SCOPED_TRACE(disk.name);
+    SliceOptions options;
+    options.modelPath = ModelFile("run-full-disk", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+    options.resolution = "20";
+    options.outputFolder = FreshFolder("run-full-disk-out");
+    options.layers = disk.layers;
+    options.views = disk.views;
+    RunOutput run;
+    {
+      FullDisk full;
+      run = RunInProcess(options);
+    }
+    EXPECT_EQ(run.exitStatus, kExitFailure);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(FileNames(options.outputFolder), std::set<std::string>{}) << "no file, whole or in part";
+  }
 }
 
 TEST(SliceRun, OutputFolderThatIsAFileIsAFailure) {
