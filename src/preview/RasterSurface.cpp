@@ -83,17 +83,26 @@ bool OnSurface(const MajorAxisSegment& s, double a, double b) {
 // cell's centre line meets the segment, held within the segment's ends: the
 // pixels are 8-connected and the same whether or not part of the segment
 // lies outside. A crossing off the surface sets nothing; a caller that
-// knows every crossing is on it says so and the check goes.
+// knows every crossing is on it says so and the check goes. Most lines of a
+// model of many small facets span one or two cells, so the two end cells
+// are crossed first and unconditionally (the same cell twice sets the same
+// pixel twice), and only longer lines enter the loop over the cells between:
+// a loop whose count changed from line to line would mispredict its end at
+// nearly every line.
 template <bool kCheckCrossings>
 void WalkCells(const MajorAxisSegment& s, int firstCell, int lastCell, std::uint32_t* pixels,
                std::uint32_t pixel) {
+  assert(firstCell <= lastCell);
   const double low = std::min(s.a1, s.a2), high = std::max(s.a1, s.a2);
   const double slope = s.a2 != s.a1 ? (s.b2 - s.b1) / (s.a2 - s.a1) : 0.0;
-  for (int cell = firstCell; cell <= lastCell; ++cell) {
+  const auto cross = [&](int cell) {
     const double a = std::clamp(cell + 0.5, low, high);
     const double b = s.b1 + (a - s.a1) * slope;
     if (!kCheckCrossings || (b >= 0 && b < s.minorCells)) pixels[CellIndex(s, cell, b)] = pixel;
-  }
+  };
+  cross(firstCell);
+  cross(lastCell);
+  for (int cell = firstCell + 1; cell < lastCell; ++cell) cross(cell);
 }
 
 // Both ends a pixel or more inside the surface's edges, as nearly every line
