@@ -93,6 +93,17 @@ TEST(Layerize, CrossingFacetsMarkTheirSegment) {
   for (const LayerCase& c : cases) ExpectMarks(c);
 }
 
+// The edge from the lone vertex at x = 5 to x = 2^-23 spans 2^-23 - 5, which
+// in single precision is -5: the crossing at mid-height lies at x = 2.5
+// exactly and goes to the even column 2. Taken unrounded, the span would put
+// it just above 2.5, in column 3.
+TEST(Layerize, EdgeDifferencesAreSinglePrecision) {
+  ExpectMarks(LayerCase{"crossing on a tie between two columns",
+                        {Facet(kFacingLeft, {5, 10, 0}, {0x1p-23f, 10, 2}, {5, 14, 2})},
+                        1,
+                        {{2, 10, -1}, {4, 11, -1}, {5, 12, -1}}});
+}
+
 // The lone vertex at (10, 10) and its two neighbours put the crossing points
 // at about (10, 10.4) and (11, 12.6). Stepped from 10.4 the rows are 10, 11,
 // 12; from 12.6 they would be 13, 12, 11. The first end lies on the edge
