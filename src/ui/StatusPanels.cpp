@@ -1,5 +1,5 @@
 // Three panels: the Status text takes what the date and time leave; the date
-// and time are at least an inch wide and follow the clock once a second.
+// and time are at least an inch wide and turn with the clock each second.
 #include "ui/StatusPanels.h"
 
 #include <QDateTime>
@@ -10,7 +10,9 @@ namespace stlprep {
 namespace {
 
 constexpr int kClockPanelMinWidth = 96;  // one inch at 96 dots per inch
-constexpr int kClockTickMs = 500;        // the shown second is never more than half a second late
+// The clock ticks just after each whole second, so the shown second turns
+// with the clock instead of up to a tick late.
+constexpr int kPastTheSecondMs = 1;
 
 QLabel* MakePanel(QWidget* parent, const char* name) {
   auto* panel = new QLabel(parent);
@@ -41,9 +43,10 @@ StatusPanels::StatusPanels(QWidget* parent)
   addWidget(status_, 1);
   addPermanentWidget(date_);
   addPermanentWidget(time_);
-  ShowClock();
+  clock_->setSingleShot(true);
+  clock_->setTimerType(Qt::PreciseTimer);
   connect(clock_, &QTimer::timeout, this, [this] { ShowClock(); });
-  clock_->start(kClockTickMs);
+  ShowClock();
 }
 
 void StatusPanels::SetStatusText(const QString& text) { status_->setText(text); }
@@ -55,6 +58,7 @@ void StatusPanels::ShowClock() {
   const QDateTime now = QDateTime::currentDateTime();
   date_->setText(now.toString(QStringLiteral("dd.MM.yyyy")));
   time_->setText(now.toString(QStringLiteral("HH:mm:ss")));
+  clock_->start(1000 - now.time().msec() + kPastTheSecondMs);
 }
 
 }  // namespace stlprep

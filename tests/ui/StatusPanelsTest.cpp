@@ -12,7 +12,7 @@
 namespace stlprep {
 namespace {
 
-// The texts of the last few seconds: the panels tick twice a second, and a
+// The texts of the last few seconds: the panels turn each second, and a
 // loaded machine may run a tick late.
 QStringList RecentTexts(const char* format) {
   const QDateTime now = QDateTime::currentDateTime();
@@ -63,6 +63,19 @@ TEST(StatusPanels, ClockPanelsAreAnInchWideAndFollowTheClock) {
   loop.exec();
   EXPECT_NE(panels.TimeText(), before);
   EXPECT_TRUE(RecentTexts("HH:mm:ss").contains(panels.TimeText())) << panels.TimeText().toStdString();
+}
+
+// The time panel turns with the clock: a little after a second begins it
+// already shows that second, not the one before.
+TEST(StatusPanels, TimePanelShowsTheNewSecondSoonAfterItBegins) {
+  constexpr int kPastTheSecondMs = 150;
+  StatusPanels panels(nullptr);
+  const int msec = QTime::currentTime().msec();
+  QEventLoop loop;
+  QTimer::singleShot(1000 - msec + kPastTheSecondMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+  const QTime now = QTime::currentTime();
+  EXPECT_EQ(panels.TimeText(), now.toString(QStringLiteral("HH:mm:ss"))) << "at millisecond " << now.msec();
 }
 
 }  // namespace
