@@ -167,6 +167,18 @@ TEST(Layerize, FacetInThePlaneMarksAllThreeEdges) {
                          {12, 9, -2}}});
 }
 
+// A smaller model loaded after a larger one leaves the larger one's last
+// facets in the table; only facets 1..FacetCount are cut.
+TEST(Layerize, CutsOnlyTheFacetsOfTheCount) {
+  const Triangle wall = Facet(kFacingLeft, {2, 0, 0}, {2, 6, 4}, {2, 0, 4});
+  Workspace ws;
+  PutMesh(ws, {wall, Facet(kFacingRight, {6, 0, 0}, {6, 6, 4}, {6, 0, 4})});
+  PutMesh(ws, {wall});
+  ws.LayerZ = 2;
+  Layerize(ws);
+  EXPECT_THAT(NonZeroCells(ws.CrossGrid), UnorderedElementsAreArray(ColumnMarks(2, 0, 3, -1)));
+}
+
 TEST(Layerize, WithoutFacetsOnlyClears) {
   Workspace ws;
   ws.CrossCell(17, 40) = 3;
