@@ -128,6 +128,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   return !state.StopAsked();
 }
 
+// Each view written is a point where a stop is taken, as each layer is.
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const std::pair<const char*, const RasterSurface*> views[] = {
       {"top.png", &surfaces.top},
@@ -139,6 +140,7 @@ bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
     if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
       return state.Failed(error);
     }
+    if (state.StopAsked()) return false;
   }
   return true;
 }
@@ -177,7 +179,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);
   if (going && options.layers) going = BuildLayers(state, *ws, pictures, summary);
-  if (going && options.views) going = WriteViews(state, surfaces) && !state.StopAsked();
+  if (going && options.views) going = WriteViews(state, surfaces);
   if (going) DeliverSummary(state, summary);
   return state.exitStatus;
 }

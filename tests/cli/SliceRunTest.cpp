@@ -330,6 +330,20 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
   }
 }
 
+TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-stop-views", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+  options.resolution = "20";
+  options.outputFolder = FreshFolder("run-stop-views-out");
+  options.views = true;
+  const std::string firstView = options.outputFolder + "/top.png";
+  RunOutput run = RunInProcess(options, [&] { return std::filesystem::exists(firstView) ? SIGINT : 0; });
+  EXPECT_EQ(run.exitStatus, 128 + SIGINT);
+  std::set<std::string> expected = {"top.png"};
+  for (int layer = 1; layer <= 20; ++layer) expected.insert(LayerName(layer));
+  EXPECT_EQ(FileNames(options.outputFolder), expected) << "no later view, no summary";
+}
+
 TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   const std::string folder = FreshFolder("run-refused");
   const std::string model = folder + "/short.stl";
