@@ -3,6 +3,7 @@
 #include "slicing/BuildRun.h"
 
 #include <climits>
+#include <iomanip>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -26,7 +27,7 @@ std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); 
 std::optional<std::string> ExtentRefusal(const Workspace& ws) {
   if (!(ws.MaxX > kMaxBuildColumns || ws.MaxY > kMaxBuildRows)) return std::nullopt;
   std::ostringstream message;
-  message << "Сечения не построены: модель не помещается в сетку слоёв (по X не более " << kMaxBuildColumns
+  message << std::fixed << std::setprecision(0) << "Сечения не построены: модель не помещается в сетку слоёв (по X не более " << kMaxBuildColumns
           << " клеток, по Y не более " << kMaxBuildRows << ", у модели " << ws.MaxX << " × " << ws.MaxY
           << "). Уменьшите разрешение и откройте модель заново.";
   return message.str();
@@ -64,7 +65,8 @@ BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& 
   for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
     ShowStatus(hooks, LayerProgressText(layerZ, lastLayer));
     BuildLayer(ws, pictures, layerZ);
-    if (hooks.layerDone && !hooks.layerDone(ws, layerZ)) {
+    const bool stopAsked = hooks.layerDone && !hooks.layerDone(ws, layerZ);
+    if (stopAsked && layerZ < lastLayer) {
       ShowStatus(hooks, kBuildStoppedText);
       return {BuildEnd::Stopped, layerZ, {}};
     }

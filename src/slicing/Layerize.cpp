@@ -3,7 +3,6 @@
 #include "slicing/Layerize.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"

@@ -107,6 +107,18 @@ TEST(BuildRun, TheLayerHookStopsTheRun) {
   EXPECT_EQ(build.pile.CountOf(Kind::PSet), 2u * 25u);
 }
 
+// A stop asked for during the last layer comes when nothing is left to stop:
+// the build has made every layer and says so.
+TEST(BuildRun, AStopAfterTheLastLayerStillEndsDone) {
+  RecordedBuild build;
+  build.ws.MaxZ = 3;
+  build.hooks.layerDone = [](const Workspace&, int layerZ) { return layerZ < 3; };
+  BuildResult result = build.Run();
+  EXPECT_EQ(result.end, BuildEnd::Finished);
+  EXPECT_EQ(result.layersBuilt, 3);
+  EXPECT_EQ(build.statuses.back(), kBuildDoneText);
+}
+
 // The views read the column right of the model; the grids end at 2001.
 TEST(BuildRun, RefusesExtentsBeyondTheGridsBeforeCutting) {
   struct ExtentCase {
