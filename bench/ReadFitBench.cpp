@@ -68,6 +68,30 @@ void BM_ReadStlAndFitZone(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadStlAndFitZone)->Unit(benchmark::kMillisecond);
 
+// The two halves apart: the reader alone, and the fit alone on a loaded table
+// (a fitted model fits onto itself, so each round scales the same values).
+void BM_ReadStl(benchmark::State& state) {
+  const std::string& path = BenchFile();
+  static stlprep::Workspace ws;
+  for (auto _ : state) {
+    stlprep::StlReadResult result = stlprep::ReadStl(ws, path);
+    if (!result.ok) state.SkipWithError(result.message.c_str());
+    benchmark::DoNotOptimize(ws.FacetCount);
+  }
+}
+BENCHMARK(BM_ReadStl)->Unit(benchmark::kMillisecond);
+
+void BM_FitZone(benchmark::State& state) {
+  static stlprep::Workspace ws;
+  stlprep::StlReadResult result = stlprep::ReadStl(ws, BenchFile());
+  if (!result.ok) state.SkipWithError(result.message.c_str());
+  for (auto _ : state) {
+    stlprep::FitZone(ws);
+    benchmark::DoNotOptimize(ws.MaxZ);
+  }
+}
+BENCHMARK(BM_FitZone)->Unit(benchmark::kMillisecond);
+
 // The floor: one read of the whole file, then the twelve floats of each record
 // copied out of the bytes, assuming the machine is little-endian.
 void BM_BulkReadAndCopyFloats(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // scales every vertex in place, then the whole-number extents in grid cells.
 #include "model/FitZone.h"
 
+#include <array>
 #include <cmath>
 
 #include "model/Resolution.h"
@@ -9,6 +10,15 @@
 
 namespace stlprep {
 namespace {
+
+// The vertex coordinates of facets 1..FacetCount lie side by side (X, Y, Z of
+// each vertex in turn). Both passes take them four vertices at a time, twelve
+// values with the same axis in every third slot, so that the compiler can work
+// on whole vectors; the last vertices, fewer than four, go one by one.
+constexpr int kGroupVertices = 4;
+constexpr int kGroupSlots = 3 * kGroupVertices;
+template <typename T>
+using Slots = std::array<T, kGroupSlots>;
 
 // One axis of the fit: its lowest and highest vertex coordinate in the table's
 // units (single precision: the differences below are taken between these) and
@@ -19,56 +29,89 @@ struct AxisFit {
   double resolution = 0;
 };
 
-void Include(AxisFit& axis, float value) {
-  axis.high = value > axis.high ? value : axis.high;
-  axis.low = value < axis.low ? value : axis.low;
+// R x ((value - low) / span): difference and quotient in single precision, the
+// product with the work-zone size in double. These roundings decide which layer
+// plane and cell border a vertex lands on.
+double ScaledCoordinate(float value, float low, double resolution, float span) {
+  float fraction = (value - low) / span;
+  return resolution * static_cast<double>(fraction);
+}
+
+// Bounds slot by slot over a run of coordinates.
+struct SlotBounds {
+  Slots<float> low;
+  Slots<float> high;
+};
+
+// Takes `count` coordinates from `values` into slots 0..count-1.
+template <int count>
+void Include(SlotBounds& bounds, const float* values) {
+#pragma GCC unroll 12
+  for (int slot = 0; slot < count; ++slot) {
+    bounds.high[slot] = values[slot] > bounds.high[slot] ? values[slot] : bounds.high[slot];
+    bounds.low[slot] = values[slot] < bounds.low[slot] ? values[slot] : bounds.low[slot];
+  }
 }
 
 // The true lowest and highest vertex of each axis, starting from the first
-// vertex of the table. Each axis is passed on its own so that the loop keeps
-// all six bounds in registers.
-void ScanVertices(const Workspace& ws, AxisFit& x, AxisFit& y, AxisFit& z) {
-  x.low = x.high = ws.Facets(1, kFirstVertexRow, kX);
-  y.low = y.high = ws.Facets(1, kFirstVertexRow, kY);
-  z.low = z.high = ws.Facets(1, kFirstVertexRow, kZ);
-  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
-    for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
-      Include(x, ws.Facets(facet, row, kX));
-      Include(y, ws.Facets(facet, row, kY));
-      Include(z, ws.Facets(facet, row, kZ));
+// vertex of the table: bounds slot by slot, then over each axis's slots.
+void ScanVertices(const Workspace& ws, AxisFit (&axes)[3]) {
+  const float* values = ws.FacetVertices(1);
+  const int vertices = 3 * ws.FacetCount;
+  SlotBounds bounds;
+  for (int slot = 0; slot < kGroupSlots; ++slot) bounds.low[slot] = bounds.high[slot] = values[slot % 3];
+  int vertex = 0;
+  for (; vertex + kGroupVertices <= vertices; vertex += kGroupVertices) {
+    Include<kGroupSlots>(bounds, values + 3 * vertex);
+  }
+  for (; vertex < vertices; ++vertex) Include<3>(bounds, values + 3 * vertex);
+  for (int axis = 0; axis < 3; ++axis) {
+    axes[axis].low = axes[axis].high = bounds.low[axis];
+    for (int slot = axis; slot < kGroupSlots; slot += 3) {
+      axes[axis].high = bounds.high[slot] > axes[axis].high ? bounds.high[slot] : axes[axis].high;
+      axes[axis].low = bounds.low[slot] < axes[axis].low ? bounds.low[slot] : axes[axis].low;
     }
   }
 }
 
 // The largest extent, compared X, Y, Z in turn; each extent is a single-precision
 // difference.
-float LargestExtent(const AxisFit& x, const AxisFit& y, const AxisFit& z) {
-  float span = x.high - x.low;
-  if (span < y.high - y.low) span = y.high - y.low;
-  if (span < z.high - z.low) span = z.high - z.low;
+float LargestExtent(const AxisFit (&axes)[3]) {
+  float span = axes[0].high - axes[0].low;
+  if (span < axes[1].high - axes[1].low) span = axes[1].high - axes[1].low;
+  if (span < axes[2].high - axes[2].low) span = axes[2].high - axes[2].low;
   return span;
 }
 
-// R x ((value - low) / span): difference and quotient in single precision, the
-// product with the work-zone size in double. These roundings decide which layer
-// plane and cell border a vertex lands on.
-double ScaledCoordinate(float value, const AxisFit& axis, float span) {
-  float fraction = (value - axis.low) / span;
-  return axis.resolution * static_cast<double>(fraction);
-}
+// Each slot's lowest vertex and work-zone size.
+struct SlotFit {
+  Slots<float> low;
+  Slots<double> resolution;
+};
 
-void Scale(float& value, const AxisFit& axis, float span) {
-  value = static_cast<float>(ScaledCoordinate(value, axis, span));
-}
-
-void ScaleVertices(Workspace& ws, const AxisFit& x, const AxisFit& y, const AxisFit& z, float span) {
-  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
-    for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
-      Scale(ws.Facets(facet, row, kX), x, span);
-      Scale(ws.Facets(facet, row, kY), y, span);
-      Scale(ws.Facets(facet, row, kZ), z, span);
-    }
+// Scales `count` coordinates from `values` by slots 0..count-1.
+template <int count>
+void Scale(const SlotFit& fit, float span, float* values) {
+#pragma GCC unroll 12
+  for (int slot = 0; slot < count; ++slot) {
+    values[slot] =
+        static_cast<float>(ScaledCoordinate(values[slot], fit.low[slot], fit.resolution[slot], span));
   }
+}
+
+void ScaleVertices(Workspace& ws, const AxisFit (&axes)[3], float span) {
+  SlotFit fit;
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    fit.low[slot] = axes[slot % 3].low;
+    fit.resolution[slot] = axes[slot % 3].resolution;
+  }
+  float* values = ws.FacetVertices(1);
+  const int vertices = 3 * ws.FacetCount;
+  int vertex = 0;
+  for (; vertex + kGroupVertices <= vertices; vertex += kGroupVertices) {
+    Scale<kGroupSlots>(fit, span, values + 3 * vertex);
+  }
+  for (; vertex < vertices; ++vertex) Scale<3>(fit, span, values + 3 * vertex);
 }
 
 // Every vertex is one point: it goes to the origin and the model has no extent.
@@ -81,38 +124,42 @@ void MoveToOrigin(Workspace& ws) {
   ws.MaxX = ws.MaxY = ws.MaxZ = 0;
 }
 
+double ScaledHigh(const AxisFit& axis, float span) {
+  return ScaledCoordinate(axis.high, axis.low, axis.resolution, span);
+}
+
 }  // namespace
 
 void FitZone(Workspace& ws) {
-  AxisFit x, y, z;
-  x.resolution = ResolutionValue(ws.ResX);
-  y.resolution = ResolutionValue(ws.ResY);
-  z.resolution = ResolutionValue(ws.ResZ);
+  AxisFit axes[3];
+  axes[0].resolution = ResolutionValue(ws.ResX);
+  axes[1].resolution = ResolutionValue(ws.ResY);
+  axes[2].resolution = ResolutionValue(ws.ResZ);
   ws.MinX = ws.MinY = ws.MinZ = 0;
 
   // An empty table fills the whole zone: each maximum is R rounded down.
   if (ws.FacetCount == 0) {
     ws.Span = 0;
-    ws.MaxX = std::floor(x.resolution);
-    ws.MaxY = std::floor(y.resolution);
-    ws.MaxZ = std::floor(z.resolution);
+    ws.MaxX = std::floor(axes[0].resolution);
+    ws.MaxY = std::floor(axes[1].resolution);
+    ws.MaxZ = std::floor(axes[2].resolution);
     return;
   }
 
   // The true lowest and highest vertex of each axis, so that a model lying wholly
   // below 0 or far from the origin still fills the zone from the origin.
-  ScanVertices(ws, x, y, z);
-  float span = LargestExtent(x, y, z);
+  ScanVertices(ws, axes);
+  float span = LargestExtent(axes);
   ws.Span = span;
   if (span == 0) {
     MoveToOrigin(ws);
     return;
   }
 
-  ScaleVertices(ws, x, y, z, span);
-  ws.MaxX = std::floor(ScaledCoordinate(x.high, x, span));
-  ws.MaxY = std::floor(ScaledCoordinate(y.high, y, span));
-  ws.MaxZ = std::floor(ScaledCoordinate(z.high, z, span));
+  ScaleVertices(ws, axes, span);
+  ws.MaxX = std::floor(ScaledHigh(axes[0], span));
+  ws.MaxY = std::floor(ScaledHigh(axes[1], span));
+  ws.MaxZ = std::floor(ScaledHigh(axes[2], span));
 }
 
 }  // namespace stlprep

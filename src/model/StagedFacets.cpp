@@ -100,7 +100,9 @@ void WriteRow(Workspace& ws, int facet, int row, const std::array<float, 3>& val
   ws.Facets(facet, row, kZ) = values[2];
 }
 
-void WriteFacet(Workspace& ws, int facet, const StagedFacet& staged) {
+}  // namespace
+
+void StoreFacet(Workspace& ws, int facet, const StagedFacet& staged) {
   WriteRow(ws, facet, kNormalRow,
            NeedsMending(staged.normal) ? VertexOrderNormal(staged.vertices) : staged.normal);
   for (int vertex = 0; vertex < 3; ++vertex) {
@@ -108,13 +110,11 @@ void WriteFacet(Workspace& ws, int facet, const StagedFacet& staged) {
   }
 }
 
-}  // namespace
-
 std::string CommitStagedFacets(Workspace& ws, int count) {
   assert(count >= 0 && count <= kMaxFacets);
   std::string refusal = CheckVertices(ws, count);
   if (!refusal.empty()) return refusal;
-  for (int index = 0; index < count; ++index) WriteFacet(ws, index + 1, ws.StagedFacets[index]);
+  for (int index = 0; index < count; ++index) StoreFacet(ws, index + 1, ws.StagedFacets[index]);
   ws.FacetCount = count;
   return {};
 }

@@ -75,19 +75,49 @@ std::uint32_t DecodeCount(const unsigned char* bytes) {
   return bytes[0] + 256u * bytes[1] + 65536u * bytes[2] + 16777216u * bytes[3];
 }
 
-// The first `records` records of ws.StlRecordBytes into ws.StagedFacets from
-// index `first` on; the attribute, the last two bytes of a record, is skipped.
-void DecodeChunk(Workspace& ws, int first, int records) {
-  for (int index = 0; index < records; ++index) {
-    const unsigned char* record = ws.StlRecordBytes.data() + static_cast<std::size_t>(index) * kStlRecordSize;
-    StagedFacet& staged = ws.StagedFacets[first + index];
-    for (int axis = 0; axis < 3; ++axis) staged.normal[axis] = DecodeReal(record + 4 * axis);
-    for (int vertex = 0; vertex < 3; ++vertex) {
-      for (int axis = 0; axis < 3; ++axis) {
-        staged.vertices[vertex][axis] = DecodeReal(record + 12 + 12 * vertex + 4 * axis);
-      }
-    }
+// Record `index` (from 0) of the facet block in ws.StlRecordBytes.
+const unsigned char* RecordBytes(const Workspace& ws, int index) {
+  return ws.StlRecordBytes.data() + static_cast<std::size_t>(index) * kStlRecordSize;
+}
+
+// The normal and the three vertices of one record; its attribute, the last two
+// bytes, is skipped.
+StagedFacet DecodeRecord(const unsigned char* record) {
+  StagedFacet facet;
+  for (int axis = 0; axis < 3; ++axis) facet.normal[axis] = DecodeReal(record + 4 * axis);
+  for (int vertex = 0; vertex < 3; ++vertex) {
+    for (int axis = 0; axis < 3; ++axis)
+      facet.vertices[vertex][axis] = DecodeReal(record + 12 + 12 * vertex + 4 * axis);
   }
+  return facet;
+}
+
+// Whether a vertex coordinate of records first..first+records-1 has the
+// exponent field 254 or 255: a magnitude of 2^127 or more, infinity or
+// not-a-number. Read from the raw bytes: the field's top seven bits are the low
+// seven bits of a real's last byte. Only a file with such a vertex can be
+// refused once its bytes are in; without one, every coordinate is below 2^127
+// in magnitude, so every extent is at most 2^128 - 2^104, the largest float.
+bool HasHugeVertex(const Workspace& ws, int first, int records) {
+  bool huge = false;
+  for (int index = first; index < first + records; ++index) {
+    const unsigned char* lastBytes = RecordBytes(ws, index) + 12 + 3;
+    for (int real = 0; real < 9; ++real) huge |= (lastBytes[4 * real] & 0x7F) == 0x7F;
+  }
+  return huge;
+}
+
+// A file whose vertices passed HasHugeVertex: decoded straight into the table.
+void StoreRecords(Workspace& ws, int count) {
+  for (int index = 0; index < count; ++index) StoreFacet(ws, index + 1, DecodeRecord(RecordBytes(ws, index)));
+  ws.FacetCount = count;
+}
+
+// A file with a huge vertex goes through the staging table, whose commit checks
+// every coordinate and extent before the table changes.
+std::string StageAndCommitRecords(Workspace& ws, int count) {
+  for (int index = 0; index < count; ++index) ws.StagedFacets[index] = DecodeRecord(RecordBytes(ws, index));
+  return CommitStagedFacets(ws, count);
 }
 
 class FileHandle {
@@ -163,26 +193,26 @@ std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
          " обрывается на смещении " + std::to_string(fileSize) + ".";
 }
 
-// Reads the count's records a chunk at a time, each decoded into the staging
-// table while it is still in cache; reads nothing past the last record.
-// Returns why the records stopped short, or an empty text.
-std::string StageRecords(Workspace& ws, int fd, std::uint32_t count) {
+// Reads the count's records into ws.StlRecordBytes a chunk at a time, and
+// looks at each chunk's vertices while it is still in cache; reads nothing past
+// the last record. Returns why the records stopped short, or an empty text.
+std::string ReadRecords(Workspace& ws, int fd, std::uint32_t count, bool& hugeVertex) {
   const int total = static_cast<int>(count);
+  hugeVertex = false;
   for (int first = 0; first < total; first += kStlChunkRecords) {
     const int records = std::min(kStlChunkRecords, total - first);
     const std::int64_t wanted = static_cast<std::int64_t>(records) * kStlRecordSize;
     const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(first) * kStlRecordSize;
-    const std::int64_t got = ReadUpTo(fd, ws.StlRecordBytes.data(), wanted);
+    const std::int64_t got = ReadUpTo(fd, ws.StlRecordBytes.data() + (offset - kPrefixSize), wanted);
     if (got < 0) return ReadFailure(offset);
     if (got < wanted) return TruncatedMessage(count, offset + got);
-    DecodeChunk(ws, first, records);
+    hugeVertex |= HasHugeVertex(ws, first, records);
   }
   return {};
 }
 
-// The staged facets become the model; the result carries what the window shows.
-StlReadResult CommitLoad(Workspace& ws, int count, std::string header, std::string statusText) {
-  std::string refusal = CommitStagedFacets(ws, count);
+// The result of a load: a refusal's text, or what the window shows.
+StlReadResult LoadResult(std::string refusal, std::string header, std::string statusText) {
   if (!refusal.empty()) return Refusal(std::move(refusal));
   StlReadResult result;
   result.ok = true;
@@ -209,7 +239,7 @@ StlReadResult ReadTextForm(Workspace& ws, int fd, std::string_view head, std::in
   }
   TextStlResult parsed = parser.Finish();
   if (!parsed.ok) return Refusal("Текстовый STL-файл не прочитан. " + parsed.message);
-  return CommitLoad(ws, parsed.facetCount, {}, HeaderText(parsed.solidName));
+  return LoadResult(CommitStagedFacets(ws, parsed.facetCount), {}, HeaderText(parsed.solidName));
 }
 
 }  // namespace
@@ -243,11 +273,18 @@ StlReadResult ReadStl(Workspace& ws, const std::string& path) {
     return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
                    ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
   }
-  std::string shortfall = StageRecords(ws, file.fd(), count);
+  bool hugeVertex = false;
+  std::string shortfall = ReadRecords(ws, file.fd(), count, hugeVertex);
   if (!shortfall.empty()) return Refusal(std::move(shortfall));
+  std::string refusal;
+  if (hugeVertex) {
+    refusal = StageAndCommitRecords(ws, static_cast<int>(count));
+  } else {
+    StoreRecords(ws, static_cast<int>(count));
+  }
   std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
   std::string statusText = HeaderText(header);
-  return CommitLoad(ws, static_cast<int>(count), std::move(header), std::move(statusText));
+  return LoadResult(std::move(refusal), std::move(header), std::move(statusText));
 }
 
 }  // namespace stlprep

@@ -7,8 +7,8 @@ namespace stlprep {
 Workspace::Workspace()
     : CrossGrid(static_cast<std::size_t>(kGridSize) * kGridSize, 0),
       FillGrid(static_cast<std::size_t>(kGridSize) * kGridSize, 0),
-      StlRecordBytes(static_cast<std::size_t>(kStlChunkRecords) * kStlRecordSize),
+      StlRecordBytes(static_cast<std::size_t>(kMaxFacets) * kStlRecordSize),
       StagedFacets(kMaxFacets),
-      facetTable_(static_cast<std::size_t>(kMaxFacets + 1) * 4 * 4, 0.0f) {}
+      facetTable_(static_cast<std::size_t>(kMaxFacets + 1) * 12, 0.0f) {}
 
 }  // namespace stlprep

@@ -38,6 +38,12 @@ class Workspace {
   float& Facets(int facet, int row, int coord) { return facetTable_[FacetSlot(facet, row, coord)]; }
   float Facets(int facet, int row, int coord) const { return facetTable_[FacetSlot(facet, row, coord)]; }
 
+  // The nine vertex coordinates of a facet side by side (X, Y, Z of vertex 1,
+  // then of vertices 2 and 3); those of the next facet follow at once. For the
+  // loops that take every vertex coordinate of the model.
+  float* FacetVertices(int facet) { return &facetTable_[FacetSlot(facet, kFirstVertexRow, kX)]; }
+  const float* FacetVertices(int facet) const { return &facetTable_[FacetSlot(facet, kFirstVertexRow, kX)]; }
+
   // Layer grids, cell (column x, row y) at y * kGridSize + x, x and y 0..2001.
   std::int16_t& CrossCell(int x, int y) { return CrossGrid[GridSlot(x, y)]; }
   std::int16_t& FillCell(int x, int y) { return FillGrid[GridSlot(x, y)]; }
@@ -63,17 +69,24 @@ class Workspace {
   std::vector<std::int16_t> FillGrid;   // 1 filled, 0 empty
 
   // Staging for a load, so that a file is checked whole before the table changes:
-  // one chunk of raw facet records of a binary file (kStlChunkRecords records,
-  // small enough to stay in cache while it is decoded) and the facets decoded or
-  // parsed from a file (kMaxFacets).
+  // the raw facet records of a binary file (kMaxFacets records, read
+  // kStlChunkRecords at a time, a chunk small enough to stay in cache while it
+  // is checked) and the facets parsed from a text file or decoded from a binary
+  // one that needs the full check (kMaxFacets).
   std::vector<unsigned char> StlRecordBytes;
   std::vector<StagedFacet> StagedFacets;
 
  private:
+  // The vertex rows of all facets come first, nine values a facet, then the
+  // normals, three a facet, so that the passes over the vertices touch no
+  // normal; coordinate 0 takes no room.
+  static constexpr std::size_t kNormalsStart = static_cast<std::size_t>(kMaxFacets + 1) * 9;
   static std::size_t FacetSlot(int facet, int row, int coord) {
     assert(facet >= 0 && facet <= kMaxFacets && row >= 0 && row <= 3 && coord >= 1 && coord <= 3);
-    return (static_cast<std::size_t>(facet) * 4 + static_cast<std::size_t>(row)) * 4 +
-           static_cast<std::size_t>(coord);
+    const std::size_t n = static_cast<std::size_t>(facet);
+    const std::size_t c = static_cast<std::size_t>(coord - kX);
+    if (row == kNormalRow) return kNormalsStart + n * 3 + c;
+    return (n * 3 + static_cast<std::size_t>(row - kFirstVertexRow)) * 3 + c;
   }
   static std::size_t GridSlot(int x, int y) {
     assert(x >= 0 && x < kGridSize && y >= 0 && y < kGridSize);
