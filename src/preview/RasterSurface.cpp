@@ -160,6 +160,7 @@ void RasterSurface::PSet(float x, float y, Colour colour) {
 }
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
+  // A batch of one, called without the virtual dispatch.
   const LineSegment segment{x1, y1, x2, y2};
   RasterSurface::Lines({&segment, 1}, colour);
 }
