@@ -108,11 +108,10 @@ void WalkCells(const MajorAxisSegment& s, int firstCell, int lastCell, std::uint
 // Both ends a pixel or more inside the surface's edges, as nearly every line
 // of a model of many small facets is: every crossing, rounding and all, then
 // lies within a hair of the ends' rows, so on the surface, and the segment
-// needs no clipping and no check per cell.
-bool WellInside(const MajorAxisSegment& s) {
-  const auto inside = [](double v, int cells) { return v >= 1 && v < cells - 1; };
-  return inside(s.a1, s.majorCells) && inside(s.a2, s.majorCells) && inside(s.b1, s.minorCells) &&
-         inside(s.b2, s.minorCells);
+// needs no clipping and no check per cell. The limits are the first column
+// and row of the far edges' pixels.
+bool WellInside(double column, double row, double edgeColumn, double edgeRow) {
+  return column >= 1 && column < edgeColumn && row >= 1 && row < edgeRow;
 }
 
 void DrawWellInside(const MajorAxisSegment& s, std::uint32_t* pixels, std::uint32_t pixel) {
@@ -172,10 +171,12 @@ void RasterSurface::Lines(std::span<const LineSegment> segments, Colour colour) 
   const int width = width_, height = height_;
   std::uint32_t* const pixels = pixels_.data();
   const std::uint32_t pixel = PixelOf(colour);
+  const double edgeColumn = width - 1, edgeRow = height - 1;
   for (const LineSegment& segment : segments) {
-    const MajorAxisSegment s = AlongMajorAxis(map.Column(segment.x1), map.Row(segment.y1),
-                                              map.Column(segment.x2), map.Row(segment.y2), width, height);
-    if (WellInside(s)) {
+    const double column1 = map.Column(segment.x1), row1 = map.Row(segment.y1);
+    const double column2 = map.Column(segment.x2), row2 = map.Row(segment.y2);
+    const MajorAxisSegment s = AlongMajorAxis(column1, row1, column2, row2, width, height);
+    if (WellInside(column1, row1, edgeColumn, edgeRow) && WellInside(column2, row2, edgeColumn, edgeRow)) {
       DrawWellInside(s, pixels, pixel);
     } else if (AllFinite({s.a1, s.b1, s.a2, s.b2})) {  // non-finite, or a map that overflows: nothing
       DrawClipped(s, pixels, pixel);
