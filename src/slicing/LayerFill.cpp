@@ -23,10 +23,19 @@ void FillFromLeft(Workspace& ws, int y, int lastColumn) {
   }
 }
 
+// Whether the pass from the right starts inside a run. The fit floors MaxX,
+// so a model's highest vertices can lie one column past it, and the exits of
+// its right-hand faces are marked there; without them every run that reaches
+// the model's right edge would be lost.
+int ExitJustPastTheRow(Workspace& ws, int y, int lastColumn) {
+  const int column = lastColumn + 1;
+  return column < kGridSize && ws.CrossCell(column, y) > 0 ? 1 : 0;
+}
+
 // Right to left the roles of the signs swap. A cell keeps 1 only where this
 // pass agrees: (1 + 1) / 2 is 1, and (0 + 1) / 2 = 0.5 rounds to the even 0.
 void KeepWhereFromRightAgrees(Workspace& ws, int y, int lastColumn) {
-  int inRun = 0;
+  int inRun = ExitJustPastTheRow(ws, y, lastColumn);
   for (int x = lastColumn; x >= 0; --x) {
     std::int16_t mark = ws.CrossCell(x, y);
     if (mark > 0) inRun = 1;

@@ -211,6 +211,17 @@ TEST(BuildRun, AClosedCubeFillsEveryLayerWholly) {
   }
 }
 
+// Fitted, the box's X extent is 7 / 10 of 200 in single precision: MaxX is
+// 139 while its right face lies at x = 140, one column past MaxX. Each row's
+// exit is marked there, and the rows must still fill up to column 139.
+TEST(BuildRun, ABoxWhoseRightFaceLiesPastMaxXStillFills) {
+  SolidLayers layers = CutFitted(MakeBox({0, 0, 0}, {7, 10, 9}));
+  ASSERT_EQ(layers.filledPerLayer.size(), 179u);
+  for (std::size_t i = 0; i < layers.filledPerLayer.size(); ++i) {
+    EXPECT_EQ(layers.filledPerLayer[i], 140L * 201L) << "layer " << i + 1;
+  }
+}
+
 void ExpectVolume(const SolidLayers& layers, double volume) {
   EXPECT_NEAR(static_cast<double>(layers.Total()), volume, 0.02 * volume);
 }

@@ -51,7 +51,10 @@ TEST(FillLayer, FillsFromEachEntryToTheNextExit) {
       {"the magnitude plays no part", {{3, -3}, {7, 2}}, Span(3, 7)},
       {"two runs", {{1, -1}, {3, 1}, {6, -2}, {9, 1}}, Join(Span(1, 3), Span(6, 9))},
       {"the whole row", {{0, -1}, {10, 1}}, Span(0, 10)},
-      {"an exit beyond the last column is not read", {{3, -1}, {11, 1}}, {}},
+      // A fitted model's highest vertices can lie one column past MaxX; the
+      // exit they mark there still closes the row's run.
+      {"an exit just beyond the last column closes the run", {{3, -1}, {11, 1}}, Span(3, 10)},
+      {"an exit further out is not read", {{3, -1}, {12, 1}}, {}},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.name);
