@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "model/FacetStore.h"
 #include "model/Workspace.h"
 
 namespace stlprep {
@@ -72,43 +73,7 @@ std::string CheckVertices(const Workspace& ws, int count) {
   return {};
 }
 
-// Zero in all three components, or not finite (x 0 is then not-a-number).
-bool NeedsMending(const std::array<float, 3>& normal) {
-  bool allZero = normal[0] == 0 && normal[1] == 0 && normal[2] == 0;
-  bool finite = normal[0] * 0.0f + normal[1] * 0.0f + normal[2] * 0.0f == 0;
-  return allZero || !finite;
-}
-
-// The unit normal of the vertex order, (v2 - v1) x (v3 - v1) normalised; in
-// double so that no product overflows. A facet without area gets (0, 0, 0).
-std::array<float, 3> VertexOrderNormal(const std::array<std::array<float, 3>, 3>& v) {
-  double u[3], w[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    u[axis] = static_cast<double>(v[1][axis]) - v[0][axis];
-    w[axis] = static_cast<double>(v[2][axis]) - v[0][axis];
-  }
-  double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-  double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (length == 0) return {0, 0, 0};
-  return {static_cast<float>(n[0] / length), static_cast<float>(n[1] / length),
-          static_cast<float>(n[2] / length)};
-}
-
-void WriteRow(Workspace& ws, int facet, int row, const std::array<float, 3>& values) {
-  ws.Facets(facet, row, kX) = values[0];
-  ws.Facets(facet, row, kY) = values[1];
-  ws.Facets(facet, row, kZ) = values[2];
-}
-
 }  // namespace
-
-void StoreFacet(Workspace& ws, int facet, const StagedFacet& staged) {
-  WriteRow(ws, facet, kNormalRow,
-           NeedsMending(staged.normal) ? VertexOrderNormal(staged.vertices) : staged.normal);
-  for (int vertex = 0; vertex < 3; ++vertex) {
-    WriteRow(ws, facet, kFirstVertexRow + vertex, staged.vertices[vertex]);
-  }
-}
 
 std::string CommitStagedFacets(Workspace& ws, int count) {
   assert(count >= 0 && count <= kMaxFacets);

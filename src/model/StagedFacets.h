@@ -16,12 +16,6 @@ struct StagedFacet {
   std::array<std::array<float, 3>, 3> vertices;
 };
 
-// Writes one facet whose vertices are known to be finite into row `facet`
-// (1..kMaxFacets) of the table. A normal that is zero in all three components
-// or not finite is replaced by the unit normal of the vertex order (right-hand
-// rule); every other value is stored exactly as staged.
-void StoreFacet(Workspace& ws, int facet, const StagedFacet& staged);
-
 // Makes staged facets 0..count-1 (ws.StagedFacets) the model: facets 1..count
 // and FacetCount, each written by StoreFacet. Refuses, changing nothing, when a
 // vertex coordinate is not finite or an extent of the model is too large for

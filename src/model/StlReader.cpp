@@ -15,6 +15,7 @@
 #include <limits>
 #include <string_view>
 
+#include "model/FacetStore.h"
 #include "model/HeaderText.h"
 #include "model/StlForm.h"
 #include "model/TextStl.h"
@@ -38,26 +39,32 @@ constexpr int kPrefixSize = kHeaderSize + kCountSize;
 // subnormal float, and multiplying by one takes the processor's slow path); the
 // product and the sum are exact and the value is representable in single
 // precision, so the final conversion does not round.
-struct RealScale {
-  double weight;
-  double lead;
+// Weights and leads in two tables, so that the index scales straight into the
+// address of each.
+struct RealScales {
+  std::array<double, 512> weight;
+  std::array<double, 512> lead;
 };
 
-constexpr std::array<RealScale, 512> MakeRealScales() {
-  std::array<RealScale, 512> scales{};
+constexpr RealScales MakeRealScales() {
+  RealScales scales{};
   double weight = 1.0;
   for (int i = 0; i < 149; ++i) weight *= 0.5;  // 2^-149
   for (int field = 0; field < 255; ++field) {
     if (field >= 2) weight *= 2.0;  // fields 0 and 1 share the weight 2^-149
     double lead = field == 0 ? 0.0 : weight * 8388608.0;
-    scales[field] = {weight, lead};
-    scales[256 + field] = {-weight, -lead};
+    scales.weight[field] = weight;
+    scales.lead[field] = lead;
+    scales.weight[256 + field] = -weight;
+    scales.lead[256 + field] = -lead;
   }
-  scales[255] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-  scales[511] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (int infinite : {255, 511}) {
+    const double sign = infinite == 255 ? 1.0 : -1.0;
+    scales.weight[infinite] = scales.lead[infinite] = sign * std::numeric_limits<double>::infinity();
+  }
   return scales;
 }
-constexpr std::array<RealScale, 512> kRealScales = MakeRealScales();
+constexpr RealScales kRealScales = MakeRealScales();
 
 // The IEEE 754 single-precision value of four little-endian bytes. The 32-bit
 // pattern is assembled from the byte values and taken apart by arithmetic, so
@@ -67,8 +74,9 @@ inline float DecodeReal(const unsigned char* bytes) {
   const std::uint32_t pattern = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
                                 std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
   const std::uint32_t fraction = pattern % (1u << 23);
-  const RealScale& scale = kRealScales[pattern >> 23];  // sign and exponent field
-  return static_cast<float>(static_cast<double>(fraction) * scale.weight + scale.lead);
+  const std::uint32_t signAndField = pattern >> 23;
+  return static_cast<float>(static_cast<double>(fraction) * kRealScales.weight[signAndField] +
+                            kRealScales.lead[signAndField]);
 }
 
 std::uint32_t DecodeCount(const unsigned char* bytes) {
@@ -82,41 +90,49 @@ const unsigned char* RecordBytes(const Workspace& ws, int index) {
 
 // The normal and the three vertices of one record; its attribute, the last two
 // bytes, is skipped.
-StagedFacet DecodeRecord(const unsigned char* record) {
-  StagedFacet facet;
-  for (int axis = 0; axis < 3; ++axis) facet.normal[axis] = DecodeReal(record + 4 * axis);
-  for (int vertex = 0; vertex < 3; ++vertex) {
-    for (int axis = 0; axis < 3; ++axis)
+// Fully unrolled: twelve independent decodings that the processor overlaps.
+void DecodeRecord(const unsigned char* record, StagedFacet& facet) {
+#pragma GCC unroll 3
+  for (int axis = 0; axis < 3; ++axis) {
+    facet.normal[axis] = DecodeReal(record + 4 * axis);
+#pragma GCC unroll 3
+    for (int vertex = 0; vertex < 3; ++vertex) {
       facet.vertices[vertex][axis] = DecodeReal(record + 12 + 12 * vertex + 4 * axis);
+    }
   }
-  return facet;
 }
 
 // Whether a vertex coordinate of records first..first+records-1 has the
 // exponent field 254 or 255: a magnitude of 2^127 or more, infinity or
 // not-a-number. Read from the raw bytes: the field's top seven bits are the low
-// seven bits of a real's last byte. Only a file with such a vertex can be
+// seven bits of a real's last byte, and adding 1 to those seven bits carries
+// into bit 7 only when all are set. Only a file with such a vertex can be
 // refused once its bytes are in; without one, every coordinate is below 2^127
 // in magnitude, so every extent is at most 2^128 - 2^104, the largest float.
 bool HasHugeVertex(const Workspace& ws, int first, int records) {
-  bool huge = false;
+  unsigned carries = 0;
   for (int index = first; index < first + records; ++index) {
     const unsigned char* lastBytes = RecordBytes(ws, index) + 12 + 3;
-    for (int real = 0; real < 9; ++real) huge |= (lastBytes[4 * real] & 0x7F) == 0x7F;
+#pragma GCC unroll 9
+    for (int real = 0; real < 9; ++real) carries |= (lastBytes[4 * real] & 0x7Fu) + 1;
   }
-  return huge;
+  return (carries & 0x80u) != 0;
 }
 
 // A file whose vertices passed HasHugeVertex: decoded straight into the table.
 void StoreRecords(Workspace& ws, int count) {
-  for (int index = 0; index < count; ++index) StoreFacet(ws, index + 1, DecodeRecord(RecordBytes(ws, index)));
+  StagedFacet facet;
+  for (int index = 0; index < count; ++index) {
+    DecodeRecord(RecordBytes(ws, index), facet);
+    StoreFacet(ws, index + 1, facet);
+  }
   ws.FacetCount = count;
 }
 
 // A file with a huge vertex goes through the staging table, whose commit checks
 // every coordinate and extent before the table changes.
 std::string StageAndCommitRecords(Workspace& ws, int count) {
-  for (int index = 0; index < count; ++index) ws.StagedFacets[index] = DecodeRecord(RecordBytes(ws, index));
+  for (int index = 0; index < count; ++index) DecodeRecord(RecordBytes(ws, index), ws.StagedFacets[index]);
   return CommitStagedFacets(ws, count);
 }
 
