@@ -89,9 +89,9 @@ const unsigned char* RecordBytes(const Workspace& ws, int index) {
 }
 
 // The normal and the three vertices of one record; its attribute, the last two
-// bytes, is skipped.
-// Fully unrolled: twelve independent decodings that the processor overlaps.
-void DecodeRecord(const unsigned char* record, StagedFacet& facet) {
+// bytes, is skipped. Unrolled and inline: twelve independent decodings that the
+// processor overlaps, written where the store reads them.
+inline void DecodeRecord(const unsigned char* record, StagedFacet& facet) {
 #pragma GCC unroll 3
   for (int axis = 0; axis < 3; ++axis) {
     facet.normal[axis] = DecodeReal(record + 4 * axis);
