@@ -56,27 +56,19 @@ Mesh Strip(int n) {
   return mesh;
 }
 
-TEST(StlReader, DecodesEveryKindOfRealFromItsBytes) {
-  struct Case {
-    const char* bytes;  // b0 b1 b2 b3, in file order
-    float value;
-  };
-  const Case cases[] = {
-      {"\x00\x00\x80\x3F", 1.0f},
-      {"\x00\x00\x80\xBF", -1.0f},
-      {"\x00\x00\x48\x41", 12.5f},
-      {"\x00\x00\x00\x00", 0.0f},
-      {"\x00\x00\x00\x80", -0.0f},
-      {"\x01\x00\x00\x00", std::numeric_limits<float>::denorm_min()},
-      {"\x01\x00\x00\x80", -std::numeric_limits<float>::denorm_min()},
-      {"\xFF\xFF\x7F\x00", std::numeric_limits<float>::min() - std::numeric_limits<float>::denorm_min()},
-      {"\x00\x00\x80\x00", std::numeric_limits<float>::min()},
-      {"\xFF\xFF\x7F\x7F", std::numeric_limits<float>::max()},
-      {"\x01\x00\x80\x3F", 1.0f + std::numeric_limits<float>::epsilon()},
-      {"\xCD\xCC\xCC\x3D", 0.1f},
-      {"\x00\x40\x1C\xC6", -10000.0f},
-  };
-  const int n = static_cast<int>(std::size(cases));
+struct RealCase {
+  const char* bytes;  // b0 b1 b2 b3, in file order
+  float value;
+};
+
+// The exponent field of a real, from its two last bytes.
+int ExponentField(const RealCase& c) {
+  auto b2 = static_cast<unsigned char>(c.bytes[2]), b3 = static_cast<unsigned char>(c.bytes[3]);
+  return 2 * (b3 % 128) + b2 / 128;
+}
+
+void ExpectDecoded(const std::vector<RealCase>& cases) {
+  const int n = static_cast<int>(cases.size());
   std::string bytes = BinaryStlBytes(Strip(n));
   for (int i = 0; i < n; ++i) {
     std::string pattern(cases[i].bytes, 4);
@@ -92,6 +84,37 @@ TEST(StlReader, DecodesEveryKindOfRealFromItsBytes) {
     EXPECT_EQ(Bits(ws.Facets(i + 1, kFirstVertexRow, kX)), Bits(cases[i].value));
     EXPECT_EQ(Bits(ws.Facets(i + 1, kNormalRow, kY)), Bits(cases[i].value));
   }
+}
+
+TEST(StlReader, DecodesEveryKindOfRealFromItsBytes) {
+  const std::vector<RealCase> cases = {
+      {"\x00\x00\x80\x3F", 1.0f},
+      {"\x00\x00\x80\xBF", -1.0f},
+      {"\x00\x00\x48\x41", 12.5f},
+      {"\x00\x00\x00\x00", 0.0f},
+      {"\x00\x00\x00\x80", -0.0f},
+      {"\x01\x00\x00\x00", std::numeric_limits<float>::denorm_min()},
+      {"\x01\x00\x00\x80", -std::numeric_limits<float>::denorm_min()},
+      {"\xFF\xFF\x7F\x00", std::numeric_limits<float>::min() - std::numeric_limits<float>::denorm_min()},
+      {"\x00\x00\x80\x00", std::numeric_limits<float>::min()},
+      {"\xFF\xFF\x7F\x7F", std::numeric_limits<float>::max()},
+      {"\x01\x00\x80\x3F", 1.0f + std::numeric_limits<float>::epsilon()},
+      {"\xCD\xCC\xCC\x3D", 0.1f},
+      {"\x00\x40\x1C\xC6", -10000.0f},
+  };
+  {
+    SCOPED_TRACE("a file with reals of the top exponents, which the reader checks in full");
+    ExpectDecoded(cases);
+  }
+  // Without them no extent can overflow, and the records go straight into
+  // the table: the same values must come out.
+  std::vector<RealCase> ordinary;
+  for (const RealCase& c : cases) {
+    if (ExponentField(c) < 254) ordinary.push_back(c);
+  }
+  ASSERT_EQ(ordinary.size(), cases.size() - 1);
+  SCOPED_TRACE("a file of ordinary reals");
+  ExpectDecoded(ordinary);
 }
 
 TEST(StlReader, TakesTheCountFromFourLittleEndianBytes) {
