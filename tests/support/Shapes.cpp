@@ -1,5 +1,8 @@
-// Closed test meshes and their binary and text STL forms.
+// Closed test meshes, their binary and text STL forms, and the ways tests put
+// them in a file or straight into the facet table.
 #include "support/Shapes.h"
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,8 +12,6 @@
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "model/Workspace.h"
 
