@@ -2,6 +2,8 @@
 // window shows it, the command-line tool writes it out.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -22,6 +24,25 @@ struct PixelMap {
 
   double Column(double x) const { return (x - left) * columnsPerUnit; }
   double Row(double y) const { return (y - top) * rowsPerUnit; }
+};
+
+// The pixels that a line between two pixel cells at most kSpan columns and
+// kSpan rows apart sets, for each such difference of its end cells, as steps
+// in a surface's pixel buffer from its first end's pixel: worked out once for
+// the surface's width, so that the many short lines of a model of small
+// facets are drawn without a walk.
+struct ShortLinePixels {
+  static constexpr int kSpan = 3;
+  static constexpr int kCells = kSpan + 1;  // at most, the last repeated for a line of fewer
+  static constexpr int kSide = 2 * kSpan + 1;
+
+  // The row difference major, both differences offset by kSpan.
+  static int Kind(int columns, int rows) { return (rows + kSpan) * kSide + (columns + kSpan); }
+  static bool IsShort(int columns, int rows) {
+    return columns >= -kSpan && columns <= kSpan && rows >= -kSpan && rows <= kSpan;
+  }
+
+  std::array<std::array<std::ptrdiff_t, kCells>, kSide * kSide> steps;
 };
 
 class RasterSurface : public DrawingSurface {
@@ -52,6 +73,7 @@ class RasterSurface : public DrawingSurface {
   int height_;
   PixelMap map_;
   std::vector<std::uint32_t> pixels_;
+  ShortLinePixels shortLines_;
   std::function<void()> refreshObserver_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -152,10 +153,12 @@ TEST(RasterSurface, ClipsLinesToTheSurfaceWithoutMovingThePixelsInside) {
   EXPECT_EQ(InkedPixels(narrow), wideInFirstColumns);
 }
 
-// The line rule walked plainly, a whole image at a time: both end pixels,
-// then for each pixel column (or row, for a line steeper than 45 degrees)
-// that the segment spans, the pixel where the column's centre line meets it,
-// or where its nearer end lies when the centre line misses it.
+// The line rule worked out plainly, cell by cell, a whole image at a time:
+// each end goes to the pixel cell holding it; along the axis on which the
+// end cells lie further apart (columns on a tie), each cell a from the end
+// of the smaller a to the other gets the pixel whose minor cell is
+// b1 + (a - a1) * (b2 - b1) / (a2 - a1) rounded to the nearest, a tie to the
+// greater; only pixels on the surface are set.
 class ReferenceImage {
  public:
   // Pixel coordinate = (user coordinate - corner) * factor, as the surface
@@ -170,17 +173,18 @@ class ReferenceImage {
         pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kWhite) {}
 
   void Line(float x1, float y1, float x2, float y2, Colour colour) {
-    const double column1 = (x1 - left_) * columnsPerUnit_, row1 = (y1 - top_) * rowsPerUnit_;
-    const double column2 = (x2 - left_) * columnsPerUnit_, row2 = (y2 - top_) * rowsPerUnit_;
-    for (double coordinate : {column1, row1, column2, row2}) {
+    const double ends[] = {(x1 - left_) * columnsPerUnit_, (y1 - top_) * rowsPerUnit_,
+                           (x2 - left_) * columnsPerUnit_, (y2 - top_) * rowsPerUnit_};
+    for (double coordinate : ends) {
       if (!std::isfinite(coordinate)) return;
     }
-    Set(column1, row1, colour);
-    Set(column2, row2, colour);
-    if (std::abs(column2 - column1) >= std::abs(row2 - row1)) {
-      Walk(column1, row1, column2, row2, width_, [&](int column, double row) { Set(column, row, colour); });
+    const auto cell = [](double coordinate) { return static_cast<long long>(std::floor(coordinate)); };
+    const long long column1 = cell(ends[0]), row1 = cell(ends[1]), column2 = cell(ends[2]),
+                    row2 = cell(ends[3]);
+    if (std::llabs(column2 - column1) >= std::llabs(row2 - row1)) {
+      Walk(column1, row1, column2, row2, [&](long long column, long long row) { Set(column, row, colour); });
     } else {
-      Walk(row1, column1, row2, column2, height_, [&](int row, double column) { Set(column, row, colour); });
+      Walk(row1, column1, row2, column2, [&](long long row, long long column) { Set(column, row, colour); });
     }
   }
 
@@ -188,20 +192,27 @@ class ReferenceImage {
 
  private:
   template <typename SetCell>
-  static void Walk(double a1, double b1, double a2, double b2, int cells, SetCell setCell) {
-    const double low = std::min(a1, a2), high = std::max(a1, a2);
-    const double slope = a2 != a1 ? (b2 - b1) / (a2 - a1) : 0.0;
-    const int first = std::max(0, static_cast<int>(std::floor(low)));
-    const int last = std::min(cells - 1, static_cast<int>(std::floor(high)));
-    for (int cell = first; cell <= last; ++cell) {
-      const double a = std::clamp(cell + 0.5, low, high);
-      setCell(cell, b1 + (a - a1) * slope);
+  static void Walk(long long a1, long long b1, long long a2, long long b2, SetCell setCell) {
+    if (a2 < a1) {
+      std::swap(a1, a2);
+      std::swap(b1, b2);
+    }
+    if (a1 == a2) {
+      setCell(a1, b1);
+      return;
+    }
+    for (long long a = a1; a <= a2; ++a) {
+      const long long twiceAcross = 2 * (a - a1) * (b2 - b1) + (a2 - a1), twiceAlong = 2 * (a2 - a1);
+      // Floor division: the rounding must not turn towards zero.
+      long long across = twiceAcross / twiceAlong;
+      if (twiceAcross % twiceAlong < 0) --across;
+      setCell(a, b1 + across);
     }
   }
 
-  void Set(double column, double row, Colour colour) {
+  void Set(long long column, long long row, Colour colour) {
     if (column >= 0 && column < width_ && row >= 0 && row < height_) {
-      pixels_[static_cast<std::size_t>(static_cast<int>(row) * width_ + static_cast<int>(column))] = colour;
+      pixels_[static_cast<std::size_t>(row * width_ + column)] = colour;
     }
   }
 
@@ -231,6 +242,24 @@ std::vector<ColouredSegment> DenseDrawing(float width, float height, int count) 
   for (int i = 0; i < count; ++i) {
     // Three segments to a colour, as a facet's edges are drawn.
     if (i % 3 == 0) colour = static_cast<Colour>(random() & 0xFFFFFF);
+    // Every fourth three are a facet's closed outline, its corners a few
+    // pixels apart, on whole pixels or not, on the surface or just off it.
+    if (i % 12 == 9) {
+      const double x = uniform(-1, width + 1), y = uniform(-1, height + 1);
+      const bool onBorders = random() % 2 == 0;
+      std::array<std::pair<float, float>, 3> corners;
+      for (auto& [cornerX, cornerY] : corners) {
+        const double cx = x + uniform(-1, 1), cy = y + uniform(-1, 1);
+        cornerX = onBorders ? onBorder(cx) : static_cast<float>(cx);
+        cornerY = onBorders ? onBorder(cy) : static_cast<float>(cy);
+      }
+      for (std::size_t from = 0; from < 3; ++from) {
+        const auto [toX, toY] = corners[(from + 1) % 3];
+        drawing.push_back({corners[from].first, corners[from].second, toX, toY, colour});
+      }
+      i += 2;
+      continue;
+    }
     const int kind = i % 10;
     if (kind == 9) {
       drawing.push_back({static_cast<float>(uniform(-30, width + 30)),
@@ -251,7 +280,7 @@ std::vector<ColouredSegment> DenseDrawing(float width, float height, int count) 
   return drawing;
 }
 
-TEST(RasterSurface, DrawsADenseDrawingPixelForPixelAsThePlainWalk) {
+TEST(RasterSurface, DrawsADenseDrawingPixelForPixelAsTheLineRule) {
   // 249 x 247 pixels, four to a user unit, so the factors are exact.
   constexpr int kWidth = 249, kHeight = 247;
   constexpr double kUserWidth = 62.25, kUserHeight = 61.75;
