@@ -24,8 +24,8 @@ using testing::BinaryStlBytes;
 using testing::MakeBox;
 using testing::MakeSphere;
 using testing::Mesh;
+using testing::TempFileWith;
 using testing::TempPath;
-using testing::WriteFile;
 using namespace std::string_literals;
 
 // Where real `axis` (0..2) of row `row` of facet `facet` (from 1) lies in a file.
@@ -36,12 +36,6 @@ std::size_t RealOffset(int facet, int row, int axis) {
 std::string Patched(std::string bytes, std::size_t offset, const std::string& pattern) {
   bytes.replace(offset, pattern.size(), pattern);
   return bytes;
-}
-
-std::string FileOf(const std::string& name, const std::string& bytes) {
-  std::string path = TempPath(name);
-  WriteFile(path, bytes);
-  return path;
 }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -76,7 +70,7 @@ void ExpectDecoded(const std::vector<RealCase>& cases) {
     bytes = Patched(bytes, RealOffset(i + 1, 0, 1), pattern);  // normal, Y
   }
   Workspace ws;
-  StlReadResult result = ReadStl(ws, FileOf("reals.stl", bytes));
+  StlReadResult result = ReadStl(ws, TempFileWith("reals.stl", bytes));
   ASSERT_TRUE(result.ok) << result.message;
   ASSERT_EQ(ws.FacetCount, n);
   for (int i = 0; i < n; ++i) {
@@ -127,7 +121,7 @@ TEST(StlReader, TakesTheCountFromFourLittleEndianBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     std::string bytes = Patched(BinaryStlBytes(Strip(c.count)), 80, std::string(c.bytes, 4));
-    StlReadResult result = ReadStl(ws, FileOf("count.stl", bytes));
+    StlReadResult result = ReadStl(ws, TempFileWith("count.stl", bytes));
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(ws.FacetCount, c.count);
     EXPECT_EQ(ws.Facets(c.count, kFirstVertexRow, kX), static_cast<float>(c.count - 1));
@@ -138,7 +132,7 @@ TEST(StlReader, EmptyModelOfEightyFourBytesLoads) {
   Workspace ws;
   std::string bytes = BinaryStlBytes({}, "empty part");
   ASSERT_EQ(bytes.size(), 84u);
-  StlReadResult result = ReadStl(ws, FileOf("empty.stl", bytes));
+  StlReadResult result = ReadStl(ws, TempFileWith("empty.stl", bytes));
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(ws.FacetCount, 0);
   EXPECT_EQ(result.header, bytes.substr(0, 80));
@@ -151,7 +145,7 @@ TEST(StlReader, EmptyModelOfEightyFourBytesLoads) {
 TEST(StlReader, GivesTheHeaderBytesAndTheirStatusText) {
   std::string header = std::string("\xCC\xEE\xE4\xE5\xEB\xFC solid\0\x01", 14) + std::string(66, '\0');
   Workspace ws;
-  StlReadResult result = ReadStl(ws, FileOf("header.stl", BinaryStlBytes(Strip(2), header)));
+  StlReadResult result = ReadStl(ws, TempFileWith("header.stl", BinaryStlBytes(Strip(2), header)));
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.header, header);
   EXPECT_EQ(result.statusText, HeaderText(header));
@@ -169,8 +163,8 @@ TEST(StlReader, SkipsAttributesAndIgnoresBytesAfterTheLastRecord) {
   noisy += std::string(37, '\x7F') + "solid trailing text";
 
   Workspace expected, ws;
-  ASSERT_TRUE(ReadStl(expected, FileOf("plain.stl", plain)).ok);
-  ASSERT_TRUE(ReadStl(ws, FileOf("noisy.stl", noisy)).ok);
+  ASSERT_TRUE(ReadStl(expected, TempFileWith("plain.stl", plain)).ok);
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("noisy.stl", noisy)).ok);
   ASSERT_EQ(ws.FacetCount, static_cast<int>(sphere.size()));
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
@@ -189,7 +183,7 @@ TEST(StlReader, MendsZeroAndNotFiniteNormalsFromTheVertexOrder) {
   bytes = Patched(bytes, RealOffset(7, 0, 0), "\x00\x00\x80\x7F"s);  // +infinity
   bytes = Patched(bytes, RealOffset(8, 0, 2), "\xFF\xFF\xFF\xFF"s);  // not-a-number
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, FileOf("normals.stl", bytes)).ok);
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("normals.stl", bytes)).ok);
   for (int facet = 1; facet <= 12; ++facet) {
     SCOPED_TRACE(facet);
     EXPECT_EQ(ws.Facets(facet, kNormalRow, kX), box[facet - 1].normal.x);
@@ -202,8 +196,8 @@ TEST(StlReader, SecondLoadReplacesTheCountAndTheFirstFacetsOnly) {
   Mesh first = Strip(100);
   Mesh second = MakeBox({-1, -1, -1}, {1, 1, 1});
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, FileOf("first.stl", BinaryStlBytes(first))).ok);
-  ASSERT_TRUE(ReadStl(ws, FileOf("second.stl", BinaryStlBytes(second))).ok);
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("first.stl", BinaryStlBytes(first))).ok);
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("second.stl", BinaryStlBytes(second))).ok);
   EXPECT_EQ(ws.FacetCount, 12);
   EXPECT_EQ(ws.Facets(12, kLastVertexRow, kY), second[11].vertices[2].y);
   for (int facet = 13; facet <= 100; ++facet) {
@@ -265,23 +259,25 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
       {"folder", directory, "папка"},
       {"device", "/dev/zero", "не обычный файл"},
       {"pipe", TempFifo(), "не обычный файл"},
-      {"no bytes", FileOf("zero.stl", ""), "в нём 0 байт"},
-      {"83 bytes", FileOf("short.stl", good.substr(0, 83)), "в нём 83 байта"},
-      {"count above the capacity", FileOf("huge.stl", hugeCount), "150001"},
-      {"text without solid", FileOf("text.stl", textForm), "Число граней в файле (байты 80-83)"},
-      {"too short for its count", FileOf("cut.stl", truncatedIn17), "грань 17 обрывается на смещении 914"},
+      {"no bytes", TempFileWith("zero.stl", ""), "в нём 0 байт"},
+      {"83 bytes", TempFileWith("short.stl", good.substr(0, 83)), "в нём 83 байта"},
+      {"count above the capacity", TempFileWith("huge.stl", hugeCount), "150001"},
+      {"text without solid", TempFileWith("text.stl", textForm), "Число граней в файле (байты 80-83)"},
+      {"too short for its count", TempFileWith("cut.stl", truncatedIn17),
+       "грань 17 обрывается на смещении 914"},
       {"cut in a later chunk of records",
-       FileOf("cut-late.stl", BinaryStlBytes(Strip(1100)).substr(0, 52541)),
+       TempFileWith("cut-late.stl", BinaryStlBytes(Strip(1100)).substr(0, 52541)),
        "грань 1050 обрывается на смещении 52541"},
-      {"infinite vertex", FileOf("inf.stl", Patched(good, RealOffset(33, 2, 2), "\x00\x00\x80\xFF"s)),
+      {"infinite vertex", TempFileWith("inf.stl", Patched(good, RealOffset(33, 2, 2), "\x00\x00\x80\xFF"s)),
        "Грань 33, вершина 2: координата Z"},
-      {"not-a-number vertex", FileOf("nan.stl", Patched(good, RealOffset(50, 3, 0), "\x01\x00\x80\x7F"s)),
+      {"not-a-number vertex",
+       TempFileWith("nan.stl", Patched(good, RealOffset(50, 3, 0), "\x01\x00\x80\x7F"s)),
        "Грань 50, вершина 3"},
-      {"extent beyond single precision", FileOf("far.stl", farApart), "по оси Y"},
+      {"extent beyond single precision", TempFileWith("far.stl", farApart), "по оси Y"},
   };
 
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, FileOf("loaded.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {10, 7, 9})))).ok);
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("loaded.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {10, 7, 9})))).ok);
   FitZone(ws);
   const Loaded before = Snapshot(ws);
   for (const Case& c : cases) {

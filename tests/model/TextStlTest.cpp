@@ -21,21 +21,14 @@ using testing::BinaryStlBytes;
 using testing::MakeBox;
 using testing::MakeSphere;
 using testing::Mesh;
-using testing::TempPath;
+using testing::TempFileWith;
 using testing::TextStlBytes;
 using testing::Vec3;
-using testing::WriteFile;
 
 constexpr std::string_view kOneFacet =
     "facet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 0\n endloop\nendfacet\n";
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string FileOf(const std::string& name, const std::string& bytes) {
-  std::string path = TempPath(name);
-  WriteFile(path, bytes);
-  return path;
-}
 
 // Facets 1..FacetCount of both tables, every row, bit for bit.
 void ExpectSameTables(const Workspace& got, const Workspace& want) {
@@ -285,14 +278,14 @@ TEST_F(TextStl, HoldsAtMostTheTableCapacity) {
 TEST_F(TextStl, ReadStlGivesTheTableOfTheSameModelInBinary) {
   const Mesh mesh = MendedSphere();
   Workspace fromBinary;
-  ASSERT_TRUE(ReadStl(fromBinary, FileOf("sphere-binary.stl", BinaryStlBytes(mesh))).ok);
+  ASSERT_TRUE(ReadStl(fromBinary, TempFileWith("sphere-binary.stl", BinaryStlBytes(mesh))).ok);
   ASSERT_NE(fromBinary.Facets(1, kNormalRow, kZ), 0.0f) << "the binary read mends the zero normal";
 
   const std::string text = TextStlBytes(mesh, "sphere 7");
   for (const std::string& form : {text, WithCrlf(text)}) {
     SCOPED_TRACE(form == text ? "LF" : "CRLF");
     Workspace fromText;
-    StlReadResult result = ReadStl(fromText, FileOf("sphere-text.stl", form));
+    StlReadResult result = ReadStl(fromText, TempFileWith("sphere-text.stl", form));
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(result.statusText, "sphere 7");
     EXPECT_EQ(result.header, "");
@@ -304,7 +297,7 @@ TEST_F(TextStl, BinaryFileWhoseHeaderOpensWithSolidIsReadAsBinary) {
   const Mesh mesh = MakeBox({0, 0, 0}, {3, 2, 1});
   const std::string bytes = BinaryStlBytes(mesh, "solid box, exported as binary");
   Workspace ws;
-  StlReadResult result = ReadStl(ws, FileOf("solid-binary.stl", bytes));
+  StlReadResult result = ReadStl(ws, TempFileWith("solid-binary.stl", bytes));
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.header, bytes.substr(0, 80));
   EXPECT_EQ(ws.FacetCount, 12);
@@ -312,7 +305,7 @@ TEST_F(TextStl, BinaryFileWhoseHeaderOpensWithSolidIsReadAsBinary) {
 
   // One byte more and the size no longer matches the count: it is read as
   // text, the whole record block being the solid's name on line 1.
-  StlReadResult asText = ReadStl(ws, FileOf("solid-binary-plus.stl", bytes + "\n"));
+  StlReadResult asText = ReadStl(ws, TempFileWith("solid-binary-plus.stl", bytes + "\n"));
   EXPECT_FALSE(asText.ok);
   EXPECT_EQ(asText.message,
             "Текстовый STL-файл не прочитан. Файл обрывается после строки 1: ожидалось «facet normal» или "
@@ -324,7 +317,7 @@ TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {
   const Mesh pyramid = testing::MakePyramid(5, 5, 7, 7, 0, 3);
   Workspace ws;
   StlReadResult result =
-      ReadStl(ws, FileOf("two.stl", TextStlBytes(box, "box") + TextStlBytes(pyramid, "top")));
+      ReadStl(ws, TempFileWith("two.stl", TextStlBytes(box, "box") + TextStlBytes(pyramid, "top")));
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.statusText, "box");
   Mesh both = box;
@@ -359,7 +352,7 @@ TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
            ": граней больше 150000, столько таблица не вмещает."},
   };
 
-  const std::string boxPath = FileOf("loaded.stl", TextStlBytes(MakeBox({0, 0, 0}, {10, 7, 9}), "box"));
+  const std::string boxPath = TempFileWith("loaded.stl", TextStlBytes(MakeBox({0, 0, 0}, {10, 7, 9}), "box"));
   Workspace ws, loaded;
   for (Workspace* each : {&ws, &loaded}) {
     ASSERT_TRUE(ReadStl(*each, boxPath).ok);
@@ -367,7 +360,7 @@ TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StlReadResult result = ReadStl(ws, FileOf("bad.stl", c.bytes));
+    StlReadResult result = ReadStl(ws, TempFileWith("bad.stl", c.bytes));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, "Текстовый STL-файл не прочитан. " + c.message);
     ExpectSameTables(ws, loaded);

@@ -145,4 +145,10 @@ std::string TempPath(const std::string& name) {
   return (dir / name).string();
 }
 
+std::string TempFileWith(const std::string& name, const std::string& bytes) {
+  std::string path = TempPath(name);
+  WriteFile(path, bytes);
+  return path;
+}
+
 }  // namespace stlprep::testing

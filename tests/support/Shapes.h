@@ -47,4 +47,7 @@ void PutMesh(Workspace& ws, const Mesh& mesh);
 // A fresh file path under the test's temporary folder.
 std::string TempPath(const std::string& name);
 
+// Writes the bytes to TempPath(name) and gives that path.
+std::string TempFileWith(const std::string& name, const std::string& bytes);
+
 }  // namespace stlprep::testing
