@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
@@ -82,27 +83,30 @@ void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
                 Project(ws, {Min, Max, Min}).x, Project(ws, {Max, Max, Min}).y);
 }
 
+// The three edges of a facet whose corners are (x[i], y[i]): from the
+// first corner to the second, the second to the third, the third back to
+// the first.
+std::array<LineSegment, 3> Outline(const std::array<float, 3>& x, const std::array<float, 3>& y) {
+  return {{{x[0], y[0], x[1], y[1]}, {x[1], y[1], x[2], y[2]}, {x[2], y[2], x[0], y[0]}}};
+}
+
 // Each facet's three edges go to a surface in one call, the top view's
 // first: the surfaces see the same lines in the same order as edge by edge.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
   const int facetCount = std::min(ws.FacetCount, kMaxFacets);
   for (int facet = 1; facet <= facetCount; ++facet) {
-    std::array<float, 3> x, y;
-    std::array<SurfacePoint, 3> projected;
-    for (int corner = 0; corner < 3; ++corner) {
-      const int row = kFirstVertexRow + corner;
-      x[corner] = ws.Facets(facet, row, kX);
-      y[corner] = ws.Facets(facet, row, kY);
-      projected[corner] = Axonometric(ws, x[corner], y[corner], ws.Facets(facet, row, kZ));
+    const float* const corners = ws.FacetVertices(facet);  // X, Y, Z of each corner in turn
+    std::array<float, 3> x, y, projectedX, projectedY;
+    for (std::size_t corner = 0; corner < 3; ++corner) {
+      x[corner] = corners[3 * corner];
+      y[corner] = corners[3 * corner + 1];
+      // Rounded once, after the whole expression.
+      const SurfacePoint projected = Axonometric(ws, x[corner], y[corner], corners[3 * corner + 2]);
+      projectedX[corner] = static_cast<float>(projected.x);
+      projectedY[corner] = static_cast<float>(projected.y);
     }
-    std::array<LineSegment, 3> topEdges, wireframeEdges;
-    for (int from = 0; from < 3; ++from) {
-      const int to = (from + 1) % 3;
-      topEdges[from] = {x[from], y[from], x[to], y[to]};
-      wireframeEdges[from] = SegmentBetween(projected[from], projected[to]);
-    }
-    topView.Lines(topEdges, kModelColour);
-    wireframe.Lines(wireframeEdges, kModelColour);
+    topView.Lines(Outline(x, y), kModelColour);
+    wireframe.Lines(Outline(projectedX, projectedY), kModelColour);
   }
 }
 
