@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ class TextStlParser {
 
   std::span<StagedFacet> staging_;
   Expect expect_ = Expect::Solid;
-  int line_ = 0;  // number of the line being taken, from 1
+  std::int64_t line_ = 0;  // number of the line being taken, from 1; a hostile file may hold billions
   int facetCount_ = 0;
   int vertexCount_ = 0;  // vertices of the open facet
   bool sawSolid_ = false;
