@@ -255,7 +255,7 @@ StlReadResult ReadTextForm(Workspace& ws, int fd, std::string_view head, std::in
   }
   TextStlResult parsed = parser.Finish();
   if (!parsed.ok) return Refusal("Текстовый STL-файл не прочитан. " + parsed.message);
-  return LoadResult(CommitStagedFacets(ws, parsed.facetCount), {}, HeaderText(parsed.solidName));
+  return LoadResult(CommitStagedFacets(ws, parsed.facetCount), {}, NameText(parsed.solidName));
 }
 
 }  // namespace

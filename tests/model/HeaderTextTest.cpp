@@ -41,5 +41,26 @@ TEST(HeaderText, GivesOneCharacterForEveryByteValue) {
   EXPECT_EQ(characters, 256);
 }
 
+TEST(HeaderText, NamesInUtf8StandAsTheyAreAndOthersReadAsWindows1251) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ASCII", "bracket_v2", "bracket_v2"},
+      {"UTF-8 Cyrillic", "Деталь №5", "Деталь №5"},
+      {"UTF-8 with a tab", "Деталь\t2", "Деталь 2"},
+      {"Windows-1251 Cyrillic", "\xC4\xE5\xF2\xE0\xEB\xFC", "Деталь"},
+      {"a UTF-8 lead byte cut short", "a\xD0", "aР"},
+      {"an overlong form", "\xC0\xAF", "АЇ"},
+      {"a surrogate", "\xED\xA0\x80", "н\u00A0Ђ"},  // a no-break space between
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NameText(c.bytes), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace stlprep

@@ -317,9 +317,9 @@ TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {
   const Mesh pyramid = testing::MakePyramid(5, 5, 7, 7, 0, 3);
   Workspace ws;
   StlReadResult result =
-      ReadStl(ws, TempFileWith("two.stl", TextStlBytes(box, "box") + TextStlBytes(pyramid, "top")));
+      ReadStl(ws, TempFileWith("two.stl", TextStlBytes(box, "корпус") + TextStlBytes(pyramid, "top")));
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(result.statusText, "box");
+  EXPECT_EQ(result.statusText, "корпус") << "a UTF-8 name stands as it is";
   Mesh both = box;
   both.insert(both.end(), pyramid.begin(), pyramid.end());
   Workspace want;
