@@ -173,7 +173,9 @@ void WalkOnSurface(const Canvas& canvas, Cell from, Cell to) {
                 [=](std::int64_t column, std::int64_t row) { pixels[row * width + column] = pixel; });
 }
 
-inline void DrawOnSurface(const Canvas& canvas, Cell from, Cell to) {
+// Runs three times for every facet drawn, so it is always inlined and its
+// few stores are unrolled.
+[[gnu::always_inline]] inline void DrawOnSurface(const Canvas& canvas, Cell from, Cell to) {
   const int columns = to.column - from.column, rows = to.row - from.row;
   if (!ShortLinePixels::IsShort(columns, rows)) {
     WalkOnSurface(canvas, from, to);
@@ -182,6 +184,7 @@ inline void DrawOnSurface(const Canvas& canvas, Cell from, Cell to) {
   std::uint32_t* const first =
       canvas.pixels + static_cast<std::ptrdiff_t>(from.row) * canvas.width + from.column;
   const std::uint32_t pixel = canvas.pixel;
+#pragma GCC unroll 4
   for (const std::ptrdiff_t step : canvas.shortLines->steps[ShortLinePixels::Kind(columns, rows)]) {
     first[step] = pixel;
   }
