@@ -43,10 +43,12 @@ struct SlotBounds {
   Slots<float> high;
 };
 
-// Takes `count` coordinates from `values` into slots 0..count-1.
+// Takes `count` coordinates from `values` into slots 0..count-1. Left for the
+// compiler to vectorise, four slots at a time: unrolled first, it is not. Each
+// choice has the operand order of the processor's vector minimum and maximum
+// (the first operand when the comparison holds, else the second).
 template <int count>
 void Include(SlotBounds& bounds, const float* values) {
-#pragma GCC unroll 12
   for (int slot = 0; slot < count; ++slot) {
     bounds.high[slot] = values[slot] > bounds.high[slot] ? values[slot] : bounds.high[slot];
     bounds.low[slot] = values[slot] < bounds.low[slot] ? values[slot] : bounds.low[slot];
