@@ -10,9 +10,9 @@
 
 namespace stlprep {
 
-// The unit normal of the vertex order (right-hand rule); (0, 0, 0) for a facet
-// without area.
-std::array<float, 3> VertexOrderNormal(const std::array<std::array<float, 3>, 3>& vertices);
+// The unit normal of the vertex order (right-hand rule) of nine vertex
+// coordinates side by side, as in the table; (0, 0, 0) for a facet without area.
+std::array<float, 3> VertexOrderNormal(const float* vertices);
 
 // Zero in all three components, or not finite (x 0 is then not-a-number).
 // Bitwise operators: one branch per facet instead of one per comparison.
@@ -22,19 +22,25 @@ inline bool NeedsMending(const std::array<float, 3>& normal) {
   return allZero | !finite;
 }
 
-// Writes `staged` into row `facet` (1..kMaxFacets) of the table. A normal that
-// is zero in all three components or not finite is replaced by the unit normal
-// of the vertex order; every other value is stored exactly as staged. Inline:
-// a binary load runs it for every record.
+// Writes `normal` into row 0 of facet `facet` (1..kMaxFacets), whose vertices
+// are already in the table. A normal that is zero in all three components or not
+// finite is replaced by the unit normal of the vertex order; any other is stored
+// exactly as given. Inline: a binary load runs it for every record.
+inline void StoreNormal(Workspace& ws, int facet, const std::array<float, 3>& normal) {
+  const std::array<float, 3> stored =
+      NeedsMending(normal) ? VertexOrderNormal(ws.FacetVertices(facet)) : normal;
+  ws.Facets(facet, kNormalRow, kX) = stored[0];
+  ws.Facets(facet, kNormalRow, kY) = stored[1];
+  ws.Facets(facet, kNormalRow, kZ) = stored[2];
+}
+
+// Writes `staged` into row `facet` (1..kMaxFacets) of the table, its normal
+// mended as StoreNormal says and every other value stored exactly as staged.
 inline void StoreFacet(Workspace& ws, int facet, const StagedFacet& staged) {
-  const std::array<float, 3> normal =
-      NeedsMending(staged.normal) ? VertexOrderNormal(staged.vertices) : staged.normal;
-  ws.Facets(facet, kNormalRow, kX) = normal[0];
-  ws.Facets(facet, kNormalRow, kY) = normal[1];
-  ws.Facets(facet, kNormalRow, kZ) = normal[2];
   static_assert(sizeof(staged.vertices) == 9 * sizeof(float),
                 "the vertices lie side by side as in the table");
   std::memcpy(ws.FacetVertices(facet), staged.vertices.data(), sizeof(staged.vertices));
+  StoreNormal(ws, facet, staged.normal);
 }
 
 }  // namespace stlprep

@@ -88,16 +88,19 @@ const unsigned char* RecordBytes(const Workspace& ws, int index) {
   return ws.StlRecordBytes.data() + static_cast<std::size_t>(index) * kStlRecordSize;
 }
 
-// The normal and the three vertices of one record; its attribute, the last two
-// bytes, is skipped. Unrolled and inline: twelve independent decodings that the
-// processor overlaps, written where the store reads them.
-inline void DecodeRecord(const unsigned char* record, StagedFacet& facet) {
+// The normal and the three vertices of one record, each vertex written at
+// vertexRow(vertex) (0..2): the table's own slots for a file that needs no
+// further check, so that no copy of the facet comes between; its attribute, the
+// last two bytes, is skipped. Unrolled and inline: twelve independent decodings
+// that the processor overlaps.
+template <typename VertexRow>
+inline void DecodeRecord(const unsigned char* record, std::array<float, 3>& normal, VertexRow vertexRow) {
 #pragma GCC unroll 3
   for (int axis = 0; axis < 3; ++axis) {
-    facet.normal[axis] = DecodeReal(record + 4 * axis);
+    normal[axis] = DecodeReal(record + 4 * axis);
 #pragma GCC unroll 3
     for (int vertex = 0; vertex < 3; ++vertex) {
-      facet.vertices[vertex][axis] = DecodeReal(record + 12 + 12 * vertex + 4 * axis);
+      vertexRow(vertex)[axis] = DecodeReal(record + 12 + 12 * vertex + 4 * axis);
     }
   }
 }
@@ -121,10 +124,11 @@ bool HasHugeVertex(const Workspace& ws, int first, int records) {
 
 // A file whose vertices passed HasHugeVertex: decoded straight into the table.
 void StoreRecords(Workspace& ws, int count) {
-  StagedFacet facet;
   for (int index = 0; index < count; ++index) {
-    DecodeRecord(RecordBytes(ws, index), facet);
-    StoreFacet(ws, index + 1, facet);
+    float* vertices = ws.FacetVertices(index + 1);
+    std::array<float, 3> normal;
+    DecodeRecord(RecordBytes(ws, index), normal, [vertices](int vertex) { return vertices + 3 * vertex; });
+    StoreNormal(ws, index + 1, normal);
   }
   ws.FacetCount = count;
 }
@@ -132,7 +136,11 @@ void StoreRecords(Workspace& ws, int count) {
 // A file with a huge vertex goes through the staging table, whose commit checks
 // every coordinate and extent before the table changes.
 std::string StageAndCommitRecords(Workspace& ws, int count) {
-  for (int index = 0; index < count; ++index) DecodeRecord(RecordBytes(ws, index), ws.StagedFacets[index]);
+  for (int index = 0; index < count; ++index) {
+    StagedFacet& facet = ws.StagedFacets[index];
+    DecodeRecord(RecordBytes(ws, index), facet.normal,
+                 [&facet](int vertex) { return facet.vertices[vertex].data(); });
+  }
   return CommitStagedFacets(ws, count);
 }
 
