@@ -12,10 +12,12 @@ namespace stlprep {
 namespace {
 
 // The vertex coordinates of facets 1..FacetCount lie side by side (X, Y, Z of
-// each vertex in turn). Both passes take them four vertices at a time, twelve
-// values with the same axis in every third slot, so that the compiler can work
-// on whole vectors; the last vertices, fewer than four, go one by one.
-constexpr int kGroupVertices = 4;
+// each vertex in turn). Both passes take them eight vertices at a time,
+// twenty-four values with the same axis in every third slot, so that the
+// compiler can work on whole vectors (eight rather than four: the scan's bounds
+// carry from group to group, so fewer, larger groups wait on them less often);
+// the last vertices, fewer than eight, go one by one.
+constexpr int kGroupVertices = 8;
 constexpr int kGroupSlots = 3 * kGroupVertices;
 template <typename T>
 using Slots = std::array<T, kGroupSlots>;
