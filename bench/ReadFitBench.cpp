@@ -6,49 +6,37 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/FitZone.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
+#include "support/Shapes.h"
 
 namespace {
 
 constexpr int kFacets = stlprep::kMaxFacets;
 constexpr std::size_t kFileSize = 84 + 50 * static_cast<std::size_t>(kFacets);
 
-void AppendFloat(std::string& out, float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-}
-
 // Small triangles scattered through a 100 x 60 x 80 box by a fixed sequence,
 // so every run reads the same file.
 const std::string& BenchFile() {
   static const std::string path = [] {
-    std::string bytes(80, ' ');
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((kFacets >> (8 * i)) & 0xFF));
     std::uint32_t state = 12345;
     auto next = [&state](float range) {
       state = state * 1664525u + 1013904223u;
       return range * static_cast<float>(state >> 8) / 16777216.0f;
     };
-    for (int facet = 0; facet < kFacets; ++facet) {
-      for (float n : {0.0f, 0.0f, 1.0f}) AppendFloat(bytes, n);
+    stlprep::testing::Mesh mesh(kFacets);
+    for (stlprep::testing::Triangle& triangle : mesh) {
+      triangle.normal = {0, 0, 1};
       float x = next(100), y = next(60), z = next(80);
-      for (int vertex = 0; vertex < 3; ++vertex) {
-        AppendFloat(bytes, x + next(1));
-        AppendFloat(bytes, y + next(1));
-        AppendFloat(bytes, z + next(1));
-      }
-      bytes.append(2, '\0');
+      for (stlprep::testing::Vec3& vertex : triangle.vertices)
+        vertex = {x + next(1), y + next(1), z + next(1)};
     }
     std::string file = (std::filesystem::temp_directory_path() / "stlprep-read-fit-bench.stl").string();
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    stlprep::testing::WriteFile(file, stlprep::testing::BinaryStlBytes(mesh, ""));
     return file;
   }();
   return path;
