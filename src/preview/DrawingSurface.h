@@ -2,6 +2,7 @@
 // rectangle, cleared and drawn on with points and lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -10,10 +11,14 @@ namespace stlprep {
 // 24-bit colour: red in bits 0-7, green 8-15, blue 16-23.
 using Colour = std::uint32_t;
 
-// A straight segment from (x1, y1) to (x2, y2), in user units.
-struct LineSegment {
-  float x1, y1, x2, y2;
+// A point in user units, as points and lines are handed to a surface.
+struct UserPoint {
+  float x, y;
 };
+
+// The corners of a triangle, such as a facet seen from above or in the
+// wireframe.
+using Triangle = std::array<UserPoint, 3>;
 
 class DrawingSurface {
  public:
@@ -28,10 +33,16 @@ class DrawingSurface {
   // rectangle is not shown.
   virtual void PSet(float x, float y, Colour colour) = 0;
   virtual void Line(float x1, float y1, float x2, float y2, Colour colour) = 0;
-  // The segments in order, all in one colour, drawn as that many Line calls
-  // would draw them; a surface may override it to draw them in one go.
-  virtual void Lines(std::span<const LineSegment> segments, Colour colour) {
-    for (const LineSegment& segment : segments) Line(segment.x1, segment.y1, segment.x2, segment.y2, colour);
+  // Each triangle's edges, from its first corner to the second, the second
+  // to the third and the third back to the first, triangle after triangle,
+  // all in one colour: drawn as those Line calls would draw them. A surface
+  // may override it to draw them in one go.
+  virtual void Outlines(std::span<const Triangle> triangles, Colour colour) {
+    for (const auto& [a, b, c] : triangles) {
+      Line(a.x, a.y, b.x, b.y, colour);
+      Line(b.x, b.y, c.x, c.y, colour);
+      Line(c.x, c.y, a.x, a.y, colour);
+    }
   }
   // Shows what has been drawn now, while the caller goes on.
   virtual void Refresh() = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
@@ -56,12 +57,8 @@ SurfacePoint Project(const Workspace& ws, Corner corner) {
                      corner.z == Max ? ws.MaxZ : ws.MinZ);
 }
 
-// Each end point is rounded to single precision once, after its whole
-// expression.
-LineSegment SegmentBetween(SurfacePoint from, SurfacePoint to) {
-  return {static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
-          static_cast<float>(to.y)};
-}
+// Rounded to single precision once, after its whole expression.
+UserPoint Rounded(SurfacePoint point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
 
 void DrawFrameEdges(const Workspace& ws, DrawingSurface& surface, int firstEdge, int endEdge) {
   for (int edge = firstEdge; edge < endEdge; ++edge) {
@@ -71,8 +68,8 @@ void DrawFrameEdges(const Workspace& ws, DrawingSurface& surface, int firstEdge,
       from.x -= 1;
       to.x -= 1;
     }
-    const LineSegment segment = SegmentBetween(from, to);
-    surface.Line(segment.x1, segment.y1, segment.x2, segment.y2, kFrameColour);
+    const UserPoint first = Rounded(from), second = Rounded(to);
+    surface.Line(first.x, first.y, second.x, second.y, kFrameColour);
   }
 }
 
@@ -83,30 +80,27 @@ void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
                 Project(ws, {Min, Max, Min}).x, Project(ws, {Max, Max, Min}).y);
 }
 
-// The three edges of a facet whose corners are (x[i], y[i]): from the
-// first corner to the second, the second to the third, the third back to
-// the first.
-std::array<LineSegment, 3> Outline(const std::array<float, 3>& x, const std::array<float, 3>& y) {
-  return {{{x[0], y[0], x[1], y[1]}, {x[1], y[1], x[2], y[2]}, {x[2], y[2], x[0], y[0]}}};
-}
+// The facets go to the surfaces in batches, a batch's outlines in one call
+// to each, the top view's first: each surface sees its lines in facet order,
+// as edge by edge.
+constexpr int kFacetsPerBatch = 256;
 
-// Each facet's three edges go to a surface in one call, the top view's
-// first: the surfaces see the same lines in the same order as edge by edge.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
   const int facetCount = std::min(ws.FacetCount, kMaxFacets);
-  for (int facet = 1; facet <= facetCount; ++facet) {
-    const float* const corners = ws.FacetVertices(facet);  // X, Y, Z of each corner in turn
-    std::array<float, 3> x, y, projectedX, projectedY;
-    for (std::size_t corner = 0; corner < 3; ++corner) {
-      x[corner] = corners[3 * corner];
-      y[corner] = corners[3 * corner + 1];
-      // Rounded once, after the whole expression.
-      const SurfacePoint projected = Axonometric(ws, x[corner], y[corner], corners[3 * corner + 2]);
-      projectedX[corner] = static_cast<float>(projected.x);
-      projectedY[corner] = static_cast<float>(projected.y);
+  std::array<Triangle, kFacetsPerBatch> fromAbove, projected;
+  for (int first = 1; first <= facetCount; first += kFacetsPerBatch) {
+    const int count = std::min(kFacetsPerBatch, facetCount - first + 1);
+    for (int i = 0; i < count; ++i) {
+      const float* const corners = ws.FacetVertices(first + i);  // X, Y, Z of each corner in turn
+      for (std::size_t corner = 0; corner < 3; ++corner) {
+        const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
+        fromAbove[i][corner] = {x, y};
+        projected[i][corner] = Rounded(Axonometric(ws, x, y, z));
+      }
     }
-    topView.Lines(Outline(x, y), kModelColour);
-    wireframe.Lines(Outline(projectedX, projectedY), kModelColour);
+    const auto batch = static_cast<std::size_t>(count);
+    topView.Outlines(std::span(fromAbove).first(batch), kModelColour);
+    wireframe.Outlines(std::span(projected).first(batch), kModelColour);
   }
 }
 

@@ -12,6 +12,12 @@
 #include <span>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "preview/CellLine.h"
+
 namespace stlprep {
 
 namespace {
@@ -52,14 +58,8 @@ double PixelsPerUnit(int pixels, double first, double second) {
 // How a line is drawn.
 //
 // Each end is mapped once to the pixel cell that holds it, the cell PSet
-// sets for that point. The line runs along its major axis, the one on which
-// its end cells lie further apart (columns on a tie), and sets one pixel in
-// each major cell a from one end's a1 to the other's a2: the one whose minor
-// cell is
-//   b1 + (a - a1) * (b2 - b1) / (a2 - a1),
-// rounded to the nearest whole cell, a tie to the greater, with (a1, b1) the
-// end with the smaller a. So both end cells are set, the pixels are
-// 8-connected, and a line drawn either way sets the same pixels.
+// sets for that point, and the pixels between the two cells are walked as
+// CellLine.h tells.
 //
 // Only pixels on the surface are set, and only the major cells on it are
 // walked: a line far outside costs no more than the surface is wide or
@@ -75,7 +75,7 @@ struct PixelPoint {
   double column, row;
 };
 
-PixelPoint Map(const PixelMap& map, float x, float y) { return {map.Column(x), map.Row(y)}; }
+PixelPoint Map(const PixelMap& map, UserPoint point) { return {map.Column(point.x), map.Row(point.y)}; }
 
 struct Cell {
   int column, row;
@@ -86,83 +86,38 @@ struct Cell {
 struct Canvas {
   std::uint32_t* pixels;
   int width, height;
+  std::ptrdiff_t stride;         // the width, to step from row to row
   double columnLimit, rowLimit;  // the width and the height, to compare pixel coordinates with
-  const ShortLinePixels* shortLines;
+  const ShortLines* shortLines;
+  const ShortLines::Steps* stepsByDistance;
   std::uint32_t pixel;
 };
 
+Canvas CanvasOf(std::vector<std::uint32_t>& pixels, int width, int height, const ShortLines& shortLines,
+                Colour colour) {
+  return {pixels.data(),
+          width,
+          height,
+          width,
+          static_cast<double>(width),
+          static_cast<double>(height),
+          &shortLines,
+          shortLines.ByDistance(),
+          PixelOf(colour)};
+}
+
 // As PSet tells it: a point on the far border of the rectangle is outside.
+// The tests are joined without branching, as they are for nearly every
+// point of a model that fits its pictures.
 bool OnSurface(const Canvas& canvas, PixelPoint point) {
-  return point.column >= 0 && point.column < canvas.columnLimit && point.row >= 0 &&
-         point.row < canvas.rowLimit;
+  return (point.column >= 0) & (point.column < canvas.columnLimit) & (point.row >= 0) &
+         (point.row < canvas.rowLimit);
 }
 
 // For a point on the surface, whose coordinates are not negative.
 Cell CellOnSurface(PixelPoint point) { return {static_cast<int>(point.column), static_cast<int>(point.row)}; }
 
-// A line between two pixel cells told along its major axis: a counts cells
-// along it, b across; (a1, b1) is the end with the smaller a, da >= |db|.
-struct CellLine {
-  std::int64_t a1, b1, da, db;
-  bool alongRows;  // a counts rows, b columns
-};
-
-CellLine BetweenCells(std::int64_t column1, std::int64_t row1, std::int64_t column2, std::int64_t row2) {
-  const bool alongRows = std::abs(row2 - row1) > std::abs(column2 - column1);
-  std::int64_t a1 = alongRows ? row1 : column1, b1 = alongRows ? column1 : row1;
-  std::int64_t a2 = alongRows ? row2 : column2, b2 = alongRows ? column2 : row2;
-  if (a2 < a1) {
-    std::swap(a1, a2);
-    std::swap(b1, b2);
-  }
-  return {a1, b1, a2 - a1, b2 - b1, alongRows};
-}
-
-// Rounds toward minus infinity; divisor > 0.
-std::int64_t FloorDivide(std::int64_t dividend, std::int64_t divisor) {
-  const std::int64_t quotient = dividend / divisor;
-  return dividend % divisor < 0 ? quotient - 1 : quotient;
-}
-
-// Calls visit(column, row) for the line's pixel in each major cell from
-// firstA to lastA, all within a1..a1 + da.
-template <typename Visit>
-void WalkCells(const CellLine& line, std::int64_t firstA, std::int64_t lastA, Visit visit) {
-  const auto visitCell = [&](std::int64_t a, std::int64_t b) {
-    if (line.alongRows) {
-      visit(b, a);
-    } else {
-      visit(a, b);
-    }
-  };
-  if (line.da == 0) {  // both ends in one cell
-    visitCell(line.a1, line.b1);
-    return;
-  }
-  // b = b1 + floor(n / 2da) with n = 2 (a - a1) db + da: the exact minor
-  // coordinate rounded, a tie upward. The remainder of n carries the
-  // rounding from one major cell to the next, 0 <= remainder < 2da.
-  const std::int64_t twiceDa = 2 * line.da, twiceDb = 2 * line.db;
-  const std::int64_t n = (firstA - line.a1) * twiceDb + line.da;
-  const std::int64_t cellsAcross = FloorDivide(n, twiceDa);
-  std::int64_t b = line.b1 + cellsAcross;
-  std::int64_t remainder = n - cellsAcross * twiceDa;
-  for (std::int64_t a = firstA; a <= lastA; ++a) {
-    visitCell(a, b);
-    remainder += twiceDb;
-    if (remainder >= twiceDa) {
-      remainder -= twiceDa;
-      ++b;
-    } else if (remainder < 0) {
-      remainder += twiceDa;
-      --b;
-    }
-  }
-}
-
-void WalkWholeLine(const CellLine& line, std::invocable<std::int64_t, std::int64_t> auto visit) {
-  WalkCells(line, line.a1, line.a1 + line.da, visit);
-}
+std::ptrdiff_t IndexOf(const Canvas& canvas, Cell cell) { return cell.row * canvas.stride + cell.column; }
 
 // Both end cells on the surface, so every pixel between them is too.
 void WalkOnSurface(const Canvas& canvas, Cell from, Cell to) {
@@ -173,21 +128,26 @@ void WalkOnSurface(const Canvas& canvas, Cell from, Cell to) {
                 [=](std::int64_t column, std::int64_t row) { pixels[row * width + column] = pixel; });
 }
 
-// Runs three times for every facet drawn, so it is always inlined and its
-// few stores are unrolled.
-[[gnu::always_inline]] inline void DrawOnSurface(const Canvas& canvas, Cell from, Cell to) {
-  const int columns = to.column - from.column, rows = to.row - from.row;
-  if (!ShortLinePixels::IsShort(columns, rows)) {
+// Sets the pixels of a short line after its first end's, which a line
+// drawn before it in an outline has set as its last; a line within one cell
+// sets that cell. Runs three times for every facet drawn, so it is always
+// inlined and its few stores are unrolled.
+[[gnu::always_inline]] inline void DrawShortAfterFirstPixel(const Canvas& canvas, std::ptrdiff_t from,
+                                                            std::ptrdiff_t to) {
+  std::uint32_t* const first = canvas.pixels + from;
+  const std::uint32_t pixel = canvas.pixel;
+#pragma GCC unroll 3
+  for (const std::int32_t step : canvas.stepsByDistance[to - from]) first[step] = pixel;
+}
+
+// Both ends on the surface.
+void DrawOnSurface(const Canvas& canvas, Cell from, Cell to) {
+  if (!canvas.shortLines->IsShort(to.column - from.column, to.row - from.row)) {
     WalkOnSurface(canvas, from, to);
     return;
   }
-  std::uint32_t* const first =
-      canvas.pixels + static_cast<std::ptrdiff_t>(from.row) * canvas.width + from.column;
-  const std::uint32_t pixel = canvas.pixel;
-#pragma GCC unroll 4
-  for (const std::ptrdiff_t step : canvas.shortLines->steps[ShortLinePixels::Kind(columns, rows)]) {
-    first[step] = pixel;
-  }
+  canvas.pixels[IndexOf(canvas, from)] = canvas.pixel;
+  DrawShortAfterFirstPixel(canvas, IndexOf(canvas, from), IndexOf(canvas, to));
 }
 
 // Moves the ends in along the segment, where they lie farther than
@@ -253,48 +213,83 @@ void DrawSegment(const Canvas& canvas, PixelPoint from, PixelPoint to) {
   }
 }
 
-// Three segments, each starting where the one before it ends and the last
-// ending where the first starts: the outline of a facet.
-bool IsTriangleOutline(std::span<const LineSegment> segments) {
-  const auto joins = [](const LineSegment& first, const LineSegment& next) {
-    return first.x2 == next.x1 && first.y2 == next.y1;
-  };
-  return segments.size() == 3 && joins(segments[0], segments[1]) && joins(segments[1], segments[2]) &&
-         joins(segments[2], segments[0]);
+// An outline with a long edge or a corner off the surface, edge by edge,
+// kept out of the loop over small ones.
+[[gnu::noinline]] void DrawOutlineByEdges(const Canvas& canvas, const PixelMap& map, const Triangle& corners) {
+  const PixelPoint a = Map(map, corners[0]), b = Map(map, corners[1]), c = Map(map, corners[2]);
+  DrawSegment(canvas, a, b);
+  DrawSegment(canvas, b, c);
+  DrawSegment(canvas, c, a);
 }
 
-// Each corner is mapped once, and when all three are on the surface, as
-// nearly every facet's are, its edges are drawn without a test per end.
-void DrawTriangleOutline(const Canvas& canvas, const PixelMap& map, std::span<const LineSegment> segments) {
-  const PixelPoint a = Map(map, segments[0].x1, segments[0].y1);
-  const PixelPoint b = Map(map, segments[1].x1, segments[1].y1);
-  const PixelPoint c = Map(map, segments[2].x1, segments[2].y1);
-  if (OnSurface(canvas, a) && OnSurface(canvas, b) && OnSurface(canvas, c)) {
-    const Cell cellA = CellOnSurface(a), cellB = CellOnSurface(b), cellC = CellOnSurface(c);
-    DrawOnSurface(canvas, cellA, cellB);
-    DrawOnSurface(canvas, cellB, cellC);
-    DrawOnSurface(canvas, cellC, cellA);
-  } else {
-    DrawSegment(canvas, a, b);
-    DrawSegment(canvas, b, c);
-    DrawSegment(canvas, c, a);
-  }
-}
+#if defined(__SSE2__)
 
-ShortLinePixels ShortLinesOfWidth(int width) {
-  ShortLinePixels table;
-  constexpr int kSpan = ShortLinePixels::kSpan;
-  for (int rows = -kSpan; rows <= kSpan; ++rows) {
-    for (int columns = -kSpan; columns <= kSpan; ++columns) {
-      auto& steps = table.steps[ShortLinePixels::Kind(columns, rows)];
-      std::size_t count = 0;
-      WalkWholeLine(BetweenCells(0, 0, columns, rows),
-                    [&](std::int64_t column, std::int64_t row) { steps[count++] = row * width + column; });
-      std::fill(steps.begin() + static_cast<std::ptrdiff_t>(count), steps.end(), steps[count - 1]);
-    }
+// A small outline: one whose corners lie on the surface and whose edges are
+// all short, as nearly every facet's of a model is. Its three corners are
+// mapped, tested and turned into pixel indices two coordinates at a time,
+// (column, row) in one register, with the same operations the map does one
+// at a time, so they land in the same cells.
+struct SmallOutlines {
+  __m128d leftTop, perUnit, limits;
+  __m128i indexWeights;  // (1, width) for each corner's (column, row)
+
+  // Surfaces whose cells and indices fit the 16-bit and 32-bit lanes.
+  static bool Fit(int width, int height) { return width <= INT16_MAX && height <= INT16_MAX; }
+
+  SmallOutlines(const PixelMap& map, const Canvas& canvas) {
+    const auto width = static_cast<std::int16_t>(canvas.width);
+    leftTop = _mm_setr_pd(map.left, map.top);
+    perUnit = _mm_setr_pd(map.columnsPerUnit, map.rowsPerUnit);
+    limits = _mm_setr_pd(canvas.columnLimit, canvas.rowLimit);
+    indexWeights = _mm_setr_epi16(1, width, 1, width, 1, width, 0, 0);
   }
-  return table;
-}
+
+  __m128d Map(const UserPoint& corner) const {
+    const __m128 user = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&corner)));
+    return _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(user), leftTop), perUnit);
+  }
+
+  // Draws the outline when it is small; false, with nothing drawn, when not.
+  [[gnu::always_inline]] bool Draw(const Canvas& canvas, const Triangle& corners) const {
+    const __m128d a = Map(corners[0]), b = Map(corners[1]), c = Map(corners[2]);
+    // On the surface: the least coordinates not negative, the greatest
+    // below the limits, none of them not a number (which min and max drop).
+    const __m128d least = _mm_min_pd(_mm_min_pd(a, b), c), greatest = _mm_max_pd(_mm_max_pd(a, b), c);
+    const __m128d numbers = _mm_and_pd(_mm_cmpord_pd(a, b), _mm_cmpord_pd(c, c));
+    const __m128d onSurface =
+        _mm_and_pd(_mm_and_pd(numbers, _mm_cmpge_pd(least, _mm_setzero_pd())), _mm_cmplt_pd(greatest, limits));
+    // The cells as 16-bit (column, row) of a, b and c; off the surface they
+    // are nonsense, but then nothing is drawn.
+    const __m128i cells =
+        _mm_packs_epi32(_mm_unpacklo_epi64(_mm_cvttpd_epi32(a), _mm_cvttpd_epi32(b)), _mm_cvttpd_epi32(c));
+    const __m128i cellsB = _mm_srli_si128(cells, 4), cellsC = _mm_srli_si128(cells, 8);
+    const __m128i span = _mm_sub_epi16(_mm_max_epi16(_mm_max_epi16(cells, cellsB), cellsC),
+                                       _mm_min_epi16(_mm_min_epi16(cells, cellsB), cellsC));
+    const __m128i tooLong = _mm_cmpgt_epi16(span, _mm_set1_epi16(ShortLines::kSpan));
+    const bool small = (_mm_movemask_pd(onSurface) == 0b11) & ((_mm_movemask_epi8(tooLong) & 0b1111) == 0);
+    if (!small) [[unlikely]] return false;
+    // Each corner's column + row * width, the index of its pixel.
+    const __m128i indices = _mm_madd_epi16(cells, indexWeights);
+    const std::ptrdiff_t pixelA = _mm_cvtsi128_si32(indices);
+    const std::ptrdiff_t pixelB = _mm_cvtsi128_si32(_mm_shuffle_epi32(indices, 1));
+    const std::ptrdiff_t pixelC = _mm_cvtsi128_si32(_mm_shuffle_epi32(indices, 2));
+    DrawShortAfterFirstPixel(canvas, pixelA, pixelB);
+    DrawShortAfterFirstPixel(canvas, pixelB, pixelC);
+    DrawShortAfterFirstPixel(canvas, pixelC, pixelA);
+    return true;
+  }
+};
+
+#else
+
+// Without SSE2 every outline is drawn edge by edge.
+struct SmallOutlines {
+  static bool Fit(int, int) { return false; }
+  SmallOutlines(const PixelMap&, const Canvas&) {}
+  bool Draw(const Canvas&, const Triangle&) const { return false; }
+};
+
+#endif
 
 }  // namespace
 
@@ -302,7 +297,8 @@ RasterSurface::RasterSurface(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), PixelOf(kBackground)),
-      shortLines_(ShortLinesOfWidth(width_)) {
+      shortLines_(width_),
+      smallOutlinesFit_(shortLines_.Usable() && SmallOutlines::Fit(width_, height_)) {
   SetUserRectangle(0, 0, width_, height_);
 }
 
@@ -323,22 +319,16 @@ void RasterSurface::PSet(float x, float y, Colour colour) {
 }
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
-  // A batch of one, called without the virtual dispatch.
-  const LineSegment segment{x1, y1, x2, y2};
-  RasterSurface::Lines({&segment, 1}, colour);
+  DrawSegment(CanvasOf(pixels_, width_, height_, shortLines_, colour), Map(map_, {x1, y1}), Map(map_, {x2, y2}));
 }
 
-void RasterSurface::Lines(std::span<const LineSegment> segments, Colour colour) {
-  const Canvas canvas{
-      pixels_.data(), width_,         height_, static_cast<double>(width_), static_cast<double>(height_),
-      &shortLines_,   PixelOf(colour)};
+// A small outline is drawn without a test per end or a walk.
+void RasterSurface::Outlines(std::span<const Triangle> triangles, Colour colour) {
+  const Canvas canvas = CanvasOf(pixels_, width_, height_, shortLines_, colour);
   const PixelMap map = map_;
-  if (IsTriangleOutline(segments)) {
-    DrawTriangleOutline(canvas, map, segments);
-    return;
-  }
-  for (const LineSegment& segment : segments) {
-    DrawSegment(canvas, Map(map, segment.x1, segment.y1), Map(map, segment.x2, segment.y2));
+  const SmallOutlines small(map, canvas);
+  for (const Triangle& corners : triangles) {
+    if (!(smallOutlinesFit_ && small.Draw(canvas, corners))) DrawOutlineByEdges(canvas, map, corners);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "preview/DrawingSurface.h"
+#include "preview/ShortLines.h"
 
 namespace stlprep {
 
@@ -26,25 +27,6 @@ struct PixelMap {
   double Row(double y) const { return (y - top) * rowsPerUnit; }
 };
 
-// The pixels that a line between two pixel cells at most kSpan columns and
-// kSpan rows apart sets, for each such difference of its end cells, as steps
-// in a surface's pixel buffer from its first end's pixel: worked out once for
-// the surface's width, so that the many short lines of a model of small
-// facets are drawn without a walk.
-struct ShortLinePixels {
-  static constexpr int kSpan = 3;
-  static constexpr int kCells = kSpan + 1;  // at most, the last repeated for a line of fewer
-  static constexpr int kSide = 2 * kSpan + 1;
-
-  // The row difference major, both differences offset by kSpan.
-  static int Kind(int columns, int rows) { return (rows + kSpan) * kSide + (columns + kSpan); }
-  static bool IsShort(int columns, int rows) {
-    return columns >= -kSpan && columns <= kSpan && rows >= -kSpan && rows <= kSpan;
-  }
-
-  std::array<std::array<std::ptrdiff_t, kCells>, kSide * kSide> steps;
-};
-
 class RasterSurface : public DrawingSurface {
  public:
   RasterSurface(int width, int height);
@@ -53,7 +35,7 @@ class RasterSurface : public DrawingSurface {
   void Cls() override;
   void PSet(float x, float y, Colour colour) override;
   void Line(float x1, float y1, float x2, float y2, Colour colour) override;
-  void Lines(std::span<const LineSegment> segments, Colour colour) override;
+  void Outlines(std::span<const Triangle> triangles, Colour colour) override;
   void Refresh() override;
 
   int Width() const { return width_; }
@@ -73,7 +55,8 @@ class RasterSurface : public DrawingSurface {
   int height_;
   PixelMap map_;
   std::vector<std::uint32_t> pixels_;
-  ShortLinePixels shortLines_;
+  ShortLines shortLines_;
+  bool smallOutlinesFit_;
   std::function<void()> refreshObserver_;
 };
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -280,43 +281,82 @@ std::vector<ColouredSegment> DenseDrawing(float width, float height, int count) 
   return drawing;
 }
 
+// Draws the facets' outlines of a dense drawing as outlines, and each other
+// segment as the outline of a triangle folded flat onto it: the segment
+// there and back, and once more from its far end to itself. Those of one
+// colour in a row go to the surface in one call.
+void DrawAsOutlines(const std::vector<ColouredSegment>& drawing, DrawingSurface& surface) {
+  const auto joins = [](const ColouredSegment& first, const ColouredSegment& next) {
+    return first.x2 == next.x1 && first.y2 == next.y1;
+  };
+  std::vector<Triangle> triangles;
+  Colour colour = 0;
+  std::size_t next = 0;
+  while (next < drawing.size()) {
+    const ColouredSegment& s = drawing[next];
+    if (s.colour != colour && !triangles.empty()) {
+      surface.Outlines(triangles, colour);
+      triangles.clear();
+    }
+    colour = s.colour;
+    if (next + 2 < drawing.size() && joins(s, drawing[next + 1]) && joins(drawing[next + 1], drawing[next + 2]) &&
+        joins(drawing[next + 2], s)) {
+      triangles.push_back({{{s.x1, s.y1}, {s.x2, s.y2}, {drawing[next + 2].x1, drawing[next + 2].y1}}});
+      next += 3;
+    } else {
+      triangles.push_back({{{s.x1, s.y1}, {s.x2, s.y2}, {s.x2, s.y2}}});
+      next += 1;
+    }
+  }
+  surface.Outlines(triangles, colour);
+}
+
 TEST(RasterSurface, DrawsADenseDrawingPixelForPixelAsTheLineRule) {
-  // 249 x 247 pixels, four to a user unit, so the factors are exact.
-  constexpr int kWidth = 249, kHeight = 247;
-  constexpr double kUserWidth = 62.25, kUserHeight = 61.75;
+  // Four pixels to a user unit, so the factors are exact. Besides the
+  // window's picture size: surfaces too narrow to tell short lines apart by
+  // their pixels' distance, just wide enough, and too wide for 16-bit cells.
+  struct Size {
+    const char* name;
+    int width, height, segments;
+  };
+  const Size sizes[] = {{"249 x 247", 249, 247, 20000},
+                        {"6 x 61", 6, 61, 1000},
+                        {"7 x 12", 7, 12, 300},
+                        {"33000 x 3", 33000, 3, 20000}};
   struct Orientation {
     const char* name;
-    double top, bottom, rowsPerUnit;
+    bool up;
   };
-  const Orientation orientations[] = {{"y down", 0, kUserHeight, 4}, {"y up", kUserHeight, 0, -4}};
-  const std::vector<ColouredSegment> drawing = DenseDrawing(kUserWidth, kUserHeight, 20000);
-  for (const Orientation& o : orientations) {
-    SCOPED_TRACE(o.name);
-    RasterSurface surface(kWidth, kHeight), batched(kWidth, kHeight);
-    surface.Scale(0, o.top, kUserWidth, o.bottom);
-    batched.Scale(0, o.top, kUserWidth, o.bottom);
-    ReferenceImage reference(kWidth, kHeight, 0, o.top, 4, o.rowsPerUnit);
-    for (std::size_t first = 0; first < drawing.size(); first += 3) {
-      std::vector<LineSegment> batch;
-      for (std::size_t i = first; i < std::min(first + 3, drawing.size()); ++i) {
-        const ColouredSegment& s = drawing[i];
+  const Orientation orientations[] = {{"y down", false}, {"y up", true}};
+  for (const Size& size : sizes) {
+    const double userWidth = size.width / 4.0, userHeight = size.height / 4.0;
+    const std::vector<ColouredSegment> drawing =
+        DenseDrawing(static_cast<float>(userWidth), static_cast<float>(userHeight), size.segments);
+    for (const Orientation& o : orientations) {
+      SCOPED_TRACE(std::string(size.name) + ", " + o.name);
+      const double top = o.up ? userHeight : 0, bottom = o.up ? 0 : userHeight;
+      RasterSurface surface(size.width, size.height), outlined(size.width, size.height);
+      surface.Scale(0, top, userWidth, bottom);
+      outlined.Scale(0, top, userWidth, bottom);
+      ReferenceImage reference(size.width, size.height, 0, top, 4, o.up ? -4 : 4);
+      for (const ColouredSegment& s : drawing) {
         surface.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
         reference.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
-        batch.push_back({s.x1, s.y1, s.x2, s.y2});
       }
-      batched.Lines(batch, drawing[first].colour);
-    }
-    int differing = 0;
-    for (int row = 0; row < kHeight; ++row) {
-      for (int column = 0; column < kWidth; ++column) {
-        if (surface.PixelAt(column, row) != reference.At(column, row) && ++differing <= 5) {
-          ADD_FAILURE() << "pixel (" << column << ", " << row << ")";
+      DrawAsOutlines(drawing, outlined);
+      int differing = 0;
+      for (int row = 0; row < size.height; ++row) {
+        for (int column = 0; column < size.width; ++column) {
+          if (surface.PixelAt(column, row) != reference.At(column, row) && ++differing <= 5) {
+            ADD_FAILURE() << "pixel (" << column << ", " << row << ")";
+          }
         }
       }
+      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(outlined.Pixels(), surface.Pixels()) << "as outlines";
+      EXPECT_GT(InkedPixels(surface).size(), static_cast<std::size_t>(size.width * size.height) / 2)
+          << "the drawing covers the surface";
     }
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(batched.Pixels(), surface.Pixels()) << "three lines to a call";
-    EXPECT_GT(InkedPixels(surface).size(), kWidth * kHeight / 2u) << "the drawing covers the surface";
   }
 }
 

@@ -41,15 +41,18 @@ TEST(RecordingSurface, KeepsEveryCallInOrderWithItsExactArguments) {
   EXPECT_TRUE(surface.Calls().empty());
 }
 
-TEST(RecordingSurface, KeepsABatchOfLinesAsThatManyLineCallsInOrder) {
+TEST(RecordingSurface, KeepsOutlinesAsTheirLineCallsInOrder) {
   RecordingSurface surface;
   DrawingSurface& drawing = surface;
-  const LineSegment edges[] = {{0.1f, 2, 3, 4}, {3, 4, -5, 6.5f}, {-5, 6.5f, 0.1f, 2}};
-  drawing.Lines(edges, 6702097);
-  drawing.Lines({}, 1);
+  const Triangle triangles[] = {{{{0.1f, 2}, {3, 4}, {-5, 6.5f}}}, {{{1, 1}, {2, 2}, {1, 3}}}};
+  drawing.Outlines(triangles, 6702097);
+  drawing.Outlines({}, 1);
   EXPECT_EQ(surface.Calls(), (std::vector<SurfaceCall>{{Kind::Line, 0.1f, 2, 3, 4, 6702097},
                                                        {Kind::Line, 3, 4, -5, 6.5, 6702097},
-                                                       {Kind::Line, -5, 6.5, 0.1f, 2, 6702097}}));
+                                                       {Kind::Line, -5, 6.5, 0.1f, 2, 6702097},
+                                                       {Kind::Line, 1, 1, 2, 2, 6702097},
+                                                       {Kind::Line, 2, 2, 1, 3, 6702097},
+                                                       {Kind::Line, 1, 3, 1, 1, 6702097}}));
 }
 
 TEST(RecordingSurface, SurfacesSharingAJournalShowTheOrderAcrossThem) {
