@@ -139,6 +139,33 @@ TEST_F(ModelPreview, DrawsOnlyTheFacetsUpToTheCount) {
   EXPECT_EQ(Lines(picture3).size(), 12u + 3u);
 }
 
+TEST_F(ModelPreview, EachSurfaceGetsEveryFacetsEdgesInFacetOrder) {
+  // More facets than go to a surface in one batch, the last batch part-full;
+  // each facet's corners are told apart by its number.
+  constexpr int kFacets = 600;
+  SetExtents(200, 200, 200);
+  for (int facet = 1; facet <= kFacets; ++facet) {
+    const float f = static_cast<float>(facet) / 4;
+    AddFacet({{{f, 1, 2}, {f, 3, 4}, {f, 5, 6}}});
+  }
+  Show();
+
+  const std::vector<SurfaceCall> topView = Lines(picture1), wireframe = Lines(picture3);
+  ASSERT_EQ(topView.size(), 3u * kFacets);
+  ASSERT_EQ(wireframe.size(), 3u * kFacets + 12);
+  for (int facet = 1; facet <= kFacets; ++facet) {
+    SCOPED_TRACE(facet);
+    const float f = static_cast<float>(facet) / 4;
+    const std::size_t first = 3 * static_cast<std::size_t>(facet - 1);
+    EXPECT_EQ(topView[first], LineCall(f, 1, f, 3, kModel));
+    EXPECT_EQ(topView[first + 1], LineCall(f, 3, f, 5, kModel));
+    EXPECT_EQ(topView[first + 2], LineCall(f, 5, f, 1, kModel));
+    // P(f, 1, 2) = ((200 - f) + 1, ((200 + 2) - f/2) - 1/2)
+    EXPECT_EQ(wireframe[9 + first].x1, static_cast<float>((200.0 - f) + 1));
+    EXPECT_EQ(wireframe[9 + first].y1, static_cast<float>((202.0 - f / 2) - 0.5));
+  }
+}
+
 TEST_F(ModelPreview, SumsInDoubleAndRoundsEachEndPointOnce) {
   // Rounding (200 - x) to single precision before adding y would give
   // 200.09999084f for X of the first vertex, and rounding (200 + z) first
