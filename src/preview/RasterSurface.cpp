@@ -7,6 +7,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <span>
@@ -86,7 +87,6 @@ struct Cell {
 struct Canvas {
   std::uint32_t* pixels;
   int width, height;
-  std::ptrdiff_t stride;         // the width, to step from row to row
   double columnLimit, rowLimit;  // the width and the height, to compare pixel coordinates with
   const ShortLines* shortLines;
   const ShortLines::Steps* stepsByDistance;
@@ -98,7 +98,6 @@ Canvas CanvasOf(std::vector<std::uint32_t>& pixels, int width, int height, const
   return {pixels.data(),
           width,
           height,
-          width,
           static_cast<double>(width),
           static_cast<double>(height),
           &shortLines,
@@ -117,7 +116,9 @@ bool OnSurface(const Canvas& canvas, PixelPoint point) {
 // For a point on the surface, whose coordinates are not negative.
 Cell CellOnSurface(PixelPoint point) { return {static_cast<int>(point.column), static_cast<int>(point.row)}; }
 
-std::ptrdiff_t IndexOf(const Canvas& canvas, Cell cell) { return cell.row * canvas.stride + cell.column; }
+std::ptrdiff_t IndexOf(const Canvas& canvas, Cell cell) {
+  return static_cast<std::ptrdiff_t>(cell.row) * canvas.width + cell.column;
+}
 
 // Both end cells on the surface, so every pixel between them is too.
 void WalkOnSurface(const Canvas& canvas, Cell from, Cell to) {
@@ -234,7 +235,10 @@ struct SmallOutlines {
   __m128i indexWeights;  // (1, width) for each corner's (column, row)
 
   // Surfaces whose cells and indices fit the 16-bit and 32-bit lanes.
-  static bool Fit(int width, int height) { return width <= INT16_MAX && height <= INT16_MAX; }
+  static bool Fit(int width, int height) {
+    constexpr int kMost = std::numeric_limits<std::int16_t>::max();
+    return width <= kMost && height <= kMost;
+  }
 
   SmallOutlines(const PixelMap& map, const Canvas& canvas) {
     const auto width = static_cast<std::int16_t>(canvas.width);
@@ -244,14 +248,14 @@ struct SmallOutlines {
     indexWeights = _mm_setr_epi16(1, width, 1, width, 1, width, 0, 0);
   }
 
-  __m128d Map(const UserPoint& corner) const {
+  __m128d MapCorner(const UserPoint& corner) const {
     const __m128 user = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&corner)));
     return _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(user), leftTop), perUnit);
   }
 
   // Draws the outline when it is small; false, with nothing drawn, when not.
   [[gnu::always_inline]] bool Draw(const Canvas& canvas, const Triangle& corners) const {
-    const __m128d a = Map(corners[0]), b = Map(corners[1]), c = Map(corners[2]);
+    const __m128d a = MapCorner(corners[0]), b = MapCorner(corners[1]), c = MapCorner(corners[2]);
     // On the surface: the least coordinates not negative, the greatest
     // below the limits, none of them not a number (which min and max drop).
     const __m128d least = _mm_min_pd(_mm_min_pd(a, b), c), greatest = _mm_max_pd(_mm_max_pd(a, b), c);
