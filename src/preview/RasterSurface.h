@@ -2,8 +2,6 @@
 // window shows it, the command-line tool writes it out.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -56,7 +54,7 @@ class RasterSurface : public DrawingSurface {
   PixelMap map_;
   std::vector<std::uint32_t> pixels_;
   ShortLines shortLines_;
-  bool smallOutlinesFit_;
+  bool smallOutlinesFit_;  // a usable short-line table, and cells and indices that fit the vector lanes
   std::function<void()> refreshObserver_;
 };
 
