@@ -147,8 +147,9 @@ void DrawOnSurface(const Canvas& canvas, Cell from, Cell to) {
     WalkOnSurface(canvas, from, to);
     return;
   }
-  canvas.pixels[IndexOf(canvas, from)] = canvas.pixel;
-  DrawShortAfterFirstPixel(canvas, IndexOf(canvas, from), IndexOf(canvas, to));
+  const std::ptrdiff_t first = IndexOf(canvas, from);
+  canvas.pixels[first] = canvas.pixel;
+  DrawShortAfterFirstPixel(canvas, first, IndexOf(canvas, to));
 }
 
 // Moves the ends in along the segment, where they lie farther than
@@ -301,8 +302,7 @@ RasterSurface::RasterSurface(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), PixelOf(kBackground)),
-      shortLines_(width_),
-      smallOutlinesFit_(shortLines_.Usable() && SmallOutlines::Fit(width_, height_)) {
+      shortLines_(width_) {
   SetUserRectangle(0, 0, width_, height_);
 }
 
@@ -331,8 +331,9 @@ void RasterSurface::Outlines(std::span<const Triangle> triangles, Colour colour)
   const Canvas canvas = CanvasOf(pixels_, width_, height_, shortLines_, colour);
   const PixelMap map = map_;
   const SmallOutlines small(map, canvas);
+  const bool smallOnes = shortLines_.Usable() && SmallOutlines::Fit(width_, height_);
   for (const Triangle& corners : triangles) {
-    if (!(smallOutlinesFit_ && small.Draw(canvas, corners))) DrawOutlineByEdges(canvas, map, corners);
+    if (!(smallOnes && small.Draw(canvas, corners))) DrawOutlineByEdges(canvas, map, corners);
   }
 }
 

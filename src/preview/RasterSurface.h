@@ -54,7 +54,6 @@ class RasterSurface : public DrawingSurface {
   PixelMap map_;
   std::vector<std::uint32_t> pixels_;
   ShortLines shortLines_;
-  bool smallOutlinesFit_;  // a usable short-line table, and cells and indices that fit the vector lanes
   std::function<void()> refreshObserver_;
 };
 
