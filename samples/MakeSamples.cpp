@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  WriteFile(dir + "/cube.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {20, 20, 20}), "stlprep sample: cube 20 mm"));
+  WriteFile(dir + "/cube.stl",
+            BinaryStlBytes(MakeBox({0, 0, 0}, {20, 20, 20}), "stlprep sample: cube 20 mm"));
   WriteFile(dir + "/pyramid.stl",
             BinaryStlBytes(MakePyramid(0, 0, 40, 40, 0, 30), "stlprep sample: square pyramid"));
   WriteFile(dir + "/sphere.stl",

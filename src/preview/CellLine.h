@@ -24,7 +24,8 @@ struct CellLine {
   bool alongRows;  // a counts rows, b columns
 };
 
-inline CellLine BetweenCells(std::int64_t column1, std::int64_t row1, std::int64_t column2, std::int64_t row2) {
+inline CellLine BetweenCells(std::int64_t column1, std::int64_t row1, std::int64_t column2,
+                             std::int64_t row2) {
   const bool alongRows = std::abs(row2 - row1) > std::abs(column2 - column1);
   std::int64_t a1 = alongRows ? row1 : column1, b1 = alongRows ? column1 : row1;
   std::int64_t a2 = alongRows ? row2 : column2, b2 = alongRows ? column2 : row2;

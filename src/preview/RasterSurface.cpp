@@ -217,7 +217,8 @@ void DrawSegment(const Canvas& canvas, PixelPoint from, PixelPoint to) {
 
 // An outline with a long edge or a corner off the surface, edge by edge,
 // kept out of the loop over small ones.
-[[gnu::noinline]] void DrawOutlineByEdges(const Canvas& canvas, const PixelMap& map, const Triangle& corners) {
+[[gnu::noinline]] void DrawOutlineByEdges(const Canvas& canvas, const PixelMap& map,
+                                          const Triangle& corners) {
   const PixelPoint a = Map(map, corners[0]), b = Map(map, corners[1]), c = Map(map, corners[2]);
   DrawSegment(canvas, a, b);
   DrawSegment(canvas, b, c);
@@ -261,8 +262,8 @@ struct SmallOutlines {
     // below the limits, none of them not a number (which min and max drop).
     const __m128d least = _mm_min_pd(_mm_min_pd(a, b), c), greatest = _mm_max_pd(_mm_max_pd(a, b), c);
     const __m128d numbers = _mm_and_pd(_mm_cmpord_pd(a, b), _mm_cmpord_pd(c, c));
-    const __m128d onSurface =
-        _mm_and_pd(_mm_and_pd(numbers, _mm_cmpge_pd(least, _mm_setzero_pd())), _mm_cmplt_pd(greatest, limits));
+    const __m128d onSurface = _mm_and_pd(_mm_and_pd(numbers, _mm_cmpge_pd(least, _mm_setzero_pd())),
+                                         _mm_cmplt_pd(greatest, limits));
     // The cells as 16-bit (column, row) of a, b and c; off the surface they
     // are nonsense, but then nothing is drawn.
     const __m128i cells =
@@ -272,7 +273,8 @@ struct SmallOutlines {
                                        _mm_min_epi16(_mm_min_epi16(cells, cellsB), cellsC));
     const __m128i tooLong = _mm_cmpgt_epi16(span, _mm_set1_epi16(ShortLines::kSpan));
     const bool small = (_mm_movemask_pd(onSurface) == 0b11) & ((_mm_movemask_epi8(tooLong) & 0b1111) == 0);
-    if (!small) [[unlikely]] return false;
+    if (!small) [[unlikely]]
+      return false;
     // Each corner's column + row * width, the index of its pixel.
     const __m128i indices = _mm_madd_epi16(cells, indexWeights);
     const std::ptrdiff_t pixelA = _mm_cvtsi128_si32(indices);
@@ -323,7 +325,8 @@ void RasterSurface::PSet(float x, float y, Colour colour) {
 }
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
-  DrawSegment(CanvasOf(pixels_, width_, height_, shortLines_, colour), Map(map_, {x1, y1}), Map(map_, {x2, y2}));
+  DrawSegment(CanvasOf(pixels_, width_, height_, shortLines_, colour), Map(map_, {x1, y1}),
+              Map(map_, {x2, y2}));
 }
 
 // A small outline is drawn without a test per end or a walk.

@@ -3,8 +3,8 @@
 #include "slicing/BuildRun.h"
 
 #include <climits>
-#include <iomanip>
 #include <cmath>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 
@@ -27,7 +27,8 @@ std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); 
 std::optional<std::string> ExtentRefusal(const Workspace& ws) {
   if (!(ws.MaxX > kMaxBuildColumns || ws.MaxY > kMaxBuildRows)) return std::nullopt;
   std::ostringstream message;
-  message << std::fixed << std::setprecision(0) << "Сечения не построены: модель не помещается в сетку слоёв (по X не более " << kMaxBuildColumns
+  message << std::fixed << std::setprecision(0)
+          << "Сечения не построены: модель не помещается в сетку слоёв (по X не более " << kMaxBuildColumns
           << " клеток, по Y не более " << kMaxBuildRows << ", у модели " << ws.MaxX << " × " << ws.MaxY
           << "). Уменьшите разрешение и откройте модель заново.";
   return message.str();

@@ -299,8 +299,8 @@ void DrawAsOutlines(const std::vector<ColouredSegment>& drawing, DrawingSurface&
       triangles.clear();
     }
     colour = s.colour;
-    if (next + 2 < drawing.size() && joins(s, drawing[next + 1]) && joins(drawing[next + 1], drawing[next + 2]) &&
-        joins(drawing[next + 2], s)) {
+    if (next + 2 < drawing.size() && joins(s, drawing[next + 1]) &&
+        joins(drawing[next + 1], drawing[next + 2]) && joins(drawing[next + 2], s)) {
       triangles.push_back({{{s.x1, s.y1}, {s.x2, s.y2}, {drawing[next + 2].x1, drawing[next + 2].y1}}});
       next += 3;
     } else {
