@@ -20,6 +20,7 @@
 #include "model/HeaderText.h"
 #include "model/StlForm.h"
 #include "model/StlSource.h"
+#include "model/SystemError.h"
 #include "model/TextStl.h"
 #include "model/Workspace.h"
 
@@ -161,22 +162,7 @@ class FileHandle {
 };
 
 std::string OpenFailure(const std::string& path, int error) {
-  std::string reason;
-  switch (error) {
-    case ENOENT:
-      reason = "файл не найден";
-      break;
-    case EACCES:
-    case EPERM:
-      reason = "нет прав на чтение";
-      break;
-    case EISDIR:
-      reason = "это папка, а не файл";
-      break;
-    default:
-      reason = "ошибка системы " + std::to_string(error);
-  }
-  return "Не удалось открыть файл «" + path + "»: " + reason + ".";
+  return "Не удалось открыть файл «" + path + "»: " + SystemErrorText(error) + ".";
 }
 
 // "1 байт", "3 байта", "25 байт": a byte count with the noun in the form the
@@ -193,9 +179,10 @@ StlReadResult Refusal(std::string message) {
   return result;
 }
 
+// After a read that failed: errno says why.
 std::string ReadFailure(std::int64_t offset) {
-  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт (код " + std::to_string(errno) +
-         ").";
+  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт: " + SystemErrorText(errno) +
+         ".";
 }
 
 std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
@@ -254,26 +241,14 @@ StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view he
   return LoadResult(CommitStagedFacets(ws, parsed.facetCount), {}, NameText(parsed.solidName));
 }
 
-// A model of `size` bytes from `source`, read from its first byte: the form
-// told from the head, then the records or the text, all checked before the
-// table changes.
-StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
-  if (static_cast<std::uint64_t>(size) > kMaxStlBytes) {
-    return Refusal("Файл слишком велик: в нём " + Bytes(size) + ", а модель может занимать не больше " +
-                   Bytes(static_cast<std::int64_t>(kMaxStlBytes)) + ".");
-  }
-  unsigned char prefix[kPrefixSize];
-  std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
-  if (prefixRead < 0) return Refusal(ReadFailure(0));
-  const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
-  if (DetectStlForm(static_cast<std::uint64_t>(size), head) == StlForm::Text) {
-    return ReadTextForm(ws, source, head, size);
-  }
+// A binary file: its header and count in `prefix` (prefixRead bytes of it
+// read), the records next in `source`.
+StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned char* prefix,
+                             std::int64_t prefixRead) {
   if (prefixRead < kPrefixSize) {
     return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
                    ", а заголовок и число граней занимают 84 байта.");
   }
-
   const std::uint32_t count = DecodeCount(prefix + kHeaderSize);
   if (count > static_cast<std::uint32_t>(kMaxFacets)) {
     return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
@@ -291,6 +266,29 @@ StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
   std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
   std::string statusText = HeaderText(header);
   return LoadResult(std::move(refusal), std::move(header), std::move(statusText));
+}
+
+// A model of `size` bytes from `source`, read from its first byte: the form
+// told from the head, then the records or the text, all checked before the
+// table changes.
+StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
+  if (static_cast<std::uint64_t>(size) > kMaxStlBytes) {
+    return Refusal("Файл слишком велик: в нём " + Bytes(size) + ", а модель может занимать не больше " +
+                   Bytes(static_cast<std::int64_t>(kMaxStlBytes)) + ".");
+  }
+  unsigned char prefix[kPrefixSize];
+  std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
+  if (prefixRead < 0) return Refusal(ReadFailure(0));
+  const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
+  if (DetectStlForm(fileSize, head) == StlForm::Text) {
+    StlReadResult text = ReadTextForm(ws, source, head, size);
+    // Binary files with a "solid" header and bytes after their records are
+    // common; a true text file fails the count's size test.
+    if (text.ok || !HoldsBinaryCount(fileSize, head)) return text;
+    if (!source.SeekTo(kPrefixSize)) return Refusal(ReadFailure(kPrefixSize));
+  }
+  return ReadBinaryForm(ws, source, prefix, prefixRead);
 }
 
 }  // namespace

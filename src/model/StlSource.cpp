@@ -1,5 +1,5 @@
 // Reading a model's bytes from a file descriptor, retrying interrupted reads,
-// or from memory by copying the next bytes out.
+// or from memory by copying the next bytes out; either can start over.
 #include "model/StlSource.h"
 
 #include <unistd.h>
@@ -16,9 +16,9 @@ StlSource StlSource::FromMemory(std::span<const std::byte> bytes) { return StlSo
 
 std::int64_t StlSource::ReadUpTo(unsigned char* buffer, std::int64_t wanted) {
   if (fd_ < 0) {
-    const std::size_t taken = std::min(rest_.size(), static_cast<std::size_t>(wanted));
-    if (taken > 0) std::memcpy(buffer, rest_.data(), taken);
-    rest_ = rest_.subspan(taken);
+    const std::size_t taken = std::min(bytes_.size() - position_, static_cast<std::size_t>(wanted));
+    if (taken > 0) std::memcpy(buffer, bytes_.data() + position_, taken);
+    position_ += taken;
     return static_cast<std::int64_t>(taken);
   }
   std::int64_t done = 0;
@@ -30,6 +30,14 @@ std::int64_t StlSource::ReadUpTo(unsigned char* buffer, std::int64_t wanted) {
     done += got;
   }
   return done;
+}
+
+bool StlSource::SeekTo(std::int64_t offset) {
+  if (fd_ < 0) {
+    position_ = std::min(bytes_.size(), static_cast<std::size_t>(offset));
+    return true;
+  }
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == offset;
 }
 
 }  // namespace stlprep

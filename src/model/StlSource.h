@@ -19,11 +19,17 @@ class StlSource {
   // returns how many bytes were read, or -1 on a read error (errno says which).
   std::int64_t ReadUpTo(unsigned char* buffer, std::int64_t wanted);
 
- private:
-  StlSource(int fd, std::span<const std::byte> bytes) : fd_(fd), rest_(bytes) {}
+  // Goes back or on to byte `offset` (0..size), so that a file can be read
+  // again in the other form; false when the file cannot be repositioned
+  // (errno says why).
+  bool SeekTo(std::int64_t offset);
 
-  int fd_;                           // -1 for bytes in memory
-  std::span<const std::byte> rest_;  // the bytes in memory not yet read
+ private:
+  StlSource(int fd, std::span<const std::byte> bytes) : fd_(fd), bytes_(bytes) {}
+
+  int fd_;                            // -1 for bytes in memory
+  std::span<const std::byte> bytes_;  // all the bytes in memory
+  std::size_t position_ = 0;          // of the next byte in memory to read
 };
 
 }  // namespace stlprep

@@ -13,6 +13,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/FitZone.h"
@@ -252,15 +253,25 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
                                  RealOffset(40, 3, 1), "\xFF\xFF\x7F\x7F"s);
   std::string directory = TempPath("folder.stl");
   ::mkdir(directory.c_str(), 0700);
+  const std::string loopA = TempPath("loop-a.stl"), loopB = TempPath("loop-b.stl");
+  ::symlink(loopB.c_str(), loopA.c_str());
+  ::symlink(loopA.c_str(), loopB.c_str());
 
   struct Case {
     const char* name;
     std::string path;
-    const char* mentions;
+    std::string mentions;
   };
   const Case cases[] = {
       {"missing file", TempPath("no-such-file.stl"), "не найден"},
       {"folder", directory, "папка"},
+      {"path through a file", TempFileWith("plain-file.stl", good) + "/part.stl",
+       "часть пути не является папкой"},
+      {"loop of symbolic links", loopA, "символические ссылки образуют петлю"},
+      {"name too long", TempPath(std::string(300, 'n')),
+       "системная ошибка «" + std::generic_category().message(ENAMETOOLONG) + "»"},
+      // A regular file to the system whose first byte, at address 0, cannot be read.
+      {"read failure", "/proc/self/mem", "Ошибка чтения файла на смещении 0 байт: ошибка ввода-вывода."},
       {"device", "/dev/zero", "не обычный файл"},
       {"pipe", TempFifo(), "не обычный файл"},
       {"no bytes", TempFileWith("zero.stl", ""), "в нём 0 байт"},
