@@ -162,8 +162,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   RunState state{options, streams, stopSignal};
   auto ws = std::make_unique<Workspace>();
   if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
-    streams.err << "stlprep-slice: bad resolution \"" << options.resolution << "\": " << parse.message
-                << "\n";
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
     return kExitUsage;
   }
   StlReadResult read = ReadStl(*ws, options.modelPath);
