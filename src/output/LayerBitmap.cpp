@@ -1,6 +1,6 @@
 // Copying a layer out of FillGrid. Only the extent the fill wrote is read:
 // column MaxX + 1 may hold a stale cell from an earlier, wider model.
-#include "cli/LayerBitmap.h"
+#include "output/LayerBitmap.h"
 
 #include "model/Workspace.h"
 #include "slicing/GridBounds.h"
