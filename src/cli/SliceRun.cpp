@@ -10,9 +10,6 @@
 #include <string>
 #include <system_error>
 
-#include "cli/AtomicFile.h"
-#include "cli/LayerBitmap.h"
-#include "cli/PngWriter.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
 #include "cli/SummaryJson.h"
@@ -21,6 +18,9 @@
 #include "model/StlReader.h"
 #include "model/Transforms.h"
 #include "model/Workspace.h"
+#include "output/AtomicFile.h"
+#include "output/LayerBitmap.h"
+#include "output/PngWriter.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
