@@ -9,12 +9,12 @@
 #include <set>
 #include <thread>
 
-#include "cli/FolderListing.h"
-#include "cli/PngFile.h"
 #include "cli/ToolProcess.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
+#include "output/FolderListing.h"
+#include "output/PngFile.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
