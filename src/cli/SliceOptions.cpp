@@ -8,6 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "model/Resolution.h"
+#include "model/StlReader.h"
 
 namespace stlprep {
 namespace {
@@ -137,6 +138,11 @@ std::string HelpText() {
 Reads an STL model, fits it into a cubic work zone of R grid cells, applies the
 given mirrors and quarter turns, and cuts it into layers one cell thick, the
 same way the stlprep window does. The window writes no files; this tool does.
+
+MODEL.stl given as - is standard input: the whole stream is read first, at
+most )" + std::to_string(kMaxStlBytes) +
+         R"( bytes, and then read exactly as a file of those bytes would be
+(a file named - is ./-).
 
 Options:
   -r, --resolution R   the work zone's edge in grid cells, a decimal number from
