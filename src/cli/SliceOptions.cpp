@@ -101,7 +101,7 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   return {};
 }
 
-OptionsParse Outcome(OptionsParse::Outcome outcome, std::string error = {}) {
+OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
   OptionsParse parse;
   parse.outcome = outcome;
   parse.error = std::move(error);
@@ -123,11 +123,11 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   line.Flag("-h,--help", help);
   line.Flag("--version", version);
   const CommandLineRead read = line.Read(arguments);
-  if (help) return Outcome(OptionsParse::Outcome::Help);
-  if (version) return Outcome(OptionsParse::Outcome::Version);
+  if (help) return Ending(OptionsParse::Outcome::Help);
+  if (version) return Ending(OptionsParse::Outcome::Version);
   std::string error = read.error;
   if (error.empty()) error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"));
-  if (!error.empty()) return Outcome(OptionsParse::Outcome::UsageError, std::move(error));
+  if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
 }
