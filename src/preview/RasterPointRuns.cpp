@@ -54,7 +54,7 @@ struct RunAxis {
   std::int64_t NextCellStart(std::int64_t k, std::int64_t cell, std::int64_t count) const {
     auto elsewhere = [&](std::int64_t j) { return j >= count || CellAt(j) != cell; };
     std::int64_t on = k;
-    std::int64_t off = std::min(count, k + StepsGuess(k, cell));
+    std::int64_t off = std::min(count, k + StepsGuess(At(k), cell));
     while (!elsewhere(off)) {
       const std::int64_t stride = off - on;
       on = off;
@@ -68,8 +68,10 @@ struct RunAxis {
     return off;
   }
 
-  std::int64_t StepsGuess(std::int64_t k, std::int64_t cell) const {
-    const double at = At(k), perPoint = PixelsPerPoint();
+  // Points from one at pixel coordinate `at`, in `cell`, to the first
+  // beyond the cell, as the step alone tells it; at least one.
+  std::int64_t StepsGuess(double at, std::int64_t cell) const {
+    const double perPoint = PixelsPerPoint();
     double steps = std::numeric_limits<double>::infinity();
     if (perPoint > 0) steps = (static_cast<double>(cell) + 1 - at) / perPoint;
     if (perPoint < 0) steps = (at - static_cast<double>(cell)) / -perPoint;
@@ -117,24 +119,41 @@ struct RunCanvas {
   }
 };
 
-// Along the axis that changes pixels less often, stretch by stretch: within a
+// Along the axis that changes pixels less often, cell by cell: within a
 // stretch that axis keeps one pixel and the other runs through every pixel
 // from the stretch's first point to its last, since a point moves less than
-// a pixel from its neighbour.
+// a pixel from its neighbour. Each stretch's end is guessed from the run's
+// first point and the step, not from the stretch before, so that the checks
+// of successive stretches do not wait on each other; a wrong guess is
+// searched for from the stretch's start.
 void DrawDenseRun(const RunCanvas& canvas, const RunAxis& across, const RunAxis& down, std::int64_t count) {
   const bool byRows = std::fabs(down.PixelsPerPoint()) <= std::fabs(across.PixelsPerPoint());
   const RunAxis& slow = byRows ? down : across;
   const RunAxis& fast = byRows ? across : down;
-  for (std::int64_t k = 0; k < count;) {
-    const std::int64_t slowCell = slow.CellAt(k);
-    const std::int64_t end = slow.NextCellStart(k, slowCell, count);
-    const std::int64_t first = fast.CellAt(k), lastCell = fast.CellAt(end - 1);
-    if (byRows) {
-      canvas.RowStretch(slowCell, first, lastCell);
-    } else {
-      canvas.ColumnStretch(slowCell, first, lastCell);
+  const double firstAt = slow.At(0);
+  const std::int64_t lastCell = slow.CellAt(count - 1);
+  const double perPoint = slow.PixelsPerPoint();
+  const std::int64_t direction = lastCell > FloorToCell(firstAt) ? 1 : -1;
+  std::int64_t start = 0;
+  for (std::int64_t cell = FloorToCell(firstAt); start < count; cell += direction) {
+    std::int64_t end = count;
+    if (cell != lastCell) {
+      // Rising, the first point at or past cell + 1; falling, the first below cell.
+      const double edge = static_cast<double>(direction > 0 ? cell + 1 : cell);
+      const double steps = std::clamp((edge - firstAt) / perPoint, 0.0, static_cast<double>(count));
+      const std::int64_t whole = FloorToCell(steps);
+      end = direction > 0 ? whole + (static_cast<double>(whole) < steps ? 1 : 0) : whole + 1;
+      const bool guessHolds =
+          end > start && end < count && slow.CellAt(end - 1) == cell && slow.CellAt(end) != cell;
+      if (!guessHolds) end = slow.NextCellStart(start, cell, count);
     }
-    k = end;
+    const std::int64_t first = fast.CellAt(start), last = fast.CellAt(end - 1);
+    if (byRows) {
+      canvas.RowStretch(cell, first, last);
+    } else {
+      canvas.ColumnStretch(cell, first, last);
+    }
+    start = end;
   }
 }
 
