@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "preview/RasterSurface.h"
@@ -157,6 +158,150 @@ void DrawDenseRun(const RunCanvas& canvas, const RunAxis& across, const RunAxis&
   }
 }
 
+// Runs on a lattice: along an axis that moves, every point is a whole
+// multiple n of a power-of-two step, small enough that n * step is exact in
+// single precision, so the point's cell is the lattice table's entry for n.
+constexpr std::int64_t kLatticeReach = std::int64_t{1} << 24;  // |n| below this is exact
+constexpr std::int64_t kMostLatticePoints = std::int64_t{1} << 20;
+
+bool IsPowerOfTwo(double v) {
+  int exponent = 0;
+  return v > 0 && std::frexp(v, &exponent) == 0.5 && exponent > -100 && exponent < 100;
+}
+
+// Where the axis of a run lies on a lattice: its first point's multiple and
+// the direction it moves in; nothing when the run is not on one.
+struct OnLattice {
+  double spacing;
+  std::int64_t firstMultiple, lastMultiple;
+  int direction;
+};
+
+std::optional<OnLattice> LatticeOf(const RunAxis& axis, std::int64_t count) {
+  const double spacing = std::fabs(static_cast<double>(axis.step));
+  if (!IsPowerOfTwo(spacing)) return std::nullopt;
+  const double multiple = static_cast<double>(axis.start) / spacing;
+  if (!(std::fabs(multiple) < static_cast<double>(kLatticeReach)) || multiple != std::trunc(multiple)) {
+    return std::nullopt;
+  }
+  const int direction = axis.step > 0 ? 1 : -1;
+  const auto firstMultiple = static_cast<std::int64_t>(multiple);
+  const std::int64_t lastMultiple = firstMultiple + direction * (count - 1);
+  if (!(lastMultiple > -kLatticeReach && lastMultiple < kLatticeReach)) return std::nullopt;
+  return OnLattice{spacing, firstMultiple, lastMultiple, direction};
+}
+
+std::int32_t ClampedCell(double at, int pixels) {
+  if (!(at >= 0)) return -1;
+  if (!(at < pixels)) return pixels;
+  return static_cast<std::int32_t>(at);
+}
+
+bool Covers(const PointLattice& table, const OnLattice& on, double origin, double perUnit, int pixels) {
+  const std::int64_t low = std::min(on.firstMultiple, on.lastMultiple);
+  const std::int64_t high = std::max(on.firstMultiple, on.lastMultiple);
+  return table.spacing == on.spacing && table.origin == origin && table.perUnit == perUnit &&
+         table.pixels == pixels && low >= table.first &&
+         high < table.first + static_cast<std::int64_t>(table.cell.size());
+}
+
+// Makes the table cover the run's points, with room to spare either way and
+// what it covered before for the same mapping; false when that would be too
+// large, and the table is left as it was.
+bool MakeCover(PointLattice& table, const OnLattice& on, double origin, double perUnit, int pixels) {
+  std::int64_t low = std::min(on.firstMultiple, on.lastMultiple);
+  std::int64_t high = std::max(on.firstMultiple, on.lastMultiple);
+  const bool sameMapping = table.spacing == on.spacing && table.origin == origin &&
+                           table.perUnit == perUnit && table.pixels == pixels && !table.cell.empty();
+  if (sameMapping) {
+    low = std::min(low, table.first);
+    high = std::max(high, table.first + static_cast<std::int64_t>(table.cell.size()) - 1);
+  }
+  const std::int64_t room = (high - low) / 2 + 64;
+  low = std::max(low - room, -kLatticeReach + 1);
+  high = std::min(high + room, kLatticeReach - 1);
+  if (high - low + 1 > kMostLatticePoints) return false;
+  const auto size = static_cast<std::size_t>(high - low + 1);
+  table = {on.spacing,
+           origin,
+           perUnit,
+           pixels,
+           low,
+           std::vector<std::int32_t>(size),
+           std::vector<std::int32_t>(size),
+           std::vector<std::int32_t>(size)};
+  for (std::size_t i = 0; i < size; ++i) {
+    // The point as a run gives it: exact in double, then in single precision.
+    const float user =
+        static_cast<float>(static_cast<double>(low + static_cast<std::int64_t>(i)) * on.spacing);
+    table.cell[i] = ClampedCell((static_cast<double>(user) - origin) * perUnit, pixels);
+  }
+  table.sameDown[0] = 1;
+  for (std::size_t i = 1; i < size; ++i) {
+    table.sameDown[i] = table.cell[i] == table.cell[i - 1] ? table.sameDown[i - 1] + 1 : 1;
+  }
+  table.sameUp[size - 1] = 1;
+  for (std::size_t i = size - 1; i-- > 0;) {
+    table.sameUp[i] = table.cell[i] == table.cell[i + 1] ? table.sameUp[i + 1] + 1 : 1;
+  }
+  return true;
+}
+
+// One axis of a run as the lattice walk reads it: a cell that stays, or a
+// table read from the run's first point on in its direction.
+struct LatticeWalk {
+  const PointLattice* table;  // none when the axis stays put
+  std::int32_t steadyCell;
+  std::int64_t firstIndex;
+  int direction;
+
+  std::int64_t Index(std::int64_t k) const { return firstIndex + direction * k; }
+  std::int32_t CellAt(std::int64_t k) const {
+    return table ? table->cell[static_cast<std::size_t>(Index(k))] : steadyCell;
+  }
+  // Points from k on in the same cell, at least one.
+  std::int64_t SameFrom(std::int64_t k) const {
+    if (!table) return std::numeric_limits<std::int64_t>::max();
+    const auto i = static_cast<std::size_t>(Index(k));
+    return direction > 0 ? table->sameUp[i] : table->sameDown[i];
+  }
+};
+
+std::optional<LatticeWalk> WalkOf(PointLattice& table, const RunAxis& axis, std::int64_t count, int pixels) {
+  if (axis.step == 0) return LatticeWalk{nullptr, ClampedCell(axis.At(0), pixels), 0, 1};
+  const std::optional<OnLattice> on = LatticeOf(axis, count);
+  if (!on) return std::nullopt;
+  if (!Covers(table, *on, axis.origin, axis.perUnit, pixels) &&
+      !MakeCover(table, *on, axis.origin, axis.perUnit, pixels)) {
+    return std::nullopt;
+  }
+  return LatticeWalk{&table, 0, on->firstMultiple - table.first, on->direction};
+}
+
+// A dense run stretch by stretch as DrawDenseRun does, a sparse one pixel by
+// pixel: each stretch of points on one pixel set once.
+void DrawLatticeRun(const RunCanvas& canvas, const LatticeWalk& across, const LatticeWalk& down,
+                    std::int64_t count, bool denseAcross, bool denseDown, bool byRows) {
+  if (byRows ? denseAcross : denseDown) {
+    const LatticeWalk& slow = byRows ? down : across;
+    const LatticeWalk& fast = byRows ? across : down;
+    for (std::int64_t k = 0; k < count;) {
+      const std::int64_t end = std::min(count, k + slow.SameFrom(k));
+      if (byRows) {
+        canvas.RowStretch(slow.CellAt(k), fast.CellAt(k), fast.CellAt(end - 1));
+      } else {
+        canvas.ColumnStretch(slow.CellAt(k), fast.CellAt(k), fast.CellAt(end - 1));
+      }
+      k = end;
+    }
+    return;
+  }
+  for (std::int64_t k = 0; k < count;) {
+    canvas.Set(across.CellAt(k), down.CellAt(k));
+    k += std::min(count - k, std::min(across.SameFrom(k), down.SameFrom(k)));
+  }
+}
+
 }  // namespace
 
 void RasterSurface::PointRuns(std::span<const PointRun> runs) {
@@ -174,6 +319,16 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
       continue;
     }
     const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits)};
+    const std::optional<LatticeWalk> latticeAcross = WalkOf(runColumns_, across, run.count, width_);
+    const std::optional<LatticeWalk> latticeDown =
+        latticeAcross ? WalkOf(runRows_, down, run.count, height_) : std::nullopt;
+    if (latticeAcross && latticeDown) {
+      const double acrossMove = std::fabs(across.PixelsPerPoint()),
+                   downMove = std::fabs(down.PixelsPerPoint());
+      DrawLatticeRun(canvas, *latticeAcross, *latticeDown, run.count, acrossMove <= 0.5, downMove <= 0.5,
+                     downMove <= acrossMove);
+      continue;
+    }
     const bool dense = std::fabs(across.PixelsPerPoint()) <= kDenseStep &&
                        std::fabs(down.PixelsPerPoint()) <= kDenseStep &&
                        across.RoundsFinerThanAStep(run.count) && down.RoundsFinerThanAStep(run.count);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/DrawingSurface.h"
+#include "preview/PointLattice.h"
 #include "preview/ShortLines.h"
 
 namespace stlprep {
@@ -57,6 +58,8 @@ class RasterSurface : public DrawingSurface {
   std::vector<std::uint32_t> pixels_;
   ShortLines shortLines_;
   std::function<void()> refreshObserver_;
+  // Runs of points on evenly spaced places, along x and along y.
+  PointLattice runColumns_, runRows_;
 };
 
 }  // namespace stlprep
