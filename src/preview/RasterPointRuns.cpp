@@ -247,39 +247,38 @@ bool MakeCover(PointLattice& table, const OnLattice& on, double origin, double p
   return true;
 }
 
-// One axis of a run as the lattice walk reads it: a cell that stays, or a
-// table read from the run's first point on in its direction.
+// One axis of a run as the lattice walk reads it: a cell that stays, or the
+// table's cells and same-cell counts from the run's first point on, read in
+// the run's direction. Plain pointers, so that storing a pixel does not make
+// the compiler fetch the tables' addresses again.
 struct LatticeWalk {
-  const PointLattice* table;  // none when the axis stays put
+  const std::int32_t* cell;  // none when the axis stays put
+  const std::int32_t* same;
   std::int32_t steadyCell;
-  std::int64_t firstIndex;
-  int direction;
+  std::ptrdiff_t direction;
 
-  std::int64_t Index(std::int64_t k) const { return firstIndex + direction * k; }
-  std::int32_t CellAt(std::int64_t k) const {
-    return table ? table->cell[static_cast<std::size_t>(Index(k))] : steadyCell;
-  }
+  std::int32_t CellAt(std::int64_t k) const { return cell ? cell[direction * k] : steadyCell; }
   // Points from k on in the same cell, at least one.
   std::int64_t SameFrom(std::int64_t k) const {
-    if (!table) return std::numeric_limits<std::int64_t>::max();
-    const auto i = static_cast<std::size_t>(Index(k));
-    return direction > 0 ? table->sameUp[i] : table->sameDown[i];
+    return cell ? same[direction * k] : std::numeric_limits<std::int64_t>::max();
   }
 };
 
 std::optional<LatticeWalk> WalkOf(PointLattice& table, const RunAxis& axis, std::int64_t count, int pixels) {
-  if (axis.step == 0) return LatticeWalk{nullptr, ClampedCell(axis.At(0), pixels), 0, 1};
+  if (axis.step == 0) return LatticeWalk{nullptr, nullptr, ClampedCell(axis.At(0), pixels), 1};
   const std::optional<OnLattice> on = LatticeOf(axis, count);
   if (!on) return std::nullopt;
   if (!Covers(table, *on, axis.origin, axis.perUnit, pixels) &&
       !MakeCover(table, *on, axis.origin, axis.perUnit, pixels)) {
     return std::nullopt;
   }
-  return LatticeWalk{&table, 0, on->firstMultiple - table.first, on->direction};
+  const auto first = static_cast<std::size_t>(on->firstMultiple - table.first);
+  const std::vector<std::int32_t>& same = on->direction > 0 ? table.sameUp : table.sameDown;
+  return LatticeWalk{table.cell.data() + first, same.data() + first, 0, on->direction};
 }
 
-// A dense run stretch by stretch as DrawDenseRun does, a sparse one pixel by
-// pixel: each stretch of points on one pixel set once.
+// A dense run stretch by stretch as DrawDenseRun does, a sparse one point by
+// point.
 void DrawLatticeRun(const RunCanvas& canvas, const LatticeWalk& across, const LatticeWalk& down,
                     std::int64_t count, bool denseAcross, bool denseDown, bool byRows) {
   if (byRows ? denseAcross : denseDown) {
@@ -296,10 +295,10 @@ void DrawLatticeRun(const RunCanvas& canvas, const LatticeWalk& across, const La
     }
     return;
   }
-  for (std::int64_t k = 0; k < count;) {
-    canvas.Set(across.CellAt(k), down.CellAt(k));
-    k += std::min(count - k, std::min(across.SameFrom(k), down.SameFrom(k)));
-  }
+  // Points at least half a pixel apart along one axis share a pixel with
+  // few neighbours: each is set on its own, without waiting on the count of
+  // those that share it.
+  for (std::int64_t k = 0; k < count; ++k) canvas.Set(across.CellAt(k), down.CellAt(k));
 }
 
 }  // namespace
