@@ -222,83 +222,95 @@ bool MakeCover(PointLattice& table, const OnLattice& on, double origin, double p
   high = std::min(high + room, kLatticeReach - 1);
   if (high - low + 1 > kMostLatticePoints) return false;
   const auto size = static_cast<std::size_t>(high - low + 1);
+  const auto cells = static_cast<std::size_t>(pixels) + 2;
   table = {on.spacing,
            origin,
            perUnit,
            pixels,
            low,
            std::vector<std::int32_t>(size),
-           std::vector<std::int32_t>(size),
-           std::vector<std::int32_t>(size)};
+           std::vector<std::int64_t>(cells, std::numeric_limits<std::int64_t>::max()),
+           std::vector<std::int64_t>(cells, std::numeric_limits<std::int64_t>::min())};
   for (std::size_t i = 0; i < size; ++i) {
     // The point as a run gives it: exact in double, then in single precision.
-    const float user =
-        static_cast<float>(static_cast<double>(low + static_cast<std::int64_t>(i)) * on.spacing);
-    table.cell[i] = ClampedCell((static_cast<double>(user) - origin) * perUnit, pixels);
-  }
-  table.sameDown[0] = 1;
-  for (std::size_t i = 1; i < size; ++i) {
-    table.sameDown[i] = table.cell[i] == table.cell[i - 1] ? table.sameDown[i - 1] + 1 : 1;
-  }
-  table.sameUp[size - 1] = 1;
-  for (std::size_t i = size - 1; i-- > 0;) {
-    table.sameUp[i] = table.cell[i] == table.cell[i + 1] ? table.sameUp[i + 1] + 1 : 1;
+    const std::int64_t multiple = low + static_cast<std::int64_t>(i);
+    const float user = static_cast<float>(static_cast<double>(multiple) * on.spacing);
+    const std::int32_t cell = ClampedCell((static_cast<double>(user) - origin) * perUnit, pixels);
+    table.cell[i] = cell;
+    const auto slot = static_cast<std::size_t>(cell + 1);
+    table.firstInCell[slot] = std::min(table.firstInCell[slot], multiple);
+    table.lastInCell[slot] = std::max(table.lastInCell[slot], multiple);
   }
   return true;
 }
 
 // One axis of a run as the lattice walk reads it: a cell that stays, or the
-// table's cells and same-cell counts from the run's first point on, read in
-// the run's direction. Plain pointers, so that storing a pixel does not make
-// the compiler fetch the tables' addresses again.
+// table's cells from the run's first point on, read in the run's direction.
+// A plain pointer, so that storing a pixel does not make the compiler fetch
+// the table's address again.
 struct LatticeWalk {
   const std::int32_t* cell;  // none when the axis stays put
-  const std::int32_t* same;
   std::int32_t steadyCell;
   std::ptrdiff_t direction;
 
   std::int32_t CellAt(std::int64_t k) const { return cell ? cell[direction * k] : steadyCell; }
-  // Points from k on in the same cell, at least one.
-  std::int64_t SameFrom(std::int64_t k) const {
-    return cell ? same[direction * k] : std::numeric_limits<std::int64_t>::max();
-  }
 };
 
 std::optional<LatticeWalk> WalkOf(PointLattice& table, const RunAxis& axis, std::int64_t count, int pixels) {
-  if (axis.step == 0) return LatticeWalk{nullptr, nullptr, ClampedCell(axis.At(0), pixels), 1};
+  if (axis.step == 0) return LatticeWalk{nullptr, ClampedCell(axis.At(0), pixels), 1};
   const std::optional<OnLattice> on = LatticeOf(axis, count);
   if (!on) return std::nullopt;
   if (!Covers(table, *on, axis.origin, axis.perUnit, pixels) &&
       !MakeCover(table, *on, axis.origin, axis.perUnit, pixels)) {
     return std::nullopt;
   }
-  const auto first = static_cast<std::size_t>(on->firstMultiple - table.first);
-  const std::vector<std::int32_t>& same = on->direction > 0 ? table.sameUp : table.sameDown;
-  return LatticeWalk{table.cell.data() + first, same.data() + first, 0, on->direction};
+  return LatticeWalk{table.cell.data() + (on->firstMultiple - table.first), 0, on->direction};
 }
 
-// A dense run stretch by stretch as DrawDenseRun does, a sparse one point by
-// point.
-void DrawLatticeRun(const RunCanvas& canvas, const LatticeWalk& across, const LatticeWalk& down,
-                    std::int64_t count, bool denseAcross, bool denseDown, bool byRows) {
-  if (byRows ? denseAcross : denseDown) {
-    const LatticeWalk& slow = byRows ? down : across;
-    const LatticeWalk& fast = byRows ? across : down;
-    for (std::int64_t k = 0; k < count;) {
-      const std::int64_t end = std::min(count, k + slow.SameFrom(k));
-      if (byRows) {
-        canvas.RowStretch(slow.CellAt(k), fast.CellAt(k), fast.CellAt(end - 1));
-      } else {
-        canvas.ColumnStretch(slow.CellAt(k), fast.CellAt(k), fast.CellAt(end - 1));
-      }
-      k = end;
+// A dense run cell by cell along its slow axis, as DrawDenseRun does, each
+// stretch's end read from the table: where the run's points leave the
+// cell, which does not depend on the stretch before.
+void DrawDenseLatticeRun(const RunCanvas& canvas, const PointLattice& slowTable, const RunAxis& slowAxis,
+                         const LatticeWalk& slow, const LatticeWalk& fast, std::int64_t count, bool byRows) {
+  const OnLattice on = *LatticeOf(slowAxis, count);
+  const std::int32_t firstCell = slow.CellAt(0), lastCell = slow.CellAt(count - 1);
+  const std::int32_t cellStep = lastCell >= firstCell ? 1 : -1;
+  std::int64_t start = 0;
+  for (std::int32_t cell = firstCell;; cell += cellStep) {
+    const auto slot = static_cast<std::size_t>(cell + 1);
+    const std::int64_t end = cell == lastCell   ? count
+                             : on.direction > 0 ? slowTable.lastInCell[slot] + 1 - on.firstMultiple
+                                                : on.firstMultiple - (slowTable.firstInCell[slot] - 1);
+    if (byRows) {
+      canvas.RowStretch(cell, fast.CellAt(start), fast.CellAt(end - 1));
+    } else {
+      canvas.ColumnStretch(cell, fast.CellAt(start), fast.CellAt(end - 1));
     }
-    return;
+    if (cell == lastCell) return;
+    start = end;
   }
-  // Points at least half a pixel apart along one axis share a pixel with
-  // few neighbours: each is set on its own, without waiting on the count of
-  // those that share it.
-  for (std::int64_t k = 0; k < count; ++k) canvas.Set(across.CellAt(k), down.CellAt(k));
+}
+
+// A run on a lattice along both axes (or staying put along one): a dense run
+// stretch by stretch, a sparse one, whose points lie at least half a pixel
+// apart along one axis and so share pixels with few neighbours, point by
+// point.
+void DrawLatticeRun(const RunCanvas& canvas, const RunAxis& across, const RunAxis& down,
+                    const PointLattice& columns, const PointLattice& rows, const LatticeWalk& acrossWalk,
+                    const LatticeWalk& downWalk, std::int64_t count) {
+  const double acrossMove = std::fabs(across.PixelsPerPoint()), downMove = std::fabs(down.PixelsPerPoint());
+  const bool byRows = downMove <= acrossMove;
+  if (std::max(acrossMove, downMove) > 0.5) {
+    for (std::int64_t k = 0; k < count; ++k) canvas.Set(acrossWalk.CellAt(k), downWalk.CellAt(k));
+  } else if (byRows && downWalk.cell == nullptr) {
+    canvas.RowStretch(downWalk.steadyCell, acrossWalk.CellAt(0), acrossWalk.CellAt(count - 1));
+  } else if (!byRows && acrossWalk.cell == nullptr) {
+    canvas.ColumnStretch(acrossWalk.steadyCell, downWalk.CellAt(0), downWalk.CellAt(count - 1));
+  } else if (byRows) {
+    DrawDenseLatticeRun(canvas, rows, down, downWalk, acrossWalk, count, true);
+  } else {
+    DrawDenseLatticeRun(canvas, columns, across, acrossWalk, downWalk, count, false);
+  }
 }
 
 }  // namespace
@@ -322,10 +334,7 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
     const std::optional<LatticeWalk> latticeDown =
         latticeAcross ? WalkOf(runRows_, down, run.count, height_) : std::nullopt;
     if (latticeAcross && latticeDown) {
-      const double acrossMove = std::fabs(across.PixelsPerPoint()),
-                   downMove = std::fabs(down.PixelsPerPoint());
-      DrawLatticeRun(canvas, *latticeAcross, *latticeDown, run.count, acrossMove <= 0.5, downMove <= 0.5,
-                     downMove <= acrossMove);
+      DrawLatticeRun(canvas, across, down, runColumns_, runRows_, *latticeAcross, *latticeDown, run.count);
       continue;
     }
     const bool dense = std::fabs(across.PixelsPerPoint()) <= kDenseStep &&

@@ -28,9 +28,10 @@ const ScaleCase kScales[] = {
 
 std::vector<PointRun> RandomRuns(std::mt19937& random) {
   std::uniform_real_distribution<float> places(-300, 2300);
-  std::uniform_int_distribution<int> counts(1, 2500), kinds(0, 5);
+  std::uniform_int_distribution<int> counts(1, 2500), kinds(0, 7);
   std::uniform_int_distribution<int> halves(-600, 4600);
-  const float steps[][2] = {{1, 0}, {-1, -0.5F}, {0.5F, 3}, {-0.37F, 0.11F}, {0, 1}, {0, 0}};
+  const float steps[][2] = {{1, 0}, {-1, -0.5F}, {0.5F, 3}, {-0.37F, 0.11F},
+                            {0, 1}, {0, 0},      {1, 0.5F}, {-0.5F, 2}};
   std::vector<PointRun> runs;
   for (int n = 0; n < 400; ++n) {
     const int kind = kinds(random);
