@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace stlprep {
@@ -20,5 +21,30 @@ struct PointLattice {
   std::vector<std::int32_t> cell;
   std::vector<std::int64_t> firstInCell, lastInCell;
 };
+
+// A pixel coordinate's cell, -1 before the first pixel and `pixels` past the
+// last, however far.
+std::int32_t CellOrEdge(double at, int pixels);
+
+// A run's points along one axis in a table: point k's cell is
+// cells[direction * k], and point 0 is the multiple firstMultiple.
+struct LatticeRun {
+  const std::int32_t* cells;
+  std::int64_t firstMultiple;
+  int direction;
+};
+
+// Points start + k * step, k = 0..count - 1, mapped as (value - origin) *
+// perUnit onto `pixels` cells. When the step is a power of two (either way)
+// and every point a multiple of it small enough to be exact in single
+// precision, they are placed on the table, which is made or widened as
+// needed, and the cells are what mapping each point gives. Otherwise, or when
+// the table would grow too large, nothing; the table is then left as it was.
+std::optional<LatticeRun> PlaceOnLattice(PointLattice& table, float start, float step, std::int64_t count,
+                                         double origin, double perUnit, int pixels);
+
+// The first point after the run's points in `cell`, which must not be the
+// cell of the run's last point.
+std::int64_t PointAfterCell(const PointLattice& table, const LatticeRun& run, std::int32_t cell);
 
 }  // namespace stlprep

@@ -158,92 +158,6 @@ void DrawDenseRun(const RunCanvas& canvas, const RunAxis& across, const RunAxis&
   }
 }
 
-// Runs on a lattice: along an axis that moves, every point is a whole
-// multiple n of a power-of-two step, small enough that n * step is exact in
-// single precision, so the point's cell is the lattice table's entry for n.
-constexpr std::int64_t kLatticeReach = std::int64_t{1} << 24;  // |n| below this is exact
-constexpr std::int64_t kMostLatticePoints = std::int64_t{1} << 20;
-
-bool IsPowerOfTwo(double v) {
-  int exponent = 0;
-  return v > 0 && std::frexp(v, &exponent) == 0.5 && exponent > -100 && exponent < 100;
-}
-
-// Where the axis of a run lies on a lattice: its first point's multiple and
-// the direction it moves in; nothing when the run is not on one.
-struct OnLattice {
-  double spacing;
-  std::int64_t firstMultiple, lastMultiple;
-  int direction;
-};
-
-std::optional<OnLattice> LatticeOf(const RunAxis& axis, std::int64_t count) {
-  const double spacing = std::fabs(static_cast<double>(axis.step));
-  if (!IsPowerOfTwo(spacing)) return std::nullopt;
-  const double multiple = static_cast<double>(axis.start) / spacing;
-  if (!(std::fabs(multiple) < static_cast<double>(kLatticeReach)) || multiple != std::trunc(multiple)) {
-    return std::nullopt;
-  }
-  const int direction = axis.step > 0 ? 1 : -1;
-  const auto firstMultiple = static_cast<std::int64_t>(multiple);
-  const std::int64_t lastMultiple = firstMultiple + direction * (count - 1);
-  if (!(lastMultiple > -kLatticeReach && lastMultiple < kLatticeReach)) return std::nullopt;
-  return OnLattice{spacing, firstMultiple, lastMultiple, direction};
-}
-
-std::int32_t ClampedCell(double at, int pixels) {
-  if (!(at >= 0)) return -1;
-  if (!(at < pixels)) return pixels;
-  return static_cast<std::int32_t>(at);
-}
-
-bool Covers(const PointLattice& table, const OnLattice& on, double origin, double perUnit, int pixels) {
-  const std::int64_t low = std::min(on.firstMultiple, on.lastMultiple);
-  const std::int64_t high = std::max(on.firstMultiple, on.lastMultiple);
-  return table.spacing == on.spacing && table.origin == origin && table.perUnit == perUnit &&
-         table.pixels == pixels && low >= table.first &&
-         high < table.first + static_cast<std::int64_t>(table.cell.size());
-}
-
-// Makes the table cover the run's points, with room to spare either way and
-// what it covered before for the same mapping; false when that would be too
-// large, and the table is left as it was.
-bool MakeCover(PointLattice& table, const OnLattice& on, double origin, double perUnit, int pixels) {
-  std::int64_t low = std::min(on.firstMultiple, on.lastMultiple);
-  std::int64_t high = std::max(on.firstMultiple, on.lastMultiple);
-  const bool sameMapping = table.spacing == on.spacing && table.origin == origin &&
-                           table.perUnit == perUnit && table.pixels == pixels && !table.cell.empty();
-  if (sameMapping) {
-    low = std::min(low, table.first);
-    high = std::max(high, table.first + static_cast<std::int64_t>(table.cell.size()) - 1);
-  }
-  const std::int64_t room = (high - low) / 2 + 64;
-  low = std::max(low - room, -kLatticeReach + 1);
-  high = std::min(high + room, kLatticeReach - 1);
-  if (high - low + 1 > kMostLatticePoints) return false;
-  const auto size = static_cast<std::size_t>(high - low + 1);
-  const auto cells = static_cast<std::size_t>(pixels) + 2;
-  table = {on.spacing,
-           origin,
-           perUnit,
-           pixels,
-           low,
-           std::vector<std::int32_t>(size),
-           std::vector<std::int64_t>(cells, std::numeric_limits<std::int64_t>::max()),
-           std::vector<std::int64_t>(cells, std::numeric_limits<std::int64_t>::min())};
-  for (std::size_t i = 0; i < size; ++i) {
-    // The point as a run gives it: exact in double, then in single precision.
-    const std::int64_t multiple = low + static_cast<std::int64_t>(i);
-    const float user = static_cast<float>(static_cast<double>(multiple) * on.spacing);
-    const std::int32_t cell = ClampedCell((static_cast<double>(user) - origin) * perUnit, pixels);
-    table.cell[i] = cell;
-    const auto slot = static_cast<std::size_t>(cell + 1);
-    table.firstInCell[slot] = std::min(table.firstInCell[slot], multiple);
-    table.lastInCell[slot] = std::max(table.lastInCell[slot], multiple);
-  }
-  return true;
-}
-
 // One axis of a run as the lattice walk reads it: a cell that stays, or the
 // table's cells from the run's first point on, read in the run's direction.
 // A plain pointer, so that storing a pixel does not make the compiler fetch
@@ -252,35 +166,29 @@ struct LatticeWalk {
   const std::int32_t* cell;  // none when the axis stays put
   std::int32_t steadyCell;
   std::ptrdiff_t direction;
+  LatticeRun placed;
 
   std::int32_t CellAt(std::int64_t k) const { return cell ? cell[direction * k] : steadyCell; }
 };
 
 std::optional<LatticeWalk> WalkOf(PointLattice& table, const RunAxis& axis, std::int64_t count, int pixels) {
-  if (axis.step == 0) return LatticeWalk{nullptr, ClampedCell(axis.At(0), pixels), 1};
-  const std::optional<OnLattice> on = LatticeOf(axis, count);
-  if (!on) return std::nullopt;
-  if (!Covers(table, *on, axis.origin, axis.perUnit, pixels) &&
-      !MakeCover(table, *on, axis.origin, axis.perUnit, pixels)) {
-    return std::nullopt;
-  }
-  return LatticeWalk{table.cell.data() + (on->firstMultiple - table.first), 0, on->direction};
+  if (axis.step == 0) return LatticeWalk{nullptr, CellOrEdge(axis.At(0), pixels), 1, {}};
+  const std::optional<LatticeRun> placed =
+      PlaceOnLattice(table, axis.start, axis.step, count, axis.origin, axis.perUnit, pixels);
+  if (!placed) return std::nullopt;
+  return LatticeWalk{placed->cells, 0, placed->direction, *placed};
 }
 
 // A dense run cell by cell along its slow axis, as DrawDenseRun does, each
 // stretch's end read from the table: where the run's points leave the
 // cell, which does not depend on the stretch before.
-void DrawDenseLatticeRun(const RunCanvas& canvas, const PointLattice& slowTable, const RunAxis& slowAxis,
-                         const LatticeWalk& slow, const LatticeWalk& fast, std::int64_t count, bool byRows) {
-  const OnLattice on = *LatticeOf(slowAxis, count);
+void DrawDenseLatticeRun(const RunCanvas& canvas, const PointLattice& slowTable, const LatticeWalk& slow,
+                         const LatticeWalk& fast, std::int64_t count, bool byRows) {
   const std::int32_t firstCell = slow.CellAt(0), lastCell = slow.CellAt(count - 1);
   const std::int32_t cellStep = lastCell >= firstCell ? 1 : -1;
   std::int64_t start = 0;
   for (std::int32_t cell = firstCell;; cell += cellStep) {
-    const auto slot = static_cast<std::size_t>(cell + 1);
-    const std::int64_t end = cell == lastCell   ? count
-                             : on.direction > 0 ? slowTable.lastInCell[slot] + 1 - on.firstMultiple
-                                                : on.firstMultiple - (slowTable.firstInCell[slot] - 1);
+    const std::int64_t end = cell == lastCell ? count : PointAfterCell(slowTable, slow.placed, cell);
     if (byRows) {
       canvas.RowStretch(cell, fast.CellAt(start), fast.CellAt(end - 1));
     } else {
@@ -307,9 +215,9 @@ void DrawLatticeRun(const RunCanvas& canvas, const RunAxis& across, const RunAxi
   } else if (!byRows && acrossWalk.cell == nullptr) {
     canvas.ColumnStretch(acrossWalk.steadyCell, downWalk.CellAt(0), downWalk.CellAt(count - 1));
   } else if (byRows) {
-    DrawDenseLatticeRun(canvas, rows, down, downWalk, acrossWalk, count, true);
+    DrawDenseLatticeRun(canvas, rows, downWalk, acrossWalk, count, true);
   } else {
-    DrawDenseLatticeRun(canvas, columns, across, acrossWalk, downWalk, count, false);
+    DrawDenseLatticeRun(canvas, columns, acrossWalk, downWalk, count, false);
   }
 }
 
