@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "preview/RasterSurface.h"
 
@@ -95,28 +96,64 @@ struct RunAxis {
   }
 };
 
+// The latest stretch written in a pixel row during one call: pixels
+// from..to all hold `pixel` (nothing is known when from > to). Rows of a
+// layer's cells land on the same pixel rows again and again; a stretch that
+// lies within the latest one in its row, in the same colour, changes nothing.
+struct RowWrite {
+  std::int64_t from = 1, to = 0;
+  std::uint32_t pixel = 0;
+};
+
 // What a run needs of the surface, read once, so that the stores do not make
 // the compiler read the surface's members again.
 struct RunCanvas {
   std::uint32_t* pixels;
   std::int64_t width, height;
   std::uint32_t pixel;
+  RowWrite* rowWrites;  // one per pixel row
 
+  // A point on its own, leaving the rows' latest stretches as they were:
+  // Forget them for the rows such points went to.
   void Set(std::int64_t column, std::int64_t row) const {
     if (column >= 0 && column < width && row >= 0 && row < height) pixels[row * width + column] = pixel;
+  }
+  void Forget(std::int64_t firstRow, std::int64_t lastRow) const {
+    const std::int64_t from = std::max<std::int64_t>(std::min(firstRow, lastRow), 0);
+    const std::int64_t to = std::min<std::int64_t>(std::max(firstRow, lastRow), height - 1);
+    for (std::int64_t row = from; row <= to; ++row) rowWrites[row] = {};
   }
   // Pixels first..last (either order) of one row or one column.
   void RowStretch(std::int64_t row, std::int64_t first, std::int64_t last) const {
     if (row < 0 || row >= height) return;
     const std::int64_t from = std::max<std::int64_t>(std::min(first, last), 0);
     const std::int64_t to = std::min<std::int64_t>(std::max(first, last), width - 1);
-    if (from <= to) std::fill(pixels + row * width + from, pixels + row * width + to + 1, pixel);
+    if (from <= to) Paint(row, from, to);
   }
   void ColumnStretch(std::int64_t column, std::int64_t first, std::int64_t last) const {
     if (column < 0 || column >= width) return;
     const std::int64_t from = std::max<std::int64_t>(std::min(first, last), 0);
     const std::int64_t to = std::min<std::int64_t>(std::max(first, last), height - 1);
-    for (std::int64_t row = from; row <= to; ++row) pixels[row * width + column] = pixel;
+    for (std::int64_t row = from; row <= to; ++row) Paint(row, column, column);
+  }
+
+ private:
+  // Pixels from..to of a row, within the surface; only those the row's latest
+  // stretch does not already hold in this colour are stored.
+  void Paint(std::int64_t row, std::int64_t from, std::int64_t to) const {
+    RowWrite& latest = rowWrites[row];
+    std::uint32_t* const line = pixels + row * width;
+    const bool joins =
+        latest.pixel == pixel && latest.from <= latest.to && from <= latest.to + 1 && to >= latest.from - 1;
+    if (!joins) {
+      std::fill(line + from, line + to + 1, pixel);
+      latest = {from, to, pixel};
+      return;
+    }
+    if (from < latest.from) std::fill(line + from, line + latest.from, pixel);
+    if (to > latest.to) std::fill(line + latest.to + 1, line + to + 1, pixel);
+    latest.from = std::min(latest.from, from);
+    latest.to = std::max(latest.to, to);
   }
 };
 
@@ -199,6 +236,16 @@ void DrawDenseLatticeRun(const RunCanvas& canvas, const PointLattice& slowTable,
   }
 }
 
+// Kept apart from the stretch walks, so that its loop holds the surface and
+// the tables in registers.
+[[gnu::noinline]] void SetEachPoint(const RunCanvas& canvas, const LatticeWalk& across,
+                                    const LatticeWalk& down, std::int64_t count) {
+  const RunCanvas local = canvas;
+  const LatticeWalk x = across, y = down;
+  for (std::int64_t k = 0; k < count; ++k) local.Set(x.CellAt(k), y.CellAt(k));
+  local.Forget(y.CellAt(0), y.CellAt(count - 1));
+}
+
 // A run on a lattice along both axes (or staying put along one): a dense run
 // stretch by stretch, a sparse one, whose points lie at least half a pixel
 // apart along one axis and so share pixels with few neighbours, point by
@@ -209,7 +256,7 @@ void DrawLatticeRun(const RunCanvas& canvas, const RunAxis& across, const RunAxi
   const double acrossMove = std::fabs(across.PixelsPerPoint()), downMove = std::fabs(down.PixelsPerPoint());
   const bool byRows = downMove <= acrossMove;
   if (std::max(acrossMove, downMove) > 0.5) {
-    for (std::int64_t k = 0; k < count; ++k) canvas.Set(acrossWalk.CellAt(k), downWalk.CellAt(k));
+    SetEachPoint(canvas, acrossWalk, downWalk, count);
   } else if (byRows && downWalk.cell == nullptr) {
     canvas.RowStretch(downWalk.steadyCell, acrossWalk.CellAt(0), acrossWalk.CellAt(count - 1));
   } else if (!byRows && acrossWalk.cell == nullptr) {
@@ -224,6 +271,7 @@ void DrawLatticeRun(const RunCanvas& canvas, const RunAxis& across, const RunAxi
 }  // namespace
 
 void RasterSurface::PointRuns(std::span<const PointRun> runs) {
+  std::vector<RowWrite> rowWrites(static_cast<std::size_t>(height_));
   for (const PointRun& run : runs) {
     if (run.count <= 0) continue;
     const RunAxis across{run.x, run.stepX, map_.left, map_.columnsPerUnit};
@@ -237,7 +285,8 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
       DrawingSurface::PointRuns({&run, 1});
       continue;
     }
-    const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits)};
+    const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits),
+                           rowWrites.data()};
     const std::optional<LatticeWalk> latticeAcross = WalkOf(runColumns_, across, run.count, width_);
     const std::optional<LatticeWalk> latticeDown =
         latticeAcross ? WalkOf(runRows_, down, run.count, height_) : std::nullopt;
@@ -252,6 +301,7 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
       DrawDenseRun(canvas, across, down, run.count);
     } else {
       for (std::int64_t k = 0; k < run.count; ++k) canvas.Set(across.CellAt(k), down.CellAt(k));
+      canvas.Forget(down.CellAt(0), down.CellAt(run.count - 1));
     }
   }
 }
