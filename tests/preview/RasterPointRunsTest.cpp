@@ -69,5 +69,37 @@ TEST(RasterPointRuns, SetThePixelsThePointsWould) {
   }
 }
 
+// The same runs handed over in one call, as a layer's are: what a run leaves
+// for the runs after it in the same call must not change what they set.
+TEST(RasterPointRuns, SetThePixelsThePointsWouldInOneCall) {
+  std::mt19937 random(13);
+  std::vector<PointRun> runs = RandomRuns(random);
+  // Rows of a layer on the pile: the same places a row apart, again and
+  // again, in alternating colours, with single black points between.
+  for (int row = 0; row < 300; ++row) {
+    const float x = 1000.0F + row, y = 1500.0F - row * 0.5F;
+    runs.push_back({x, y, -1, -0.5F, 900 + row % 7, row % 3 == 0 ? 1127423U : 6702097U});
+    runs.push_back({x - 900, y - 450, 0, 0, 1, 0});
+  }
+  // A row filled, points of another colour set in it one by one, then the
+  // row filled again: the second fill must put back what the points took.
+  for (const float stride : {8.0F, 5.0F}) {
+    runs.push_back({100, 500, 1, 0, 800, 255});
+    runs.push_back({100, 500, stride, 0, 100, 65280});
+    runs.push_back({100, 500, 1, 0, 800, 255});
+  }
+  for (const ScaleCase& scale : kScales) {
+    SCOPED_TRACE(scale.name);
+    RasterSurface byRuns(257, 249), byPoints(257, 249);
+    for (RasterSurface* surface : {&byRuns, &byPoints}) {
+      surface->Scale(scale.x1, scale.y1, scale.x2, scale.y2);
+      surface->Cls();
+    }
+    byRuns.PointRuns(runs);
+    byPoints.DrawingSurface::PointRuns(runs);
+    EXPECT_EQ(byRuns.Pixels(), byPoints.Pixels());
+  }
+}
+
 }  // namespace
 }  // namespace stlprep
