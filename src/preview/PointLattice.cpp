@@ -109,10 +109,4 @@ std::optional<LatticeRun> PlaceOnLattice(PointLattice& table, float start, float
                     span->direction};
 }
 
-std::int64_t PointAfterCell(const PointLattice& table, const LatticeRun& run, std::int32_t cell) {
-  const auto slot = static_cast<std::size_t>(cell + 1);
-  if (run.direction > 0) return table.lastInCell[slot] + 1 - run.firstMultiple;
-  return run.firstMultiple - table.firstInCell[slot] + 1;
-}
-
 }  // namespace stlprep

@@ -2,6 +2,7 @@
 // pixel surface keeps so that runs of points cost table lookups, not mappings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,7 +45,11 @@ std::optional<LatticeRun> PlaceOnLattice(PointLattice& table, float start, float
                                          double origin, double perUnit, int pixels);
 
 // The first point after the run's points in `cell`, which must not be the
-// cell of the run's last point.
-std::int64_t PointAfterCell(const PointLattice& table, const LatticeRun& run, std::int32_t cell);
+// cell of the run's last point. Inline: a dense run asks it once a stretch.
+inline std::int64_t PointAfterCell(const PointLattice& table, const LatticeRun& run, std::int32_t cell) {
+  const auto slot = static_cast<std::size_t>(cell + 1);
+  if (run.direction > 0) return table.lastInCell[slot] + 1 - run.firstMultiple;
+  return run.firstMultiple - table.firstInCell[slot] + 1;
+}
 
 }  // namespace stlprep
