@@ -3,7 +3,6 @@
 #include "slicing/LayerSource.h"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -112,7 +111,7 @@ LayerSource::LayerSource(const Workspace& ws)
 }
 
 std::span<const std::int32_t> LayerSource::CandidatesOf(int layerZ) const {
-  assert(layerZ >= 1 && layerZ <= lastLayer_);
+  if (layerZ < 1 || layerZ > lastLayer_) return {};
   const int band = BandOf(layerZ, bandLayers_);
   return std::span<const std::int32_t>(bandFacets_)
       .subspan(static_cast<std::size_t>(bandStarts_[band]),
