@@ -3,6 +3,7 @@
 #include "preview/PointLattice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -16,9 +17,13 @@ constexpr std::int64_t kLatticeReach = std::int64_t{1} << 24;
 // point by point.
 constexpr std::int64_t kMostLatticePoints = std::int64_t{1} << 20;
 
+// A power of two between 2^-100 and 2^100: no fraction bits, and an exponent
+// in that range (biased by 1023).
 bool IsPowerOfTwo(double v) {
-  int exponent = 0;
-  return v > 0 && std::frexp(v, &exponent) == 0.5 && exponent > -100 && exponent < 100;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t exponent = bits >> 52;  // the sign bit clear for v > 0
+  return v > 0 && (bits & ((std::uint64_t{1} << 52) - 1)) == 0 && exponent > 1023 - 100 &&
+         exponent < 1023 + 100;
 }
 
 // The multiples of the run's first and last points.
@@ -35,11 +40,10 @@ std::optional<Span> SpanOf(float start, float step, std::int64_t count) {
   const double spacing = std::fabs(static_cast<double>(step));
   if (!IsPowerOfTwo(spacing)) return std::nullopt;
   const double multiple = static_cast<double>(start) / spacing;
-  if (!(std::fabs(multiple) < static_cast<double>(kLatticeReach)) || multiple != std::trunc(multiple)) {
-    return std::nullopt;
-  }
-  const int direction = step > 0 ? 1 : -1;
+  if (!(std::fabs(multiple) < static_cast<double>(kLatticeReach))) return std::nullopt;
   const auto firstMultiple = static_cast<std::int64_t>(multiple);
+  if (static_cast<double>(firstMultiple) != multiple) return std::nullopt;
+  const int direction = step > 0 ? 1 : -1;
   const std::int64_t lastMultiple = firstMultiple + direction * (count - 1);
   if (!(lastMultiple > -kLatticeReach && lastMultiple < kLatticeReach)) return std::nullopt;
   return Span{spacing, firstMultiple, lastMultiple, direction};

@@ -276,6 +276,17 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
     if (run.count <= 0) continue;
     const RunAxis across{run.x, run.stepX, map_.left, map_.columnsPerUnit};
     const RunAxis down{run.y, run.stepY, map_.top, map_.rowsPerUnit};
+    const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits),
+                           rowWrites.data()};
+    // On a lattice every cell comes from a table that stays within bounds,
+    // whatever the points' size.
+    const std::optional<LatticeWalk> latticeAcross = WalkOf(runColumns_, across, run.count, width_);
+    const std::optional<LatticeWalk> latticeDown =
+        latticeAcross ? WalkOf(runRows_, down, run.count, height_) : std::nullopt;
+    if (latticeAcross && latticeDown) {
+      DrawLatticeRun(canvas, across, down, runColumns_, runRows_, *latticeAcross, *latticeDown, run.count);
+      continue;
+    }
     const std::int64_t last = run.count - 1;
     const bool near = IsNear(run.x + last * static_cast<double>(run.stepX)) &&
                       IsNear(run.y + last * static_cast<double>(run.stepY)) && IsNear(run.x) &&
@@ -283,15 +294,7 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
                       IsNear(down.At(0)) && IsNear(down.At(last));
     if (!near) {
       DrawingSurface::PointRuns({&run, 1});
-      continue;
-    }
-    const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits),
-                           rowWrites.data()};
-    const std::optional<LatticeWalk> latticeAcross = WalkOf(runColumns_, across, run.count, width_);
-    const std::optional<LatticeWalk> latticeDown =
-        latticeAcross ? WalkOf(runRows_, down, run.count, height_) : std::nullopt;
-    if (latticeAcross && latticeDown) {
-      DrawLatticeRun(canvas, across, down, runColumns_, runRows_, *latticeAcross, *latticeDown, run.count);
+      canvas.Forget(0, height_ - 1);
       continue;
     }
     const bool dense = std::fabs(across.PixelsPerPoint()) <= kDenseStep &&

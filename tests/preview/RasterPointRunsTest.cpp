@@ -88,6 +88,10 @@ TEST(RasterPointRuns, SetThePixelsThePointsWouldInOneCall) {
     runs.push_back({100, 500, stride, 0, 100, 65280});
     runs.push_back({100, 500, 1, 0, 800, 255});
   }
+  // The same with the other colour from a run that starts far off the surface.
+  runs.push_back({0, 100, 1, 0, 800, 255});
+  runs.push_back({3e9F, 100, -1e8F, 0, 40, 65280});
+  runs.push_back({0, 100, 1, 0, 800, 255});
   for (const ScaleCase& scale : kScales) {
     SCOPED_TRACE(scale.name);
     RasterSurface byRuns(257, 249), byPoints(257, 249);
