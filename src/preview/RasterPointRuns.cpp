@@ -1,7 +1,6 @@
-// Runs of points on the pixel surface: a run whose points lie closer together
-// than pixels is drawn as stretches of whole pixels, found from where it
-// crosses from one pixel row (or column) to the next; a sparse run point by
-// point, each as PSet maps it.
+// Runs of points on the pixel surface: a run on a lattice reads its cells
+// from the surface's tables, any other is mapped as PSet maps it; a dense run
+// is drawn as stretches of whole pixels, a sparse one point by point.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
