@@ -33,9 +33,17 @@ std::string ReadTerminal(int terminal) {
   return text;
 }
 
+// Whatever the test runner was started with, the tool starts with the stop
+// signals as a shell would hand them over, so the tests see its own handling.
+void SetStopSignals(const std::vector<int>& ignoredSignals) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  for (int signal : ignoredSignals) std::signal(signal, SIG_IGN);
+}
+
 }  // namespace
 
-ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal) {
+ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal,
+                         const std::vector<int>& ignoredSignals) {
   static int runNumber = 0;
   ++runNumber;
   outPath_ = TempPath("tool-" + std::to_string(runNumber) + ".out");
@@ -50,6 +58,7 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOn
   if (errorOnTerminal && ::openpty(&terminal_, &toolsTerminal, nullptr, nullptr, nullptr) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
+    SetStopSignals(ignoredSignals);
     Redirect("/dev/null", O_RDONLY, STDIN_FILENO);
     Redirect(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     if (errorOnTerminal) {
@@ -79,7 +88,10 @@ ToolRun ToolProcess::Wait() {
   }
   if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return run;
   if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.exitStatus = kSignalExitBase + WTERMSIG(status);
+  if (WIFSIGNALED(status)) {
+    run.exitStatus = kSignalExitBase + WTERMSIG(status);
+    run.endedBySignal = true;
+  }
   run.out = ReadWholeFile(outPath_);
   if (!errorOnTerminal) run.err = ReadWholeFile(errPath_);
   return run;

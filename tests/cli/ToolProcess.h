@@ -10,7 +10,8 @@
 namespace stlprep::testing {
 
 struct ToolRun {
-  int exitStatus = -1;  // the exit code, or 128 + the signal that ended it
+  int exitStatus = -1;         // the exit code, or 128 + the signal that ended it
+  bool endedBySignal = false;  // a signal the tool did not handle ended it
   std::string out;
   std::string err;
 };
@@ -19,8 +20,11 @@ class ToolProcess {
  public:
   // Starts the tool with these arguments; standard input is /dev/null and
   // standard output a file. Standard error is a file too, or a terminal of
-  // the tool's own when `errorOnTerminal`, whose output becomes `err`.
-  explicit ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal = false);
+  // the tool's own when `errorOnTerminal`, whose output becomes `err`. The
+  // stop signals start at their default action, but those in
+  // `ignoredSignals` start ignored, as nohup leaves SIGHUP.
+  explicit ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal = false,
+                       const std::vector<int>& ignoredSignals = {});
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
 
