@@ -9,8 +9,6 @@
 #include <set>
 #include <sstream>
 
-#include "cli/FolderListing.h"
-#include "cli/PngFile.h"
 #include "cli/SliceOptions.h"
 #include "cli/SliceRun.h"
 #include "cli/SummaryJson.h"
@@ -18,9 +16,12 @@
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
+#include "output/FolderListing.h"
+#include "output/PngFile.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "support/Shapes.h"
 
@@ -86,10 +87,10 @@ struct WindowSession {
     summary.maxZ = ws->MaxZ;
     if (!build) return;
     BuildHooks hooks;
-    hooks.layerDone = [this](const Workspace& built, int) {
+    hooks.layerDone = [this](const BitLayer&) {
       std::int64_t filled = 0;
-      for (int y = 0; y <= static_cast<int>(built.MaxY); ++y) {
-        for (int x = 0; x <= static_cast<int>(built.MaxX); ++x) filled += built.FillCell(x, y) == 1;
+      for (int y = 0; y <= static_cast<int>(ws->MaxY); ++y) {
+        for (int x = 0; x <= static_cast<int>(ws->MaxX); ++x) filled += ws->FillCell(x, y) == 1;
       }
       summary.layers.push_back(filled);
       return true;
@@ -175,7 +176,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   const int width = static_cast<int>(ws.MaxX) + 1;
   const int height = static_cast<int>(ws.MaxY) + 1;
   BuildHooks hooks;
-  hooks.layerDone = [&](const Workspace& built, int layerZ) {
+  hooks.layerDone = [&](const BitLayer& built) {
+    const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
     testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
     EXPECT_TRUE(png.ok) << png.message;
@@ -184,7 +186,7 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
     if (png.width != width || png.height != height) return false;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        EXPECT_EQ(png.bytes[static_cast<std::size_t>(y * width + x)], built.FillCell(x, y) == 1 ? 255 : 0)
+        EXPECT_EQ(png.bytes[static_cast<std::size_t>(y * width + x)], ws.FillCell(x, y) == 1 ? 255 : 0)
             << "cell " << x << ", " << y;
       }
     }
