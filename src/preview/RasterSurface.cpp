@@ -233,8 +233,9 @@ struct SmallOutlines {
     const __m128i span = _mm_sub_epi16(_mm_max_epi16(_mm_max_epi16(cells, cellsB), cellsC),
                                        _mm_min_epi16(_mm_min_epi16(cells, cellsB), cellsC));
     const __m128i tooLong = _mm_cmpgt_epi16(span, _mm_set1_epi16(ShortLines::kSpan));
-    const bool small = (_mm_movemask_pd(onSurface) == 0b11) & ((_mm_movemask_epi8(tooLong) & 0b1111) == 0);
-    if (!small) [[unlikely]]
+    // Small when no coordinate is off and no edge too long: both masks 0.
+    const int offOrLong = (_mm_movemask_pd(onSurface) ^ 0b11) | (_mm_movemask_epi8(tooLong) & 0b1111);
+    if (offOrLong != 0) [[unlikely]]
       return false;
     // Each corner's column + row * width, the index of its pixel.
     const __m128i indices = _mm_madd_epi16(cells, indexWeights);
