@@ -171,7 +171,7 @@ TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {
 
 TEST_F(SliceTool, StartedWithHangupIgnoredOutlivesItsTerminal) {
   const std::string out = folder + "/out";
-  testing::ToolProcess tool({"-r", "400", "-o", out, cube}, false, {SIGHUP});
+  testing::ToolProcess tool({"-r", "200", "-o", out, cube}, false, {SIGHUP});
   WaitForFirstLayer(out);
   tool.Signal(SIGHUP);
   ToolRun run = tool.Wait();
