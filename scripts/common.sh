@@ -32,21 +32,17 @@ configure_and_build() {
 }
 
 # A build of CMakePresets.json in its own folder (build-asan/, build-fuzz/),
-# configured once and then only told whether warnings are errors.
+# configured from the preset each time, so that a changed preset takes hold.
 configure_and_build_preset() {
-  local preset=$1 dir="$root_dir/build-$1" werror=OFF
+  local preset=$1 werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
-  if [ ! -f "$dir/build.ninja" ]; then
-    (cd "$root_dir" && cmake --preset "$preset" -DSTLPREP_WERROR="$werror")
-  else
-    cmake "$dir" -DSTLPREP_WERROR="$werror" >/dev/null
-  fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  (cd "$root_dir" && cmake --preset "$preset" -DSTLPREP_WERROR="$werror" >/dev/null)
+  cmake --build "$root_dir/build-$preset" --parallel "$(nproc)"
 }
 
 # The whole suite once more, built by clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer, which end a test at the first fault. The Qt
-# window is left out of that build.
+# UndefinedBehaviorSanitizer, which end a test at the first fault; leaks in
+# the system libraries the window loads are set aside (tests/lsan.supp).
 run_sanitized_suite() {
   configure_and_build_preset asan
   (cd "$root_dir" && ctest --preset asan --parallel "$(nproc)")
