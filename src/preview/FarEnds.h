@@ -1,5 +1,5 @@
 // Lines with ends far off a pixel surface: brought in along the line, the
-// same whichever end comes first, to where their cells are small numbers.
+// same whichever end comes first, to cells a 128-bit walk can take.
 #pragma once
 
 namespace stlprep {
@@ -24,7 +24,7 @@ bool IsFar(PixelPoint point, double columns, double rows);
 // cannot place the line to a pixel near the surface, the pixels it then sets
 // follow from the rounded ends and may stray from the exact line. False when
 // the segment misses the surface, true with both ends brought in otherwise.
-// The ends are finite.
+// Both ends must be finite.
 bool BringEndsNear(PixelPoint& from, PixelPoint& to, double columns, double rows);
 
 }  // namespace stlprep

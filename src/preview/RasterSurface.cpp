@@ -153,8 +153,8 @@ std::int64_t CellOf(double coordinate) { return static_cast<std::int64_t>(std::f
 void DrawClipped(const Canvas& canvas, PixelPoint from, PixelPoint to) {
   if (!AllFinite({from.column, from.row, to.column, to.row})) return;
   const double columns = canvas.columnLimit, rows = canvas.rowLimit;
-  if ((IsFar(from, columns, rows) || IsFar(to, columns, rows)) && !BringEndsNear(from, to, columns, rows))
-    return;
+  const bool far = IsFar(from, columns, rows) || IsFar(to, columns, rows);
+  if (far && !BringEndsNear(from, to, columns, rows)) return;
   const CellLine line =
       BetweenCells(CellOf(from.column), CellOf(from.row), CellOf(to.column), CellOf(to.row));
   const int majorCells = line.alongRows ? canvas.height : canvas.width;
