@@ -6,8 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
