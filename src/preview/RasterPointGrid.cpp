@@ -1,0 +1,278 @@
+// A grid of points on the pixel surface pixel by pixel: a grid whose columns
+// run across and rows down (the layer view) a pixel row at a time, one whose
+// columns and rows run along the two diagonals (the pile) a pixel at a time.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "preview/BitRuns.h"
+#include "preview/RasterSurface.h"
+
+namespace stlprep {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kColourBits = 0xFFFFFF;
+
+// Multiples of a unit below this stay exact in single precision.
+constexpr std::int64_t kExactMultiples = std::int64_t{1} << 24;
+
+// One axis of the grid's places when they are exact: point (c, r) lies at
+// (origin + c * columnSign + r * rowSign) * unit, with every sum on the way a
+// whole multiple of the power of two `unit` below kExactMultiples, so that
+// each run's points, however the sums are grouped and rounded, land on those
+// multiples exactly.
+struct ExactAxis {
+  float unit;
+  std::int64_t origin;
+  int columnSign, rowSign;
+
+  std::int64_t Multiple(std::int64_t column, std::int64_t row) const {
+    return origin + column * columnSign + row * rowSign;
+  }
+};
+
+bool IsPowerOfTwo(float v) {
+  int exponent = 0;
+  return v > 0 && std::frexp(v, &exponent) == 0.5F && exponent > -100 && exponent < 100;
+}
+
+// Steps of -unit, 0 or unit, the origin a multiple of the unit, and every
+// multiple of the grid, and on the way to it, small.
+std::optional<ExactAxis> ExactAxisOf(float origin, float columnStep, float rowStep, const PointGrid& grid) {
+  const float unit = std::max(std::fabs(columnStep), std::fabs(rowStep));
+  if (!IsPowerOfTwo(unit)) return std::nullopt;
+  const auto signOf = [unit](float step) { return step == unit ? 1 : step == -unit ? -1 : 0; };
+  const int columnSign = signOf(columnStep), rowSign = signOf(rowStep);
+  if ((columnSign == 0 && columnStep != 0) || (rowSign == 0 && rowStep != 0)) return std::nullopt;
+  const double multiple = static_cast<double>(origin) / unit;
+  if (!(std::fabs(multiple) < static_cast<double>(kExactMultiples))) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(multiple);
+  if (static_cast<double>(whole) != multiple) return std::nullopt;
+  const std::int64_t reach = std::abs(whole) + grid.columns + grid.rows;
+  if (reach >= kExactMultiples) return std::nullopt;
+  return ExactAxis{unit, whole, columnSign, rowSign};
+}
+
+// The pixel cells along one axis of the multiples lo..hi of an axis's unit,
+// read from the surface's lattice table: each multiple's cell, and each
+// cell's multiples.
+class AxisCells {
+ public:
+  AxisCells(const PointLattice& table, const LatticeRun& run, std::int64_t lo)
+      : table_(&table), lo_(lo), cells_(run.cells) {}
+
+  std::int32_t CellOf(std::int64_t multiple) const { return cells_[multiple - lo_]; }
+  // The multiples in `cell`, lo..hi; none when lo > hi.
+  std::int64_t FirstIn(int cell) const { return table_->firstInCell[static_cast<std::size_t>(cell) + 1]; }
+  std::int64_t LastIn(int cell) const { return table_->lastInCell[static_cast<std::size_t>(cell) + 1]; }
+
+ private:
+  const PointLattice* table_;
+  std::int64_t lo_;
+  const std::int32_t* cells_;
+};
+
+std::optional<AxisCells> CellsOf(PointLattice& table, const ExactAxis& axis, std::int64_t lo, std::int64_t hi,
+                                 double origin, double perUnit, int pixels) {
+  const std::optional<LatticeRun> run =
+      PlaceOnLattice(table, static_cast<float>(static_cast<double>(lo) * axis.unit), axis.unit, hi - lo + 1,
+                     origin, perUnit, pixels);
+  if (!run) return std::nullopt;
+  return AxisCells(table, *run, lo);
+}
+
+// The least and greatest of the multiples an axis takes over the grid.
+std::int64_t LeastMultiple(const ExactAxis& axis, const PointGrid& grid) {
+  return axis.origin + std::min(0, axis.columnSign * (grid.columns - 1)) +
+         std::min(0, axis.rowSign * (grid.rows - 1));
+}
+std::int64_t GreatestMultiple(const ExactAxis& axis, const PointGrid& grid) {
+  return axis.origin + std::max(0, axis.columnSign * (grid.columns - 1)) +
+         std::max(0, axis.rowSign * (grid.rows - 1));
+}
+
+// A span of grid indices (columns, rows or their sums and differences), lo..hi.
+struct Span {
+  std::int64_t lo = 1, hi = 0;
+  bool Empty() const { return lo > hi; }
+};
+
+// The indices n whose multiples origin + n * sign lie in `cell`, within lo..hi.
+Span IndicesIn(const AxisCells& cells, int cell, std::int64_t origin, int sign, Span within) {
+  const std::int64_t first = cells.FirstIn(cell), last = cells.LastIn(cell);
+  if (first > last) return {};
+  const std::int64_t a = (first - origin) * sign, b = (last - origin) * sign;
+  return {std::max(std::min(a, b), within.lo), std::min(std::max(a, b), within.hi)};
+}
+
+std::uint32_t PixelOf(Colour colour) { return kOpaque | (colour & kColourBits); }
+
+// The layer view's grid: columns across, rows down, every point one colour.
+// Each pixel row takes the rows landing on it at once, their bits OR-ed,
+// and each run of those is one stretch of the pixels its points land on.
+void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
+                       const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
+                       const AxisCells& rows) {
+  // Whether each pixel column gets a point of some column; a stretch sets
+  // only those.
+  std::vector<unsigned char> reached(static_cast<std::size_t>(width));
+  bool allReached = true;
+  const Span gridColumns{0, grid.columns - 1};
+  const int firstCell = std::max(
+      0, std::min(columns.CellOf(xAxis.Multiple(0, 0)), columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
+  const int lastCell = std::min(width - 1, std::max(columns.CellOf(xAxis.Multiple(0, 0)),
+                                                    columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
+  for (int cell = firstCell; cell <= lastCell; ++cell) {
+    reached[static_cast<std::size_t>(cell)] =
+        !IndicesIn(columns, cell, xAxis.origin, xAxis.columnSign, gridColumns).Empty();
+    allReached = allReached && reached[static_cast<std::size_t>(cell)] != 0;
+  }
+  const std::uint32_t pixel = PixelOf(grid.colour);
+  const auto words = static_cast<std::size_t>(grid.wordsPerRow);
+  std::vector<std::uint64_t> merged(words);
+  const Span gridRows{0, grid.rows - 1};
+  for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
+    const Span landing = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, gridRows);
+    if (landing.Empty()) continue;
+    std::fill(merged.begin(), merged.end(), 0);
+    for (std::int64_t row = landing.lo; row <= landing.hi; ++row) {
+      const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
+      for (std::size_t w = 0; w < words; ++w) merged[w] |= bits[w];
+    }
+    std::uint32_t* const line =
+        pixels.data() + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
+    ForEachBitRun(merged.data(), grid.columns, [&](int first, int last) {
+      const int a = columns.CellOf(xAxis.Multiple(first, 0)), b = columns.CellOf(xAxis.Multiple(last, 0));
+      const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
+      if (from > to) return;
+      if (allReached) {
+        std::fill(line + from, line + to + 1, pixel);
+        return;
+      }
+      for (int cell = from; cell <= to; ++cell) {
+        if (reached[static_cast<std::size_t>(cell)] != 0) line[cell] = pixel;
+      }
+    });
+  }
+}
+
+std::int64_t FloorHalf(std::int64_t v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+std::int64_t CeilHalf(std::int64_t v) { return -FloorHalf(-v); }
+
+// Each row's first and last set bit (first > last for an empty row), and
+// the least and greatest of them and of the rows that have any.
+struct GridExtent {
+  std::vector<int> first, last;
+  int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+GridExtent ExtentOf(const PointGrid& grid) {
+  GridExtent extent{std::vector<int>(static_cast<std::size_t>(grid.rows)),
+                    std::vector<int>(static_cast<std::size_t>(grid.rows)),
+                    grid.rows,
+                    -1,
+                    grid.columns,
+                    -1};
+  for (int row = 0; row < grid.rows; ++row) {
+    const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
+    const int first = NextBitUnlike(bits, 0, grid.columns, 0);
+    const int last = first < grid.columns ? HighestSetBitIn(bits, first, grid.columns - 1) : -1;
+    extent.first[static_cast<std::size_t>(row)] = first;
+    extent.last[static_cast<std::size_t>(row)] = last;
+    if (first > last) continue;
+    extent.firstRow = std::min(extent.firstRow, row);
+    extent.lastRow = row;
+    extent.firstColumn = std::min(extent.firstColumn, first);
+    extent.lastColumn = std::max(extent.lastColumn, last);
+  }
+  return extent;
+}
+
+// The pile's grid: point (c, r) lands on the pixel column of its difference
+// d = r - c and on the pixel row of its sum s = r + c, so a pixel's points
+// are those whose d and s lie in two spans, and the last of them to be
+// drawn is the set one of the highest row, and in it of the highest column.
+// Rows are searched from the top of the pixel's spans down; each row's
+// extent and the grid's keep the search to rows and pixels that can hold a
+// set point.
+void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
+                        const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
+                        const AxisCells& rows) {
+  const GridExtent extent = ExtentOf(grid);
+  if (extent.firstRow > extent.lastRow) return;
+  const std::int64_t rowLo = extent.firstRow, rowHi = extent.lastRow;
+  const std::int64_t columnLo = extent.firstColumn, columnHi = extent.lastColumn;
+  const Span differences{rowLo - columnHi, rowHi - columnLo}, sums{rowLo + columnLo, rowHi + columnHi};
+  std::vector<Span> columnDifferences(static_cast<std::size_t>(width));
+  for (int cell = 0; cell < width; ++cell) {
+    columnDifferences[static_cast<std::size_t>(cell)] =
+        IndicesIn(columns, cell, xAxis.origin, xAxis.rowSign, differences);
+  }
+  const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
+  for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
+    const Span s = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, sums);
+    if (s.Empty()) continue;
+    // The differences a set point in these sums can have.
+    const Span band{std::max({differences.lo, 2 * rowLo - s.hi, s.lo - 2 * columnHi}),
+                    std::min({differences.hi, 2 * rowHi - s.lo, s.hi - 2 * columnLo})};
+    if (band.Empty()) continue;
+    const int a = columns.CellOf(xAxis.origin + xAxis.rowSign * band.lo);
+    const int b = columns.CellOf(xAxis.origin + xAxis.rowSign * band.hi);
+    const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
+    std::uint32_t* const line =
+        pixels.data() + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
+    for (int cell = from; cell <= to; ++cell) {
+      const Span& cellD = columnDifferences[static_cast<std::size_t>(cell)];
+      const Span d{std::max(cellD.lo, band.lo), std::min(cellD.hi, band.hi)};
+      if (d.Empty()) continue;
+      const std::int64_t top = std::min(rowHi, FloorHalf(s.hi + d.hi));
+      const std::int64_t bottom = std::max(rowLo, CeilHalf(s.lo + d.lo));
+      for (std::int64_t row = top; row >= bottom; --row) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::int64_t lo = std::max({row - d.hi, s.lo - row, std::int64_t{extent.first[r]}});
+        const std::int64_t hi = std::min({row - d.lo, s.hi - row, std::int64_t{extent.last[r]}});
+        if (lo > hi) continue;
+        const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
+        const int found = HighestSetBitIn(bits, static_cast<int>(lo), static_cast<int>(hi));
+        if (found < 0) continue;
+        const int next = found + 1;
+        const bool runGoesOn = next < grid.columns && ((bits[next / 64] >> (next % 64)) & 1) != 0;
+        line[cell] = runGoesOn ? body : end;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RasterSurface::GridPoints(const PointGrid& grid) {
+  if (grid.columns <= 0 || grid.rows <= 0) return;
+  const std::optional<ExactAxis> xAxis = ExactAxisOf(grid.origin.x, grid.columnStep.x, grid.rowStep.x, grid);
+  const std::optional<ExactAxis> yAxis = ExactAxisOf(grid.origin.y, grid.columnStep.y, grid.rowStep.y, grid);
+  const bool acrossAndDown = xAxis && yAxis && xAxis->rowSign == 0 && xAxis->columnSign != 0 &&
+                             yAxis->columnSign == 0 && yAxis->rowSign != 0 &&
+                             grid.colour == grid.runEndColour;
+  const bool diagonals = xAxis && yAxis && xAxis->columnSign != 0 && xAxis->columnSign == -xAxis->rowSign &&
+                         yAxis->columnSign != 0 && yAxis->columnSign == yAxis->rowSign;
+  std::optional<AxisCells> columns, rows;
+  if (acrossAndDown || diagonals) {
+    columns = CellsOf(runColumns_, *xAxis, LeastMultiple(*xAxis, grid), GreatestMultiple(*xAxis, grid),
+                      map_.left, map_.columnsPerUnit, width_);
+    rows = CellsOf(runRows_, *yAxis, LeastMultiple(*yAxis, grid), GreatestMultiple(*yAxis, grid), map_.top,
+                   map_.rowsPerUnit, height_);
+  }
+  if (!columns || !rows) {
+    DrawingSurface::GridPoints(grid);
+  } else if (acrossAndDown) {
+    DrawAcrossAndDown(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+  } else {
+    DrawAlongDiagonals(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+  }
+}
+
+}  // namespace stlprep
