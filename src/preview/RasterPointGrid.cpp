@@ -8,7 +8,12 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "preview/BitRuns.h"
+#include "preview/PixelFill.h"
 #include "preview/RasterSurface.h"
 
 namespace stlprep {
@@ -111,6 +116,31 @@ Span IndicesIn(const AxisCells& cells, int cell, std::int64_t origin, int sign, 
 
 std::uint32_t PixelOf(Colour colour) { return kOpaque | (colour & kColourBits); }
 
+// The words that hold a row's columns, without those past them.
+int WordsOf(int columns) { return (columns + 63) / 64; }
+
+// Words 0..count - 1 of `bits` OR-ed into `into`, two words a step where
+// the processor has SSE2, since the compiler keeps such a loop to one.
+void OrInto(std::uint64_t* into, const std::uint64_t* bits, std::size_t count) {
+  std::size_t w = 0;
+#if defined(__SSE2__)
+  for (; w + 2 <= count; w += 2) {
+    auto* const to = reinterpret_cast<__m128i*>(into + w);
+    const __m128i more = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + w));
+    _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), more));
+  }
+#endif
+  for (; w < count; ++w) into[w] |= bits[w];
+}
+
+// The bits of rows lo..hi OR-ed together, row after row.
+void MergeRows(const PointGrid& grid, Span rows, std::vector<std::uint64_t>& merged) {
+  std::fill(merged.begin(), merged.end(), 0);
+  for (std::int64_t row = rows.lo; row <= rows.hi; ++row) {
+    OrInto(merged.data(), grid.bits + row * grid.wordsPerRow, merged.size());
+  }
+}
+
 // The layer view's grid: columns across, rows down, every point one colour.
 // Each pixel row takes the rows landing on it at once, their bits OR-ed,
 // and each run of those is one stretch of the pixels its points land on.
@@ -132,17 +162,12 @@ void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height
     allReached = allReached && reached[static_cast<std::size_t>(cell)] != 0;
   }
   const std::uint32_t pixel = PixelOf(grid.colour);
-  const auto words = static_cast<std::size_t>(grid.wordsPerRow);
-  std::vector<std::uint64_t> merged(words);
+  std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
   const Span gridRows{0, grid.rows - 1};
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
     const Span landing = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, gridRows);
     if (landing.Empty()) continue;
-    std::fill(merged.begin(), merged.end(), 0);
-    for (std::int64_t row = landing.lo; row <= landing.hi; ++row) {
-      const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
-      for (std::size_t w = 0; w < words; ++w) merged[w] |= bits[w];
-    }
+    MergeRows(grid, landing, merged);
     std::uint32_t* const line =
         pixels.data() + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
     ForEachBitRun(merged.data(), grid.columns, [&](int first, int last) {
@@ -150,7 +175,7 @@ void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height
       const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
       if (from > to) return;
       if (allReached) {
-        std::fill(line + from, line + to + 1, pixel);
+        FillPixels(line + from, line + to + 1, pixel);
         return;
       }
       for (int cell = from; cell <= to; ++cell) {
@@ -160,19 +185,29 @@ void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height
   }
 }
 
-std::int64_t FloorHalf(std::int64_t v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
-std::int64_t CeilHalf(std::int64_t v) { return -FloorHalf(-v); }
+// Halves rounded down and up; C++ shifts a negative number arithmetically.
+std::int64_t FloorHalf(std::int64_t v) { return v >> 1; }
+std::int64_t CeilHalf(std::int64_t v) { return -(-v >> 1); }
 
-// Each row's first and last set bit (first > last for an empty row), and
-// the least and greatest of them and of the rows that have any.
+// Rows are taken in blocks of this many when a pixel is searched.
+constexpr int kBlockRows = 8;
+
+// Each row's first and last set bit (first > last for an empty row), the
+// least first and greatest last of each block of kBlockRows rows, and the
+// least and greatest of all of them and of the rows that have any.
 struct GridExtent {
-  std::vector<int> first, last;
+  std::vector<std::int32_t> first, last;
+  std::vector<std::int32_t> blockFirst, blockLast;
   int firstRow, lastRow, firstColumn, lastColumn;
 };
 
 GridExtent ExtentOf(const PointGrid& grid) {
-  GridExtent extent{std::vector<int>(static_cast<std::size_t>(grid.rows)),
-                    std::vector<int>(static_cast<std::size_t>(grid.rows)),
+  const auto rows = static_cast<std::size_t>(grid.rows);
+  const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  GridExtent extent{std::vector<std::int32_t>(rows),
+                    std::vector<std::int32_t>(rows),
+                    std::vector<std::int32_t>(blocks, grid.columns),
+                    std::vector<std::int32_t>(blocks, -1),
                     grid.rows,
                     -1,
                     grid.columns,
@@ -181,9 +216,12 @@ GridExtent ExtentOf(const PointGrid& grid) {
     const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
     const int first = NextBitUnlike(bits, 0, grid.columns, 0);
     const int last = first < grid.columns ? HighestSetBitIn(bits, first, grid.columns - 1) : -1;
-    extent.first[static_cast<std::size_t>(row)] = first;
-    extent.last[static_cast<std::size_t>(row)] = last;
+    const auto r = static_cast<std::size_t>(row), block = r / kBlockRows;
+    extent.first[r] = first;
+    extent.last[r] = last;
     if (first > last) continue;
+    extent.blockFirst[block] = std::min(extent.blockFirst[block], first);
+    extent.blockLast[block] = std::max(extent.blockLast[block], last);
     extent.firstRow = std::min(extent.firstRow, row);
     extent.lastRow = row;
     extent.firstColumn = std::min(extent.firstColumn, first);
@@ -192,13 +230,72 @@ GridExtent ExtentOf(const PointGrid& grid) {
   return extent;
 }
 
+// The pixel the set point at (column, row) leaves as the last on its pixel:
+// `end` where its run ends there, `body` where it goes on.
+std::uint32_t PixelOfSetPoint(const PointGrid& grid, const std::uint64_t* bits, int column,
+                              std::uint32_t body, std::uint32_t end) {
+  const int next = column + 1;
+  const bool runGoesOn = next < grid.columns && ((bits[next / 64] >> (next % 64)) & 1) != 0;
+  return runGoesOn ? body : end;
+}
+
+// The pixel the highest set point in `row` between columns lo..hi leaves,
+// 0 when the row has none there.
+std::uint32_t LastInRow(const PointGrid& grid, std::int64_t row, std::int64_t lo, std::int64_t hi,
+                        std::uint32_t body, std::uint32_t end) {
+  const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
+  const int found = HighestSetBitIn(bits, static_cast<int>(lo), static_cast<int>(hi));
+  return found < 0 ? 0 : PixelOfSetPoint(grid, bits, found, body, end);
+}
+
+// The pixel the last of the set points with differences d and sums s leaves
+// (0 when there is none): the one of the highest row, and in it of the
+// highest column. The point at the top of the spans, which inside a part is
+// nearly always set, is tried first. Then rows are searched from the top
+// down, a block at a time: a block none of whose rows' set points can lie
+// in the spans, such as the rows beside a part's outline, is passed over at
+// one test.
+std::uint32_t LastPointIn(const PointGrid& grid, const GridExtent& extent, Span d, Span s, std::uint32_t body,
+                          std::uint32_t end) {
+  const std::int64_t top = FloorHalf(s.hi + d.hi), topColumn = s.hi - top;
+  if (top >= extent.firstRow && top <= extent.lastRow && topColumn >= 0 && topColumn < grid.columns &&
+      topColumn <= top - d.lo) {
+    const std::uint64_t* bits = grid.bits + top * grid.wordsPerRow;
+    if (((bits[topColumn / 64] >> (topColumn % 64)) & 1) != 0) {
+      return PixelOfSetPoint(grid, bits, static_cast<int>(topColumn), body, end);
+    }
+  }
+  const std::int64_t bottom = std::max<std::int64_t>(extent.firstRow, CeilHalf(s.lo + d.lo));
+  std::int64_t row = std::min<std::int64_t>(extent.lastRow, top);
+  while (row >= bottom) {
+    const auto block = static_cast<std::size_t>(row / kBlockRows);
+    const std::int64_t blockBottom = std::max(bottom, static_cast<std::int64_t>(block) * kBlockRows);
+    // The columns rows blockBottom..row can have in the spans.
+    const std::int64_t reachLo =
+        std::max({blockBottom - d.hi, s.lo - row, std::int64_t{extent.blockFirst[block]}});
+    const std::int64_t reachHi =
+        std::min({row - d.lo, s.hi - blockBottom, std::int64_t{extent.blockLast[block]}});
+    if (reachLo > reachHi) {
+      row = blockBottom - 1;
+      continue;
+    }
+    for (; row >= blockBottom; --row) {
+      const auto r = static_cast<std::size_t>(row);
+      const std::int64_t lo = std::max({row - d.hi, s.lo - row, std::int64_t{extent.first[r]}});
+      const std::int64_t hi = std::min({row - d.lo, s.hi - row, std::int64_t{extent.last[r]}});
+      if (lo > hi) continue;
+      const std::uint32_t pixel = LastInRow(grid, row, lo, hi, body, end);
+      if (pixel != 0) return pixel;
+    }
+  }
+  return 0;
+}
+
 // The pile's grid: point (c, r) lands on the pixel column of its difference
 // d = r - c and on the pixel row of its sum s = r + c, so a pixel's points
-// are those whose d and s lie in two spans, and the last of them to be
-// drawn is the set one of the highest row, and in it of the highest column.
-// Rows are searched from the top of the pixel's spans down; each row's
-// extent and the grid's keep the search to rows and pixels that can hold a
-// set point.
+// are those whose d and s lie in two spans, and its colour is that of the
+// last of them to be drawn. The grid's extent keeps the search to the
+// pixels that can hold a set point.
 void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
                         const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
                         const AxisCells& rows) {
@@ -229,21 +326,8 @@ void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int heigh
       const Span& cellD = columnDifferences[static_cast<std::size_t>(cell)];
       const Span d{std::max(cellD.lo, band.lo), std::min(cellD.hi, band.hi)};
       if (d.Empty()) continue;
-      const std::int64_t top = std::min(rowHi, FloorHalf(s.hi + d.hi));
-      const std::int64_t bottom = std::max(rowLo, CeilHalf(s.lo + d.lo));
-      for (std::int64_t row = top; row >= bottom; --row) {
-        const auto r = static_cast<std::size_t>(row);
-        const std::int64_t lo = std::max({row - d.hi, s.lo - row, std::int64_t{extent.first[r]}});
-        const std::int64_t hi = std::min({row - d.lo, s.hi - row, std::int64_t{extent.last[r]}});
-        if (lo > hi) continue;
-        const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
-        const int found = HighestSetBitIn(bits, static_cast<int>(lo), static_cast<int>(hi));
-        if (found < 0) continue;
-        const int next = found + 1;
-        const bool runGoesOn = next < grid.columns && ((bits[next / 64] >> (next % 64)) & 1) != 0;
-        line[cell] = runGoesOn ? body : end;
-        break;
-      }
+      const std::uint32_t pixel = LastPointIn(grid, extent, d, s, body, end);
+      if (pixel != 0) line[cell] = pixel;
     }
   }
 }
