@@ -197,16 +197,25 @@ TEST(StlReader, MendsZeroAndNotFiniteNormalsFromTheVertexOrder) {
   }
 }
 
-TEST(StlReader, SecondLoadReplacesTheCountAndTheFirstFacetsOnly) {
-  Mesh first = Strip(100);
-  Mesh second = MakeBox({-1, -1, -1}, {1, 1, 1});
+TEST(StlReader, EachLoadReplacesTheWholeModel) {
+  const Mesh first = Strip(100);
+  const Mesh second = MakeBox({-1, -1, -1}, {1, 1, 1});
+  const Mesh third = Strip(5000);  // more than a fresh session's table holds
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, TempFileWith("first.stl", BinaryStlBytes(first))).ok);
-  ASSERT_TRUE(ReadStl(ws, TempFileWith("second.stl", BinaryStlBytes(second))).ok);
-  EXPECT_EQ(ws.FacetCount, 12);
-  EXPECT_EQ(ws.Facets(12, kLastVertexRow, kY), second[11].vertices[2].y);
-  for (int facet = 13; facet <= 100; ++facet) {
-    ASSERT_EQ(ws.Facets(facet, kFirstVertexRow, kX), first[facet - 1].vertices[0].x);
+  for (const Mesh* mesh : {&first, &second, &third, &second}) {
+    SCOPED_TRACE(mesh->size());
+    ASSERT_TRUE(ReadStl(ws, TempFileWith("model.stl", BinaryStlBytes(*mesh))).ok);
+    Workspace want;
+    testing::PutMesh(want, *mesh);
+    ASSERT_EQ(ws.FacetCount, static_cast<int>(mesh->size()));
+    for (int facet = 1; facet <= ws.FacetCount; ++facet) {
+      for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+        for (int coord = kX; coord <= kZ; ++coord) {
+          ASSERT_EQ(Bits(ws.Facets(facet, row, coord)), Bits(want.Facets(facet, row, coord)))
+              << "facet " << facet << " row " << row << " coord " << coord;
+        }
+      }
+    }
   }
 }
 
@@ -245,7 +254,8 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
   // 50 facets, larger than the loaded box, so a partly written table shows.
   const std::string good = BinaryStlBytes(Strip(50));
   const std::string truncatedIn17 = good.substr(0, 84 + 50 * 16 + 30);
-  std::string hugeCount = Patched(good, 80, "\xF1\x49\x02\x00"s);  // 150001
+  std::string unbackedCount = Patched(good, 80, "\xF1\x49\x02\x00"s);  // 150001
+  std::string fourBillion = Patched(good, 80, "\x00\x28\x6B\xEE"s);    // 4000000000
   // Text that does not open with "solid" is no text STL file: the binary reader takes it.
   std::string textForm = testing::TextStlBytes(MakeBox({0, 0, 0}, {1, 1, 1}));
   textForm.erase(0, textForm.find('\n') + 1);
@@ -276,7 +286,10 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
       {"pipe", TempFifo(), "не обычный файл"},
       {"no bytes", TempFileWith("zero.stl", ""), "в нём 0 байт"},
       {"83 bytes", TempFileWith("short.stl", good.substr(0, 83)), "в нём 83 байта"},
-      {"count above the capacity", TempFileWith("huge.stl", hugeCount), "150001"},
+      {"count the size does not back", TempFileWith("unbacked.stl", unbackedCount),
+       "Файл обрезан: число граней в нём 150001, для них нужно 7500134 байта, а в файле 2584 байта"},
+      {"count above the limit", TempFileWith("huge.stl", fourBillion),
+       "Число граней в файле (байты 80-83) 4000000000, а модель может иметь не больше 50000000."},
       {"text without solid", TempFileWith("text.stl", textForm), "Число граней в файле (байты 80-83)"},
       {"too short for its count", TempFileWith("cut.stl", truncatedIn17),
        "грань 17 обрывается на смещении 914"},
