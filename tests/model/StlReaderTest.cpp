@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string>
@@ -223,12 +226,12 @@ TEST(StlReader, EachLoadReplacesTheWholeModel) {
 struct Loaded {
   int facetCount;
   double extents[7];
-  std::vector<float> facets;  // facets 1..60, all rows
+  std::vector<float> facets;  // facets 1..facetCount, all rows
 };
 
 Loaded Snapshot(const Workspace& ws) {
   Loaded loaded{ws.FacetCount, {ws.MinX, ws.MinY, ws.MinZ, ws.MaxX, ws.MaxY, ws.MaxZ, ws.Span}, {}};
-  for (int facet = 1; facet <= 60; ++facet) {
+  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
       for (int coord = kX; coord <= kZ; ++coord) loaded.facets.push_back(ws.Facets(facet, row, coord));
     }
@@ -433,6 +436,101 @@ TEST(StlReader, ModelsUpToTheByteLimitAreTakenAndLargerOnesRefusedUnread) {
     ExpectSameRead(result, fromBytes, expected, fromFile);
     ::unlink(path.c_str());
   }
+}
+
+// A sparse file of `size` bytes that begins with `head`: a model of zero
+// records or of text followed by zeros, as large as a test needs, on no disk.
+std::string SparseFileWith(const std::string& name, const std::string& head, std::uint64_t size) {
+  std::string path = SparseZeros(name, size);
+  if (path.empty()) return {};
+  int fd = ::open(path.c_str(), O_WRONLY);
+  const bool written = fd >= 0 && ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
+  if (fd >= 0) ::close(fd);
+  return written ? path : std::string();
+}
+
+// The header and count of a binary file of `count` records.
+std::string BinaryHead(std::uint32_t count) {
+  std::string head(80, ' ');
+  for (int i = 0; i < 4; ++i) head.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+  return head;
+}
+
+TEST(StlReader, CountAboveTheLimitIsRefusedEvenWhenTheSizeBacksIt) {
+  const std::uint32_t count = kMaxFacets + 1;
+  const std::string path =
+      SparseFileWith("over-limit.stl", BinaryHead(count), 84 + 50 * std::uint64_t{count});
+  ASSERT_FALSE(path.empty());
+  Workspace ws;
+  testing::PutMesh(ws, MakeBox({0, 0, 0}, {1, 2, 3}));
+  StlReadResult result = ReadStl(ws, path);
+  ::unlink(path.c_str());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message,
+            "Число граней в файле (байты 80-83) 50000001, а модель может иметь не больше 50000000.");
+  EXPECT_EQ(ws.FacetCount, 12);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The process's address space now, in bytes.
+std::uint64_t AddressSpace() {
+  unsigned long long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+  std::fclose(statm);
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Run in a child process: with the address space capped 100 MB above what the
+// child has, files whose tables need more are refused for memory and leave the
+// loaded model as it was; a count the size does not back is refused as such,
+// before any room is asked for. Exits 0 when all holds, else names the fault.
+[[noreturn]] void LoadUnderAMemoryCap(const std::vector<std::string>& tooLarge, const std::string& unbacked) {
+  Workspace ws;
+  if (!ReadStl(ws, TempFileWith("kept.stl", BinaryStlBytes(MakeSphere({0, 0, 0}, 5, 20, 30)))).ok)
+    std::exit(2);
+  FitZone(ws);
+  const Loaded before = Snapshot(ws);
+  const std::uint64_t cap = AddressSpace() + (std::uint64_t{100} << 20);
+  const rlimit limit{cap, cap};
+  if (AddressSpace() == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+  for (const std::string& path : tooLarge) {
+    StlReadResult result = ReadStl(ws, path);
+    if (result.ok || result.message.find("Не хватает памяти: таблице граней этой модели нужно") != 0) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), result.message.c_str());
+      std::exit(4);
+    }
+    const Loaded now = Snapshot(ws);
+    if (now.facetCount != before.facetCount || now.facets != before.facets) std::exit(5);
+  }
+  StlReadResult result = ReadStl(ws, unbacked);
+  if (result.message.find("Файл обрезан: число граней в нём 40000000") != 0) {
+    std::fprintf(stderr, "%s\n", result.message.c_str());
+    std::exit(6);
+  }
+  std::exit(0);
+}
+
+TEST(StlReader, ModelTooLargeForMemoryIsRefusedAndTheLoadedOneKept) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer reserves more address space than any cap leaves";
+  // 3 million facets need a 144 MB table; text that may hold as many, too.
+  const std::string binary = SparseFileWith("memory-binary.stl", BinaryHead(3000000), 84 + 50 * 3000000ull);
+  const std::string text =
+      SparseFileWith("memory-text.stl", "solid big\n" + std::string(90, ' '), 86 * 3000000ull);
+  const std::string unbacked = TempFileWith("unbacked.stl", BinaryHead(40000000) + std::string(5000, '\0'));
+  ASSERT_FALSE(binary.empty());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EXIT(LoadUnderAMemoryCap({binary, text}, unbacked), ::testing::ExitedWithCode(0), "");
+  ::unlink(binary.c_str());
+  ::unlink(text.c_str());
 }
 
 }  // namespace
