@@ -10,9 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "cli/AtomicFile.h"
-#include "cli/LayerBitmap.h"
-#include "cli/PngWriter.h"
+#include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
 #include "cli/SummaryJson.h"
@@ -21,9 +19,13 @@
 #include "model/StlReader.h"
 #include "model/Transforms.h"
 #include "model/Workspace.h"
+#include "output/AtomicFile.h"
+#include "output/LayerBitmap.h"
+#include "output/PngWriter.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 
 namespace stlprep {
@@ -111,14 +113,14 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   summary.layers.reserve(static_cast<std::size_t>(std::max(0.0, ws.MaxZ)));
   std::string writeError;
   BuildHooks hooks;
-  hooks.layerDone = [&](const Workspace& built, int layerZ) {
-    summary.layers.push_back(bitmap.Capture(built));
+  hooks.layerDone = [&](const BitLayer& layer) {
+    summary.layers.push_back(bitmap.Capture(layer));
     if (!state.options.outputFolder.empty()) {
-      writeError = WriteGreyPng(state.OutputPath(LayerFileName(layerZ)), bitmap.Width(), bitmap.Height(),
-                                bitmap.Pixels());
+      writeError = WriteGreyPng(state.OutputPath(LayerFileName(layer.LayerZ())), bitmap.Width(),
+                                bitmap.Height(), bitmap.Pixels());
       if (!writeError.empty()) return false;
     }
-    progress.LayerDone(layerZ);
+    progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
   BuildResult result = RunBuild(ws, pictures, hooks);
@@ -162,13 +164,13 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   RunState state{options, streams, stopSignal};
   auto ws = std::make_unique<Workspace>();
   if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
-    streams.err << "stlprep-slice: bad resolution \"" << options.resolution << "\": " << parse.message
-                << "\n";
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
     return kExitUsage;
   }
-  StlReadResult read = ReadStl(*ws, options.modelPath);
+  StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
   if (!read.ok) {
-    state.Failed(options.modelPath + ": " + read.message);
+    // A stop while waiting for standard input ends the run as a stop.
+    if (!state.StopAsked()) state.Failed(ModelName(options.modelPath) + ": " + read.message);
     return state.exitStatus;
   }
   ViewSurfaces surfaces(options.viewScale);

@@ -249,7 +249,7 @@ void MainWindow::OnBuild() {
     status_->SetStatusText(QString::fromStdString(text));
     status_->repaint();
   };
-  hooks.layerDone = [this](const Workspace&, int) { return ContinueAfterLayer(); };
+  hooks.layerDone = [this](const BitLayer&) { return ContinueAfterLayer(); };
   const BuildResult result = RunBuild(ws_, pictures_, hooks);
   building_ = false;
   SetIdleControlsEnabled(true);
