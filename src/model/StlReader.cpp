@@ -187,10 +187,6 @@ StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned ch
 // told from the head, then the records or the text, all checked before the
 // table changes.
 StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
-  if (static_cast<std::uint64_t>(size) > kMaxStlBytes) {
-    return Refusal("Файл слишком велик: в нём " + Bytes(size) + ", а модель может занимать не больше " +
-                   Bytes(static_cast<std::int64_t>(kMaxStlBytes)) + ".");
-  }
   unsigned char prefix[kPrefixSize];
   std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
   if (prefixRead < 0) return Refusal(ReadFailure(0));

@@ -18,6 +18,7 @@
 #include "model/Workspace.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
@@ -74,7 +75,7 @@ std::string ShortTextStl(const Mesh& mesh) {
 
 // What the build made of each layer: its filled cells and a hash of its grid.
 struct LayerSummary {
-  long cells = 0;
+  std::int64_t cells = 0;
   std::uint64_t hash = 0;
   bool operator==(const LayerSummary&) const = default;
 };
@@ -84,12 +85,14 @@ std::vector<LayerSummary> Build(Workspace& ws) {
   const Pictures pictures{discard, discard, discard, discard};
   std::vector<LayerSummary> layers;
   BuildHooks hooks;
-  hooks.layerDone = [&layers](const Workspace& built, int) {
+  hooks.layerDone = [&layers](const BitLayer& built) {
     LayerSummary layer;
+    layer.cells = built.Count();
     layer.hash = 1469598103934665603ull;
-    for (std::int16_t cell : built.FillGrid) {
-      layer.cells += cell != 0;
-      layer.hash = (layer.hash ^ static_cast<std::uint16_t>(cell)) * 1099511628211ull;
+    for (int y = 0; y < built.Rows(); ++y) {
+      for (int word = 0; word < built.WordsPerRow(); ++word) {
+        layer.hash = (layer.hash ^ built.Row(y)[word]) * 1099511628211ull;
+      }
     }
     layers.push_back(layer);
     return true;
@@ -143,7 +146,7 @@ TEST_F(BigModel, TextAndBinaryTwinsLoadFitTurnAndBuildAlikeFillingTheSphere) {
   const std::vector<LayerSummary> textLayers = Build(fromText);
   ASSERT_EQ(binaryLayers.size(), 100u);
   EXPECT_EQ(textLayers, binaryLayers);
-  long cells = 0;
+  std::int64_t cells = 0;
   for (const LayerSummary& layer : binaryLayers) cells += layer.cells;
   const double volume = 4.0 / 3.0 * std::numbers::pi * 50 * 50 * 50;
   EXPECT_NEAR(static_cast<double>(cells), volume, 0.03 * volume);

@@ -412,32 +412,6 @@ class MappedFile {
   std::size_t size_;
 };
 
-TEST(StlReader, ModelsUpToTheByteLimitAreTakenAndLargerOnesRefusedUnread) {
-  struct Case {
-    std::uint64_t size;
-    bool ok;
-  };
-  const Case cases[] = {{kMaxStlBytes, true}, {kMaxStlBytes + 1, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.size);
-    const std::string path = SparseZeros("limit.stl", c.size);
-    ASSERT_FALSE(path.empty());
-    MappedFile mapped(path, c.size);
-    ASSERT_TRUE(mapped.ok());
-    Workspace fromFile, fromBytes;
-    const StlReadResult expected = ReadStl(fromFile, path);
-    const StlReadResult result = ReadStlBytes(fromBytes, mapped.bytes());
-    EXPECT_EQ(expected.ok, c.ok) << expected.message;
-    if (!c.ok) {
-      EXPECT_EQ(expected.message, "Файл слишком велик: в нём " + std::to_string(c.size) +
-                                      " байт, а модель может занимать не больше " +
-                                      std::to_string(kMaxStlBytes) + " байт.");
-    }
-    ExpectSameRead(result, fromBytes, expected, fromFile);
-    ::unlink(path.c_str());
-  }
-}
-
 // A sparse file of `size` bytes that begins with `head`: a model of zero
 // records or of text followed by zeros, as large as a test needs, on no disk.
 std::string SparseFileWith(const std::string& name, const std::string& head, std::uint64_t size) {
@@ -447,6 +421,22 @@ std::string SparseFileWith(const std::string& name, const std::string& head, std
   const bool written = fd >= 0 && ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
   if (fd >= 0) ::close(fd);
   return written ? path : std::string();
+}
+
+// Only the records are read: a binary file far longer than a stream may be
+// held in memory loads, from the disk and from its mapped bytes alike.
+TEST(StlReader, BytesAfterTheRecordsAreNeverRead) {
+  const std::uint64_t size = kMaxStlBytes + 1;
+  const std::string path = SparseFileWith("long.stl", BinaryStlBytes(Strip(3)), size);
+  ASSERT_FALSE(path.empty());
+  MappedFile mapped(path, size);
+  ASSERT_TRUE(mapped.ok());
+  Workspace fromFile, fromBytes;
+  const StlReadResult expected = ReadStl(fromFile, path);
+  EXPECT_TRUE(expected.ok) << expected.message;
+  EXPECT_EQ(fromFile.FacetCount, 3);
+  ExpectSameRead(ReadStlBytes(fromBytes, mapped.bytes()), fromBytes, expected, fromFile);
+  ::unlink(path.c_str());
 }
 
 // The header and count of a binary file of `count` records.
