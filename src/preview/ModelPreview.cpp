@@ -3,10 +3,14 @@
 // layer surfaces.
 #include "preview/ModelPreview.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
@@ -85,22 +89,40 @@ void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
 // as edge by edge.
 constexpr int kFacetsPerBatch = 256;
 
+// Facets projected at a time, on every core, before their batches are drawn.
+constexpr int kFacetsPerChunk = 64 * kFacetsPerBatch;
+
+// The outlines of facets first..first+count-1 from above and in the
+// axonometric view, each facet's at its index from 0.
+void ProjectFacets(const Workspace& ws, int first, int count, std::span<Triangle> fromAbove,
+                   std::span<Triangle> projected) {
+  tbb::parallel_for(
+      tbb::blocked_range<int>(0, count, kFacetsPerBatch), [&](const tbb::blocked_range<int>& part) {
+        for (int i = part.begin(); i < part.end(); ++i) {
+          const float* const corners = ws.FacetVertices(first + i);  // X, Y, Z of each corner in turn
+          const auto slot = static_cast<std::size_t>(i);
+          for (std::size_t corner = 0; corner < 3; ++corner) {
+            const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
+            fromAbove[slot][corner] = {x, y};
+            projected[slot][corner] = Rounded(Axonometric(ws, x, y, z));
+          }
+        }
+      });
+}
+
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
   const int facetCount = std::min(ws.FacetCount, kMaxFacets);
-  std::array<Triangle, kFacetsPerBatch> fromAbove, projected;
-  for (int first = 1; first <= facetCount; first += kFacetsPerBatch) {
-    const int count = std::min(kFacetsPerBatch, facetCount - first + 1);
-    for (int i = 0; i < count; ++i) {
-      const float* const corners = ws.FacetVertices(first + i);  // X, Y, Z of each corner in turn
-      for (std::size_t corner = 0; corner < 3; ++corner) {
-        const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
-        fromAbove[i][corner] = {x, y};
-        projected[i][corner] = Rounded(Axonometric(ws, x, y, z));
-      }
+  const auto chunkSize = static_cast<std::size_t>(std::min(facetCount, kFacetsPerChunk));
+  std::vector<Triangle> fromAbove(chunkSize), projected(chunkSize);
+  for (int chunk = 1; chunk <= facetCount; chunk += kFacetsPerChunk) {
+    const int inChunk = std::min(kFacetsPerChunk, facetCount - chunk + 1);
+    ProjectFacets(ws, chunk, inChunk, fromAbove, projected);
+    for (int first = 0; first < inChunk; first += kFacetsPerBatch) {
+      const auto start = static_cast<std::size_t>(first);
+      const auto batch = static_cast<std::size_t>(std::min(kFacetsPerBatch, inChunk - first));
+      topView.Outlines(std::span(fromAbove).subspan(start, batch), kModelColour);
+      wireframe.Outlines(std::span(projected).subspan(start, batch), kModelColour);
     }
-    const auto batch = static_cast<std::size_t>(count);
-    topView.Outlines(std::span(fromAbove).first(batch), kModelColour);
-    wireframe.Outlines(std::span(projected).first(batch), kModelColour);
   }
 }
 

@@ -152,17 +152,32 @@ TEST_F(BigModel, TextAndBinaryTwinsLoadFitTurnAndBuildAlikeFillingTheSphere) {
   EXPECT_NEAR(static_cast<double>(cells), volume, 0.03 * volume);
 }
 
-TEST_F(BigModel, PreviewDrawsEveryFacet) {
+// Counts the edges a surface is handed and, given the model, checks that they
+// come as the facets' edges in facet order from above.
+struct EdgeOrderSurface : testing::DiscardSurface {
+  explicit EdgeOrderSurface(const Workspace* model = nullptr) : ws(model) {}
+  void Line(float x1, float y1, float x2, float y2, Colour) override {
+    if (ws != nullptr && lines < 3L * ws->FacetCount) {
+      const int facet = static_cast<int>(lines / 3) + 1;
+      const int from = static_cast<int>(lines % 3), to = (from + 1) % 3;
+      const float* corners = ws->FacetVertices(facet);
+      outOfOrder += x1 != corners[3 * from] || y1 != corners[3 * from + 1] || x2 != corners[3 * to] ||
+                    y2 != corners[3 * to + 1];
+    }
+    ++lines;
+  }
+  const Workspace* ws;
+  std::int64_t lines = 0;
+  std::int64_t outOfOrder = 0;
+};
+
+TEST_F(BigModel, PreviewDrawsEveryFacetInOrder) {
   Workspace ws;
   LoadFitTurn(ws, binaryPath_);
-  // Counts the edges each surface is handed.
-  struct CountingSurface : testing::DiscardSurface {
-    void Line(float, float, float, float, Colour) override { ++lines; }
-    long lines = 0;
-  };
-  CountingSurface top, layer, wireframe, stacked;
+  EdgeOrderSurface top(&ws), layer, wireframe, stacked;
   Show3D(ws, {top, layer, wireframe, stacked});
   EXPECT_EQ(top.lines, 3L * 1500000);
+  EXPECT_EQ(top.outOfOrder, 0);
   EXPECT_EQ(wireframe.lines, 3L * 1500000 + 12);
 }
 
