@@ -1,6 +1,8 @@
-// stlprep-slice on a 150000-facet closed sphere, run as a child process: the
-// time with and without writing layer images, and the child's peak memory
-// for zones from R = 100 to R = 2000 (bounded by the tables plus one layer).
+// stlprep-slice run as a child process: on a 150000-facet closed sphere, the
+// time with and without writing layer images and the child's peak memory for
+// zones from R = 100 to R = 2000 (bounded by the tables plus one layer); on
+// spheres of 1.5 and 5 million facets, one layer's time and peak memory beside
+// an independent mesh tool (Debian's admesh) merely reading the same file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,20 @@ const std::string& SphereFile() {
     return made;
   }();
   return path;
+}
+
+// A closed sphere of 2 x 1000 x (rings - 1) = `facets` facets, its centre off
+// the origin so that coordinates of both signs fill the records.
+const std::string& BigSphereFile(int facets) {
+  static std::map<int, std::string> files;
+  auto found = files.find(facets);
+  if (found == files.end()) {
+    const std::string made = testing::TempPath("slice-bench-sphere-" + std::to_string(facets) + ".stl");
+    const int rings = facets / 2000 + 1;
+    testing::WriteFile(made, testing::BinaryStlBytes(testing::MakeSphere({-30, 20, -10}, 50, rings, 1000)));
+    found = files.emplace(facets, made).first;
+  }
+  return found->second;
 }
 
 struct ChildRun {
@@ -98,6 +115,38 @@ BENCHMARK(BM_SliceSphere)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// Runs `arguments` once a round, timing the child and keeping its peak memory.
+void TimeChild(benchmark::State& state, const std::vector<std::string>& arguments) {
+  ChildRun run;
+  for (auto _ : state) {
+    run = RunChild(arguments);
+    if (run.exitStatus != 0) {
+      state.SkipWithError((arguments[0] + " failed or is missing").c_str());
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+  }
+  state.counters["peak_MiB"] = run.peakMegabytes;
+}
+
+// range(0): the facets of the sphere. One layer: the load, the fits and turns,
+// and the summary, for a model of millions of facets.
+void BM_SliceBigSphereOneLayer(benchmark::State& state) {
+  TimeChild(state, {ToolPath(), "-q", "-r", "1", BigSphereFile(static_cast<int>(state.range(0)))});
+}
+BENCHMARK(BM_SliceBigSphereOneLayer)
+    ->Arg(1500000)
+    ->Arg(5000000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The independent tool reading the same file without checking it (-c).
+void BM_AdmeshReadBigSphere(benchmark::State& state) {
+  TimeChild(state, {"/usr/bin/admesh", "-c", BigSphereFile(static_cast<int>(state.range(0)))});
+}
+BENCHMARK(BM_AdmeshReadBigSphere)->Arg(1500000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stlprep

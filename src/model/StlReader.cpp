@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tbb/parallel_pipeline.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,24 +88,60 @@ std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
 // stay in cache between the read and the decoding.
 constexpr int kChunkRecords = 4096;
 
-// Reads the count's records a chunk at a time and decodes each chunk into
-// facets 1..count of `fresh`; reads nothing past the last record. Returns why
-// the records stopped short, or an empty text; `hugeVertex` says whether the
-// decoded facets need the check of their vertices.
+// Chunks read ahead while earlier ones are being decoded on other cores.
+constexpr int kChunksInFlight = 16;
+
+struct RecordChunk {
+  int first = 0;  // the facet of its first record, from 1
+  int records = 0;
+  bool hugeVertex = false;
+  std::vector<unsigned char> bytes;
+};
+
+// Reads the count's records a chunk at a time, in order, and decodes the
+// chunks into facets 1..count of `fresh` on every core; reads nothing past the
+// last record. Returns why the records stopped short, or an empty text;
+// `hugeVertex` says whether the decoded facets need the check of their
+// vertices. The chunks leave the last stage in order, so a chunk's buffer in
+// the ring is free again by the time the read comes round to it.
 std::string ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fresh, bool& hugeVertex) {
   const int total = static_cast<int>(count);
-  std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(kChunkRecords, total)) * kStlRecordSize);
+  std::vector<RecordChunk> ring(
+      static_cast<std::size_t>(std::min(kChunksInFlight, total / kChunkRecords + 1)));
+  std::size_t chunksRead = 0;
+  int nextFacet = 1;
+  std::string shortfall;
   hugeVertex = false;
-  for (int first = 0; first < total; first += kChunkRecords) {
-    const int records = std::min(kChunkRecords, total - first);
-    const std::int64_t wanted = static_cast<std::int64_t>(records) * kStlRecordSize;
-    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(first) * kStlRecordSize;
-    const std::int64_t got = source.ReadUpTo(chunk.data(), wanted);
-    if (got < 0) return ReadFailure(offset);
-    if (got < wanted) return TruncatedMessage(count, offset + got);
-    hugeVertex |= DecodeRecords(chunk.data(), records, fresh, first + 1);
-  }
-  return {};
+  auto read = [&](tbb::flow_control& control) -> RecordChunk* {
+    if (nextFacet > total) {
+      control.stop();
+      return nullptr;
+    }
+    RecordChunk& chunk = ring[chunksRead++ % ring.size()];
+    chunk.first = nextFacet;
+    chunk.records = std::min(kChunkRecords, total - nextFacet + 1);
+    const std::int64_t wanted = static_cast<std::int64_t>(chunk.records) * kStlRecordSize;
+    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(nextFacet - 1) * kStlRecordSize;
+    chunk.bytes.resize(static_cast<std::size_t>(wanted));
+    const std::int64_t got = source.ReadUpTo(chunk.bytes.data(), wanted);
+    if (got < wanted) {
+      shortfall = got < 0 ? ReadFailure(offset) : TruncatedMessage(count, offset + got);
+      control.stop();
+      return nullptr;
+    }
+    nextFacet += chunk.records;
+    return &chunk;
+  };
+  auto decode = [&fresh](RecordChunk* chunk) {
+    chunk->hugeVertex = DecodeRecords(chunk->bytes.data(), chunk->records, fresh, chunk->first);
+    return chunk;
+  };
+  auto gather = [&hugeVertex](RecordChunk* chunk) { hugeVertex |= chunk->hugeVertex; };
+  tbb::parallel_pipeline(
+      ring.size(), tbb::make_filter<void, RecordChunk*>(tbb::filter_mode::serial_in_order, read) &
+                       tbb::make_filter<RecordChunk*, RecordChunk*>(tbb::filter_mode::parallel, decode) &
+                       tbb::make_filter<RecordChunk*, void>(tbb::filter_mode::serial_in_order, gather));
+  return shortfall;
 }
 
 // The table for a model of `facets` facets could not be had.
