@@ -146,7 +146,11 @@ BENCHMARK(BM_SliceBigSphereOneLayer)
 void BM_AdmeshReadBigSphere(benchmark::State& state) {
   TimeChild(state, {"/usr/bin/admesh", "-c", BigSphereFile(static_cast<int>(state.range(0)))});
 }
-BENCHMARK(BM_AdmeshReadBigSphere)->Arg(1500000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdmeshReadBigSphere)
+    ->Arg(1500000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stlprep
