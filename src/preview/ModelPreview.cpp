@@ -5,17 +5,20 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "preview/Axonometric.h"
 #include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
 
 namespace stlprep {
 
@@ -89,40 +92,99 @@ void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
 // as edge by edge.
 constexpr int kFacetsPerBatch = 256;
 
-// Facets projected at a time, on every core, before their batches are drawn.
+// Facets projected at a time, on every core, while earlier ones are drawn.
 constexpr int kFacetsPerChunk = 64 * kFacetsPerBatch;
+constexpr int kChunksInFlight = 4;
 
-// The outlines of facets first..first+count-1 from above and in the
-// axonometric view, each facet's at its index from 0.
-void ProjectFacets(const Workspace& ws, int first, int count, std::span<Triangle> fromAbove,
-                   std::span<Triangle> projected) {
+// A chunk's facets from above and in the axonometric view, each facet's
+// outline at its index from the chunk's first.
+struct ProjectedChunk {
+  int first = 0;
+  int count = 0;
+  std::vector<Triangle> fromAbove;
+  std::vector<Triangle> projected;
+};
+
+void ProjectChunk(const Workspace& ws, ProjectedChunk& chunk) {
+  chunk.fromAbove.resize(static_cast<std::size_t>(chunk.count));
+  chunk.projected.resize(static_cast<std::size_t>(chunk.count));
   tbb::parallel_for(
-      tbb::blocked_range<int>(0, count, kFacetsPerBatch), [&](const tbb::blocked_range<int>& part) {
+      tbb::blocked_range<int>(0, chunk.count, kFacetsPerBatch), [&](const tbb::blocked_range<int>& part) {
         for (int i = part.begin(); i < part.end(); ++i) {
-          const float* const corners = ws.FacetVertices(first + i);  // X, Y, Z of each corner in turn
+          const float* const corners = ws.FacetVertices(chunk.first + i);  // X, Y, Z of each corner in turn
           const auto slot = static_cast<std::size_t>(i);
           for (std::size_t corner = 0; corner < 3; ++corner) {
             const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
-            fromAbove[slot][corner] = {x, y};
-            projected[slot][corner] = Rounded(Axonometric(ws, x, y, z));
+            chunk.fromAbove[slot][corner] = {x, y};
+            chunk.projected[slot][corner] = Rounded(Axonometric(ws, x, y, z));
           }
         }
       });
 }
 
+// The outlines onto one surface, a batch at a time, in order.
+void DrawBatches(DrawingSurface& surface, std::span<const Triangle> outlines) {
+  for (std::size_t start = 0; start < outlines.size(); start += kFacetsPerBatch) {
+    const std::size_t batch = std::min<std::size_t>(kFacetsPerBatch, outlines.size() - start);
+    surface.Outlines(outlines.subspan(start, batch), kModelColour);
+  }
+}
+
+// Two pixel surfaces of this library's own kind, not one: each draws into
+// pixels of its own and nothing else, so they may be drawn at the same time.
+// Any other surface (one that records calls in a shared journal, say) is
+// drawn a batch of each in turn.
+bool DrawnApart(const DrawingSurface& topView, const DrawingSurface& wireframe) {
+  return &topView != &wireframe && typeid(topView) == typeid(RasterSurface) &&
+         typeid(wireframe) == typeid(RasterSurface);
+}
+
+// Chunks are projected in parallel and drawn in facet order, each surface by
+// one thread at a time; chunks leave the last stage in order, so a chunk's
+// slot in the ring is free again by the time the projection comes round to it.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
   const int facetCount = std::min(ws.FacetCount, kMaxFacets);
-  const auto chunkSize = static_cast<std::size_t>(std::min(facetCount, kFacetsPerChunk));
-  std::vector<Triangle> fromAbove(chunkSize), projected(chunkSize);
-  for (int chunk = 1; chunk <= facetCount; chunk += kFacetsPerChunk) {
-    const int inChunk = std::min(kFacetsPerChunk, facetCount - chunk + 1);
-    ProjectFacets(ws, chunk, inChunk, fromAbove, projected);
-    for (int first = 0; first < inChunk; first += kFacetsPerBatch) {
-      const auto start = static_cast<std::size_t>(first);
-      const auto batch = static_cast<std::size_t>(std::min(kFacetsPerBatch, inChunk - first));
-      topView.Outlines(std::span(fromAbove).subspan(start, batch), kModelColour);
-      wireframe.Outlines(std::span(projected).subspan(start, batch), kModelColour);
+  std::vector<ProjectedChunk> ring(kChunksInFlight);
+  std::size_t chunksMade = 0;
+  int next = 1;
+  auto make = [&](tbb::flow_control& control) -> ProjectedChunk* {
+    if (next > facetCount) {
+      control.stop();
+      return nullptr;
     }
+    ProjectedChunk& chunk = ring[chunksMade++ % ring.size()];
+    chunk.first = next;
+    chunk.count = std::min(kFacetsPerChunk, facetCount - next + 1);
+    next += chunk.count;
+    return &chunk;
+  };
+  auto project = [&ws](ProjectedChunk* chunk) {
+    ProjectChunk(ws, *chunk);
+    return chunk;
+  };
+  auto drawTop = [&topView](ProjectedChunk* chunk) {
+    DrawBatches(topView, chunk->fromAbove);
+    return chunk;
+  };
+  auto drawWireframe = [&wireframe](ProjectedChunk* chunk) { DrawBatches(wireframe, chunk->projected); };
+  auto drawInTurn = [&](ProjectedChunk* chunk) {
+    for (std::size_t start = 0; start < chunk->fromAbove.size(); start += kFacetsPerBatch) {
+      const std::size_t batch = std::min<std::size_t>(kFacetsPerBatch, chunk->fromAbove.size() - start);
+      topView.Outlines(std::span(chunk->fromAbove).subspan(start, batch), kModelColour);
+      wireframe.Outlines(std::span(chunk->projected).subspan(start, batch), kModelColour);
+    }
+  };
+  const auto first = tbb::make_filter<void, ProjectedChunk*>(tbb::filter_mode::serial_in_order, make) &
+                     tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::parallel, project);
+  if (DrawnApart(topView, wireframe)) {
+    tbb::parallel_pipeline(
+        ring.size(),
+        first &
+            tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::serial_in_order, drawTop) &
+            tbb::make_filter<ProjectedChunk*, void>(tbb::filter_mode::serial_in_order, drawWireframe));
+  } else {
+    tbb::parallel_pipeline(ring.size(), first & tbb::make_filter<ProjectedChunk*, void>(
+                                                    tbb::filter_mode::serial_in_order, drawInTurn));
   }
 }
 

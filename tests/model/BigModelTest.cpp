@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "model/Workspace.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "support/DiscardSurface.h"
@@ -179,6 +181,41 @@ TEST_F(BigModel, PreviewDrawsEveryFacetInOrder) {
   EXPECT_EQ(top.lines, 3L * 1500000);
   EXPECT_EQ(top.outOfOrder, 0);
   EXPECT_EQ(wireframe.lines, 3L * 1500000 + 12);
+}
+
+// Hands every call on to a pixel surface: Show3D cannot tell it for one, so it
+// draws onto it a batch of each view in turn rather than both views at once.
+struct ForwardingSurface : DrawingSurface {
+  explicit ForwardingSurface(RasterSurface& pixels) : target(pixels) {}
+  void Scale(double x1, double y1, double x2, double y2) override { target.Scale(x1, y1, x2, y2); }
+  void Cls() override { target.Cls(); }
+  void PSet(float x, float y, Colour colour) override { target.PSet(x, y, colour); }
+  void Line(float x1, float y1, float x2, float y2, Colour colour) override {
+    target.Line(x1, y1, x2, y2, colour);
+  }
+  void Outlines(std::span<const Triangle> triangles, Colour colour) override {
+    target.Outlines(triangles, colour);
+  }
+  void PointRuns(std::span<const PointRun> runs) override { target.PointRuns(runs); }
+  void Refresh() override { target.Refresh(); }
+  RasterSurface& target;
+};
+
+TEST_F(BigModel, PreviewOnPixelSurfacesDrawsThePixelsOfTheBatchesInTurn) {
+  Workspace ws;
+  LoadFitTurn(ws, binaryPath_);
+  const PixelSize sizes[] = {kPicture1Size, kPicture2Size, kPicture3Size, kPicture4Size};
+  std::vector<RasterSurface> atOnce, inTurn;
+  for (const PixelSize& size : sizes) {
+    atOnce.emplace_back(size.width, size.height);
+    inTurn.emplace_back(size.width, size.height);
+  }
+  Show3D(ws, {atOnce[0], atOnce[1], atOnce[2], atOnce[3]});
+  ForwardingSurface p1(inTurn[0]), p2(inTurn[1]), p3(inTurn[2]), p4(inTurn[3]);
+  Show3D(ws, {p1, p2, p3, p4});
+  for (std::size_t i = 0; i < atOnce.size(); ++i) {
+    EXPECT_TRUE(atOnce[i].Pixels() == inTurn[i].Pixels()) << "Picture" << i + 1;
+  }
 }
 
 TEST_F(BigModel, ABrokenLargeFileLeavesTheSmallModelAsItWas) {
