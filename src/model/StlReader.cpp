@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/BinaryRecords.h"
+#include "model/FacetChunks.h"
 #include "model/FacetTable.h"
 #include "model/FreshFacets.h"
 #include "model/HeaderText.h"
@@ -93,7 +94,7 @@ constexpr int kChunksInFlight = 16;
 
 struct RecordChunk {
   int first = 0;  // the facet of its first record, from 1
-  int records = 0;
+  int count = 0;  // its records
   bool hugeVertex = false;
   std::vector<unsigned char> bytes;
 };
@@ -102,45 +103,39 @@ struct RecordChunk {
 // chunks into facets 1..count of `fresh` on every core; reads nothing past the
 // last record. Returns why the records stopped short, or an empty text;
 // `hugeVertex` says whether the decoded facets need the check of their
-// vertices. The chunks leave the last stage in order, so a chunk's buffer in
-// the ring is free again by the time the read comes round to it.
+// vertices.
 std::string ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fresh, bool& hugeVertex) {
   const int total = static_cast<int>(count);
-  std::vector<RecordChunk> ring(
-      static_cast<std::size_t>(std::min(kChunksInFlight, total / kChunkRecords + 1)));
-  std::size_t chunksRead = 0;
-  int nextFacet = 1;
+  FacetChunks<RecordChunk> chunks(
+      total, kChunkRecords, static_cast<std::size_t>(std::min(kChunksInFlight, total / kChunkRecords + 1)));
   std::string shortfall;
   hugeVertex = false;
   auto read = [&](tbb::flow_control& control) -> RecordChunk* {
-    if (nextFacet > total) {
+    RecordChunk* chunk = chunks.Next();
+    if (chunk == nullptr) {
       control.stop();
       return nullptr;
     }
-    RecordChunk& chunk = ring[chunksRead++ % ring.size()];
-    chunk.first = nextFacet;
-    chunk.records = std::min(kChunkRecords, total - nextFacet + 1);
-    const std::int64_t wanted = static_cast<std::int64_t>(chunk.records) * kStlRecordSize;
-    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(nextFacet - 1) * kStlRecordSize;
-    chunk.bytes.resize(static_cast<std::size_t>(wanted));
-    const std::int64_t got = source.ReadUpTo(chunk.bytes.data(), wanted);
+    const std::int64_t wanted = static_cast<std::int64_t>(chunk->count) * kStlRecordSize;
+    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(chunk->first - 1) * kStlRecordSize;
+    chunk->bytes.resize(static_cast<std::size_t>(wanted));
+    const std::int64_t got = source.ReadUpTo(chunk->bytes.data(), wanted);
     if (got < wanted) {
       shortfall = got < 0 ? ReadFailure(offset) : TruncatedMessage(count, offset + got);
       control.stop();
       return nullptr;
     }
-    nextFacet += chunk.records;
-    return &chunk;
+    return chunk;
   };
   auto decode = [&fresh](RecordChunk* chunk) {
-    chunk->hugeVertex = DecodeRecords(chunk->bytes.data(), chunk->records, fresh, chunk->first);
+    chunk->hugeVertex = DecodeRecords(chunk->bytes.data(), chunk->count, fresh, chunk->first);
     return chunk;
   };
   auto gather = [&hugeVertex](RecordChunk* chunk) { hugeVertex |= chunk->hugeVertex; };
   tbb::parallel_pipeline(
-      ring.size(), tbb::make_filter<void, RecordChunk*>(tbb::filter_mode::serial_in_order, read) &
-                       tbb::make_filter<RecordChunk*, RecordChunk*>(tbb::filter_mode::parallel, decode) &
-                       tbb::make_filter<RecordChunk*, void>(tbb::filter_mode::serial_in_order, gather));
+      chunks.Slots(), tbb::make_filter<void, RecordChunk*>(tbb::filter_mode::serial_in_order, read) &
+                          tbb::make_filter<RecordChunk*, RecordChunk*>(tbb::filter_mode::parallel, decode) &
+                          tbb::make_filter<RecordChunk*, void>(tbb::filter_mode::serial_in_order, gather));
   return shortfall;
 }
 

@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "model/FacetChunks.h"
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "preview/Axonometric.h"
@@ -140,23 +141,13 @@ bool DrawnApart(const DrawingSurface& topView, const DrawingSurface& wireframe) 
 }
 
 // Chunks are projected in parallel and drawn in facet order, each surface by
-// one thread at a time; chunks leave the last stage in order, so a chunk's
-// slot in the ring is free again by the time the projection comes round to it.
+// one thread at a time.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
-  const int facetCount = std::min(ws.FacetCount, kMaxFacets);
-  std::vector<ProjectedChunk> ring(kChunksInFlight);
-  std::size_t chunksMade = 0;
-  int next = 1;
-  auto make = [&](tbb::flow_control& control) -> ProjectedChunk* {
-    if (next > facetCount) {
-      control.stop();
-      return nullptr;
-    }
-    ProjectedChunk& chunk = ring[chunksMade++ % ring.size()];
-    chunk.first = next;
-    chunk.count = std::min(kFacetsPerChunk, facetCount - next + 1);
-    next += chunk.count;
-    return &chunk;
+  FacetChunks<ProjectedChunk> chunks(std::min(ws.FacetCount, kMaxFacets), kFacetsPerChunk, kChunksInFlight);
+  auto make = [&chunks](tbb::flow_control& control) {
+    ProjectedChunk* chunk = chunks.Next();
+    if (chunk == nullptr) control.stop();
+    return chunk;
   };
   auto project = [&ws](ProjectedChunk* chunk) {
     ProjectChunk(ws, *chunk);
@@ -178,13 +169,13 @@ void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wi
                      tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::parallel, project);
   if (DrawnApart(topView, wireframe)) {
     tbb::parallel_pipeline(
-        ring.size(),
+        chunks.Slots(),
         first &
             tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::serial_in_order, drawTop) &
             tbb::make_filter<ProjectedChunk*, void>(tbb::filter_mode::serial_in_order, drawWireframe));
   } else {
-    tbb::parallel_pipeline(ring.size(), first & tbb::make_filter<ProjectedChunk*, void>(
-                                                    tbb::filter_mode::serial_in_order, drawInTurn));
+    tbb::parallel_pipeline(chunks.Slots(), first & tbb::make_filter<ProjectedChunk*, void>(
+                                                       tbb::filter_mode::serial_in_order, drawInTurn));
   }
 }
 
