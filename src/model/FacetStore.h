@@ -13,12 +13,11 @@ namespace stlprep {
 std::array<float, 3> VertexOrderNormal(const float* vertices);
 
 // Zero in all three components, or not finite (x 0 is then not-a-number).
-// Bitwise operators on bools converted to int: one branch per facet instead of
-// one per comparison.
+// Bitwise operators: one branch per facet instead of one per comparison.
 inline bool NeedsMending(const std::array<float, 3>& normal) {
-  const int allZero = int{normal[0] == 0} & int{normal[1] == 0} & int{normal[2] == 0};
-  const int finite = int{normal[0] * 0.0f + normal[1] * 0.0f + normal[2] * 0.0f == 0};
-  return (allZero | (finite ^ 1)) != 0;
+  bool allZero = (int{normal[0] == 0} & int{normal[1] == 0} & int{normal[2] == 0}) != 0;
+  bool finite = normal[0] * 0.0f + normal[1] * 0.0f + normal[2] * 0.0f == 0;
+  return allZero | !finite;
 }
 
 // Writes `normal` as the normal of facet `facet` (1..Capacity), whose vertices
