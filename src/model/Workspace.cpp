@@ -2,6 +2,7 @@
 // and the facet tables, sized for each model as it is loaded.
 #include "model/Workspace.h"
 
+#include <algorithm>
 #include <new>
 
 namespace stlprep {
@@ -12,9 +13,11 @@ Workspace::Workspace()
   if (!facets_.ReserveZeroed(kInitialFacets)) throw std::bad_alloc();
 }
 
+// Room for facet 1 at least, so that FacetVertices(1) is where the vertices
+// start even for a model of no facets.
 FacetTable* Workspace::FreshFacets(int count) {
   assert(count >= 0 && count <= kMaxFacets);
-  return spare_.Reserve(count) ? &spare_ : nullptr;
+  return spare_.Reserve(std::max(count, 1)) ? &spare_ : nullptr;
 }
 
 void Workspace::TakeFreshFacets(int count) {

@@ -50,12 +50,15 @@ class Workspace {
 
   // The nine vertex coordinates of a facet side by side (X, Y, Z of vertex 1,
   // then of vertices 2 and 3); those of the next facet follow at once. For the
-  // loops that take every vertex coordinate of the model.
+  // loops that take every vertex coordinate of the model: the table always has
+  // a slot for facet 1, so FacetVertices(1) is where they start, also for a
+  // model of no facets.
   float* FacetVertices(int facet) { return facets_.Vertices(facet); }
   const float* FacetVertices(int facet) const { return facets_.Vertices(facet); }
 
-  // Facets the table has room for: at least FacetCount, and kInitialFacets in
-  // a fresh session (all zero), so that a few facets can be set by hand.
+  // Facets the table has room for: at least FacetCount and at least 1, and
+  // kInitialFacets in a fresh session (all zero), so that a few facets can be
+  // set by hand.
   int FacetCapacity() const { return facets_.Capacity(); }
 
   // A load fills a table apart from the model's, so that a refused file leaves

@@ -102,5 +102,16 @@ TEST(Workspace, FreshFacetsLeaveTheModelUntilTakenAndReuseTheSpare) {
   EXPECT_EQ(again->Vertices(1), boxTable);
 }
 
+// A model of no facets still has a slot for facet 1, where the passes over
+// all vertices start.
+TEST(Workspace, EmptyModelKeepsAPlaceForItsFirstFacet) {
+  Workspace first;
+  ASSERT_NE(first.FreshFacets(0), nullptr);
+  first.TakeFreshFacets(0);
+  EXPECT_EQ(first.FacetCount, 0);
+  EXPECT_GE(first.FacetCapacity(), 1);
+  EXPECT_EQ(first.FacetVertices(1), first.FacetVertices(0) + 9);
+}
+
 }  // namespace
 }  // namespace stlprep
