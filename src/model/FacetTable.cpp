@@ -3,29 +3,26 @@
 #include "model/FacetTable.h"
 
 #include <algorithm>
-#include <new>
+#include <cstdlib>
 #include <utility>
 
 namespace stlprep {
-namespace {
 
-// Uninitialised floats: the allocator maps large blocks lazily, page by page
-// as they are first written.
-std::unique_ptr<float[]> Room(std::size_t values) {
-  return std::unique_ptr<float[]>(new (std::nothrow) float[values]);
-}
+void FacetTable::FreeRoom::operator()(float* room) const { std::free(room); }
 
-}  // namespace
-
-bool FacetTable::Reserve(int capacity) {
-  assert(capacity >= 0);
-  if (capacity <= capacity_) return true;
+// From the allocator, which maps large blocks lazily, page by page as they are
+// first written; zeroed room comes as fresh zero pages, not written either.
+bool FacetTable::Allocate(int capacity, bool zeroed) {
   vertices_.reset();
   normals_.reset();
   capacity_ = -1;
   const std::size_t facets = static_cast<std::size_t>(capacity) + 1;
-  std::unique_ptr<float[]> vertices = Room(facets * 9);
-  std::unique_ptr<float[]> normals = vertices ? Room(facets * 3) : nullptr;
+  auto room = [zeroed](std::size_t values) {
+    void* block = zeroed ? std::calloc(values, sizeof(float)) : std::malloc(values * sizeof(float));
+    return Room(static_cast<float*>(block));
+  };
+  Room vertices = room(facets * 9);
+  Room normals = vertices ? room(facets * 3) : nullptr;
   if (!normals) return false;
   vertices_ = std::move(vertices);
   normals_ = std::move(normals);
@@ -35,12 +32,14 @@ bool FacetTable::Reserve(int capacity) {
   return true;
 }
 
+bool FacetTable::Reserve(int capacity) {
+  assert(capacity >= 0);
+  return capacity <= capacity_ || Allocate(capacity, false);
+}
+
 bool FacetTable::ReserveZeroed(int capacity) {
-  if (!Reserve(capacity)) return false;
-  const std::size_t facets = static_cast<std::size_t>(capacity) + 1;
-  std::fill_n(Vertices(0), facets * 9, 0.0f);
-  std::fill_n(Normal(0), facets * 3, 0.0f);
-  return true;
+  assert(capacity >= 0);
+  return Allocate(capacity, true);
 }
 
 void FacetTable::Swap(FacetTable& other) noexcept {

@@ -21,7 +21,7 @@ class FacetTable {
   // False, and no room at all, when the memory cannot be had.
   bool Reserve(int capacity);
 
-  // Reserve, then every value of facets 0..capacity zero.
+  // New room for facets 0..capacity, every value zero.
   bool ReserveZeroed(int capacity);
 
   int Capacity() const { return capacity_; }
@@ -43,9 +43,16 @@ class FacetTable {
     return static_cast<std::size_t>(facet);
   }
 
+  struct FreeRoom {
+    void operator()(float* room) const;
+  };
+  using Room = std::unique_ptr<float[], FreeRoom>;
+
+  bool Allocate(int capacity, bool zeroed);
+
   int capacity_ = -1;  // no room, not even for facet 0
-  std::unique_ptr<float[]> vertices_;
-  std::unique_ptr<float[]> normals_;
+  Room vertices_;
+  Room normals_;
 };
 
 }  // namespace stlprep
