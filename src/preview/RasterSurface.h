@@ -2,6 +2,7 @@
 // window shows it, the command-line tool writes it out.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -44,6 +45,12 @@ class RasterSurface : public DrawingSurface {
   // on a little-endian machine its bytes read red, green, blue, opaque.
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   Colour PixelAt(int column, int row) const;
+  // Takes the image of a surface of the same size; the scale and the
+  // refresh observer stay as they are.
+  void CopyImage(const RasterSurface& from) {
+    assert(from.width_ == width_ && from.height_ == height_);
+    pixels_ = from.pixels_;
+  }
 
   // Called on Refresh, so the window can show the image at once.
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }

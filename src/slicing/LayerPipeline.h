@@ -1,0 +1,27 @@
+// The fast build's layers cut side by side on several threads, each token
+// with scratch of its own, and handed on one at a time in layer order.
+#pragma once
+
+#include <functional>
+
+namespace stlprep {
+
+class BitLayer;
+class Workspace;
+
+struct LayerPipelineSteps {
+  // Called with each layer just after it is cut, on the thread that cut it,
+  // for several layers at once. May be empty.
+  std::function<void(const BitLayer&)> cut;
+  // Called with each cut layer in layer order, one call at a time; false
+  // ends the run: no later layer is handed on or begun.
+  std::function<bool(const BitLayer&)> deliver;
+};
+
+// Cuts layers 1..lastLayer of the fitted model with BuildLayerFast on at
+// most `threads` threads (0 or less: every core), at most a few layers in
+// flight per thread, and hands each to the steps. The workspace is only read.
+// Returns the last layer delivered, 0 when none.
+int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, const LayerPipelineSteps& steps);
+
+}  // namespace stlprep
