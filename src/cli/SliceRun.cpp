@@ -10,9 +10,6 @@
 #include <string>
 #include <system_error>
 
-#include "cli/AtomicFile.h"
-#include "cli/LayerBitmap.h"
-#include "cli/PngWriter.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
 #include "cli/SummaryJson.h"
@@ -21,6 +18,9 @@
 #include "model/StlReader.h"
 #include "model/Transforms.h"
 #include "model/Workspace.h"
+#include "output/AtomicFile.h"
+#include "output/LayerBitmap.h"
+#include "output/PngWriter.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
@@ -163,8 +163,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   RunState state{options, streams, stopSignal};
   auto ws = std::make_unique<Workspace>();
   if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
-    streams.err << "stlprep-slice: bad resolution \"" << options.resolution << "\": " << parse.message
-                << "\n";
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
     return kExitUsage;
   }
   StlReadResult read = ReadStl(*ws, options.modelPath);

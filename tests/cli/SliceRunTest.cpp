@@ -9,8 +9,6 @@
 #include <set>
 #include <sstream>
 
-#include "cli/FolderListing.h"
-#include "cli/PngFile.h"
 #include "cli/SliceOptions.h"
 #include "cli/SliceRun.h"
 #include "cli/SummaryJson.h"
@@ -18,6 +16,8 @@
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
+#include "output/FolderListing.h"
+#include "output/PngFile.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"

@@ -2,17 +2,19 @@
 // output and standard error, and a stop by signal while it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <set>
 #include <thread>
 
-#include "cli/FolderListing.h"
-#include "cli/PngFile.h"
 #include "cli/ToolProcess.h"
+#include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
+#include "output/FolderListing.h"
+#include "output/PngFile.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -94,6 +96,22 @@ TEST_F(SliceTool, ExitStatusesAndStreams) {
       EXPECT_NE(run.err.find("--help"), std::string::npos) << "points to the help";
     }
   }
+}
+
+TEST_F(SliceTool, VersionIsTheProjectsVersion) {
+  const std::string version = STLPREP_PROJECT_VERSION;
+  ASSERT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  ToolRun run = RunTool({"--version"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "stlprep-slice " + version + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(SliceTool, BadResolutionLinesAreEachInOneLanguage) {
+  ToolRun run = RunTool({"-r", "0", cube});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.err, "stlprep-slice: bad resolution \"0\"\n" + ParseResolution("0").message +
+                         "\nTry 'stlprep-slice --help' for more.\n");
 }
 
 TEST_F(SliceTool, ProgressBarGoesToATerminalUnlessQuiet) {

@@ -9,7 +9,7 @@
 
 #include <csignal>
 
-#include "cli/FolderListing.h"
+#include "output/FolderListing.h"
 #include "support/Shapes.h"
 
 namespace stlprep::testing {

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "cli/FolderListing.h"
-#include "cli/PngFile.h"
-#include "cli/PngWriter.h"
+#include "output/FolderListing.h"
+#include "output/PngFile.h"
+#include "output/PngWriter.h"
 #include "preview/RasterSurface.h"
 
 namespace stlprep {

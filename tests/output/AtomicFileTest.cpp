@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "cli/AtomicFile.h"
-#include "cli/FolderListing.h"
+#include "output/AtomicFile.h"
+#include "output/FolderListing.h"
 
 namespace stlprep {
 namespace {

@@ -1,12 +1,12 @@
 // PNG encoding through libpng's simplified interface, which reports errors in
 // its image record instead of jumping out of the caller.
-#include "cli/PngWriter.h"
+#include "output/PngWriter.h"
 
 #include <png.h>
 
 #include <vector>
 
-#include "cli/AtomicFile.h"
+#include "output/AtomicFile.h"
 #include "preview/RasterSurface.h"
 
 namespace stlprep {

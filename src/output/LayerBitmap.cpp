@@ -1,5 +1,5 @@
 // Copying a finished layer's bit rows out as bytes, a filled run at a time.
-#include "cli/LayerBitmap.h"
+#include "output/LayerBitmap.h"
 
 #include <algorithm>
 #include <cassert>

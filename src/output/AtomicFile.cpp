@@ -1,6 +1,6 @@
 // Temporary-then-rename writing. The temporary is a hidden name in the same
 // folder, so the rename never crosses file systems and is a single step.
-#include "cli/AtomicFile.h"
+#include "output/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-// PNG output of the tool: 8-bit greyscale layer bitmaps and 24-bit colour
+// PNG output of both programs: 8-bit greyscale layer bitmaps and 24-bit colour
 // views, each written whole or not at all, compressed for speed over size.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Folder helpers of the tests, built on std::filesystem.
-#include "cli/FolderListing.h"
+#include "output/FolderListing.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 // PNG reading for the tests with libpng's simplified interface, keeping the
 // stored format so that an 8-bit greyscale file is told from a colour one.
-#include "cli/PngFile.h"
+#include "output/PngFile.h"
 
 #include <png.h>
 

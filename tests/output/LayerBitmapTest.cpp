@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "cli/LayerBitmap.h"
 #include "model/Workspace.h"
+#include "output/LayerBitmap.h"
 #include "slicing/BitLayer.h"
 
 namespace stlprep {
