@@ -8,6 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "model/Resolution.h"
+#include "model/StlReader.h"
 
 namespace stlprep {
 namespace {
@@ -103,7 +104,7 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   return {};
 }
 
-OptionsParse Outcome(OptionsParse::Outcome outcome, std::string error = {}) {
+OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
   OptionsParse parse;
   parse.outcome = outcome;
   parse.error = std::move(error);
@@ -125,11 +126,11 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   line.Flag("-h,--help", help);
   line.Flag("--version", version);
   const CommandLineRead read = line.Read(arguments);
-  if (help) return Outcome(OptionsParse::Outcome::Help);
-  if (version) return Outcome(OptionsParse::Outcome::Version);
+  if (help) return Ending(OptionsParse::Outcome::Help);
+  if (version) return Ending(OptionsParse::Outcome::Version);
   std::string error = read.error;
   if (error.empty()) error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"));
-  if (!error.empty()) return Outcome(OptionsParse::Outcome::UsageError, std::move(error));
+  if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
 }
@@ -140,6 +141,11 @@ std::string HelpText() {
 Reads an STL model, fits it into a cubic work zone of R grid cells, applies the
 given mirrors and quarter turns, and cuts it into layers one cell thick, the
 same way the stlprep window does. The window writes no files; this tool does.
+
+MODEL.stl given as - is standard input: the whole stream is read first, at
+most )" + std::to_string(kMaxStlBytes) +
+         R"( bytes, and then read exactly as a file of those bytes would be
+(a file named - is ./-).
 
 Options:
   -r, --resolution R   the work zone's edge in grid cells, a decimal number from

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
 #include "cli/SummaryJson.h"
@@ -202,9 +203,10 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
     streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
     return kExitUsage;
   }
-  StlReadResult read = ReadStl(*ws, options.modelPath);
+  StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
   if (!read.ok) {
-    state.Failed(options.modelPath + ": " + read.message);
+    // A stop while waiting for standard input ends the run as a stop.
+    if (!state.StopAsked()) state.Failed(ModelName(options.modelPath) + ": " + read.message);
     return state.exitStatus;
   }
   ViewSurfaces surfaces(options.viewScale);

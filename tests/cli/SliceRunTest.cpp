@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -267,6 +268,25 @@ TEST(SliceRun, ViewsAreTheWindowsSurfacesAfterTheBuild) {
     ExpectPngShowsSurface(options.outputFolder + "/stack.png", window.stack);
     EXPECT_EQ(ReadWholeFile(options.outputFolder + "/summary.json"), SummaryJson(window.summary));
   }
+}
+
+TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
+  const std::string header = "\"q\" \\ \x01\x1f\x7f \xC4\xE5\xF2\xE0\xEB\xFC \x98\xFF";
+  const std::string path = FreshFolder("run-header") + "/model.stl";
+  testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
+  Workspace ws;
+  std::string statusText = ReadStl(ws, path).statusText;
+  ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
+  statusText.resize(statusText.find_last_not_of(' ') + 1);
+  SliceOptions options;
+  options.modelPath = path;
+  options.resolution = "4";
+  RunOutput run = RunInProcess(options);
+  ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(run.out);
+  EXPECT_EQ(summary["header"].get<std::string>(), statusText);
+  EXPECT_EQ(summary["facets"], 12);
+  EXPECT_EQ(summary["layers"].size(), 4u);
 }
 
 TEST(SliceRun, EmptyModelShowsTheFrameOnlyAndHasNoSpan) {

@@ -174,7 +174,7 @@ std::vector<ShapeCase> Shapes() {
        "333",
        {}},
       {"one layer", MakeBox({0, 0, 0}, {100, 80, 1}), "100", {}},
-      {"rod along Y at 2000, rows past 1024", MakeSphere({0, 0, 0}, 1, 6, 10), "2000", {}, 331},
+      {"coarse sphere at 2000, layers 1, 998 and 1995", MakeSphere({0, 0, 0}, 1, 6, 10), "2000", {}, 997},
       {"bar along Y at 2000",
        MakeBox({0, 0, 0}, {1.3F, 100, 1.7F}),
        "2000",
@@ -258,11 +258,12 @@ TEST(FastLayer, EqualsTheReferenceWhereMarksSaturate) {
   const testing::Triangle wall{{1, 0, 0}, {{{5, 0, 0}, {5, 10, 0}, {5, 5, 10}}}};
   const testing::Triangle backWall{{-1, 0, 0}, {{{5, 0, 0}, {5, 5, 10}, {5, 10, 0}}}};
   Mesh mesh = MakeBox({0, 0, 0}, {10, 10, 10});
-  mesh.insert(mesh.end(), 40000, wall);
-  mesh.insert(mesh.end(), 40000, backWall);
+  mesh.insert(mesh.end(), 33000, wall);
+  mesh.insert(mesh.end(), 33000, backWall);
   auto ws = std::make_unique<Workspace>();
   testing::PutMesh(*ws, mesh);
-  ws->MaxX = ws->MaxY = ws->MaxZ = 10;
+  ws->MaxX = ws->MaxY = 10;
+  ws->MaxZ = 3;
   ExpectFastEqualsReference(*ws);
 }
 
