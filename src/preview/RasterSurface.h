@@ -51,6 +51,15 @@ class RasterSurface : public DrawingSurface {
     assert(from.width_ == width_ && from.height_ == height_);
     pixels_ = from.pixels_;
   }
+  // For drawing ahead on another thread and laying the result over later:
+  // every pixel becomes see-through, a value no drawing leaves.
+  void MakeSeeThrough();
+  // Takes each pixel that `draft`, of the same size, has drawn since it was
+  // made see-through; the other pixels stay as they are.
+  void LayOver(const RasterSurface& draft);
+  // Trades images with a surface of the same size, in no time; scales and
+  // observers stay.
+  void SwapImage(RasterSurface& other);
 
   // Called on Refresh, so the window can show the image at once.
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }

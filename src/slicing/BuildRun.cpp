@@ -15,6 +15,7 @@
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
 #include "slicing/Layerize.h"
+#include "slicing/ViewDrafts.h"
 
 namespace stlprep {
 namespace {
@@ -75,13 +76,24 @@ int RunReferenceLayers(Workspace& ws, const Pictures& pictures, const BuildHooks
   return lastLayer;
 }
 
+// The views are drawn ahead on several threads when the pictures allow it,
+// else one layer after the other as each is delivered.
 int RunFastLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks, int lastLayer,
                   int threads) {
+  const bool drawAhead = PipelineThreads(threads) > 1;
+  ViewDrafts drafts(pictures, drawAhead ? LayersInFlight(lastLayer, threads) : 0);
   LayerPipelineSteps steps;
-  steps.cut = hooks.layerBuilt;
-  steps.deliver = [&](const BitLayer& layer) {
+  steps.cut = [&](const BitLayer& layer, int token) {
+    if (drafts.Enabled()) drafts.Draw(ws, layer, token);
+    if (hooks.layerBuilt) hooks.layerBuilt(layer);
+  };
+  steps.deliver = [&](const BitLayer& layer, int token) {
     ShowStatus(hooks, LayerProgressText(layer.LayerZ(), lastLayer));
-    DrawLayerViewsFast(ws, layer, pictures);
+    if (drafts.Enabled()) {
+      drafts.LayOver(token);
+    } else {
+      DrawLayerViewsFast(ws, layer, pictures);
+    }
     return !hooks.layerDone || hooks.layerDone(layer);
   };
   const int delivered = RunLayerPipeline(ws, lastLayer, threads, steps);

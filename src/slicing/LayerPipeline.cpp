@@ -24,11 +24,12 @@ namespace {
 // another layer, few enough that the tokens stay a small part of memory.
 constexpr int kLayersInFlightPerThread = 2;
 
-// What one layer needs on its way through: its number, the scratch it is
-// cut in and the finished cells.
+// What one layer needs on its way through: the layer's number, the scratch
+// it is cut in and the finished cells; the token keeps a number of its own.
 struct LayerToken {
-  explicit LayerToken(const LayerSource& source) : scratch(source) {}
+  LayerToken(const LayerSource& source, int tokenNumber) : number(tokenNumber), scratch(source) {}
 
+  const int number;
   int layerZ = 0;
   LayerScratch scratch;
   BitLayer layer;
@@ -43,7 +44,7 @@ class TokenPool {
   LayerToken* Take() {
     LayerToken* token = nullptr;
     if (free_.try_pop(token)) return token;
-    made_.push_back(std::make_unique<LayerToken>(source_));
+    made_.push_back(std::make_unique<LayerToken>(source_, static_cast<int>(made_.size())));
     return made_.back().get();
   }
   void Give(LayerToken* token) { free_.push(token); }
@@ -54,18 +55,22 @@ class TokenPool {
   tbb::concurrent_queue<LayerToken*> free_;
 };
 
+}  // namespace
+
 // More threads than cores would only take turns on them.
-int ThreadCount(int threads) {
+int PipelineThreads(int threads) {
   const int cores = tbb::info::default_concurrency();
   return threads > 0 ? std::min(threads, cores) : cores;
 }
 
-}  // namespace
+int LayersInFlight(int lastLayer, int threads) {
+  return std::max(1, std::min(lastLayer, PipelineThreads(threads) * kLayersInFlightPerThread));
+}
 
 int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, const LayerPipelineSteps& steps) {
   if (lastLayer < 1) return 0;
-  const int threadCount = ThreadCount(threads);
-  const auto tokens = static_cast<std::size_t>(std::min(lastLayer, threadCount * kLayersInFlightPerThread));
+  const int threadCount = PipelineThreads(threads);
+  const auto tokens = static_cast<std::size_t>(LayersInFlight(lastLayer, threads));
   const LayerSource source(ws);
   TokenPool pool(source);
   std::atomic<bool> stopped{false};
@@ -85,13 +90,13 @@ int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, const Laye
   const auto cutLayer = [&](LayerToken* token) {
     if (stopped.load()) return token;
     BuildLayerFast(source, token->layerZ, token->scratch, token->layer);
-    if (steps.cut) steps.cut(token->layer);
+    if (steps.cut) steps.cut(token->layer, token->number);
     return token;
   };
   const auto deliverLayer = [&](LayerToken* token) {
     if (!stopped.load()) {
       delivered = token->layerZ;
-      if (!steps.deliver(token->layer)) stopped.store(true);
+      if (!steps.deliver(token->layer, token->number)) stopped.store(true);
     }
     pool.Give(token);
   };

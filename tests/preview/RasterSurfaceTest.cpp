@@ -420,5 +420,61 @@ TEST(RasterSurface, RefreshTellsTheObserver) {
   EXPECT_EQ(refreshes, 2);
 }
 
+// Points and lines of fixed-seed places and colours, black and white among
+// them, some beyond the edges.
+void DrawScribbles(RasterSurface& surface, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> place(-3.0f, 23.0f);
+  const Colour colours[] = {0x000000, 0xFFFFFF, 0x123456, kInk};
+  for (int i = 0; i < 40; ++i) {
+    const Colour colour = colours[random() % 4];
+    if (i % 3 == 0) {
+      surface.Line(place(random), place(random), place(random), place(random), colour);
+    } else {
+      surface.PSet(place(random), place(random), colour);
+    }
+  }
+}
+
+// What the build draws ahead on a draft, laid over in order, is what
+// drawing on the surface itself in that order gives; black and white are
+// drawn pixels like any other.
+TEST(RasterSurface, ADraftLaidOverEqualsDrawingInOrder) {
+  RasterSurface direct(23, 17);
+  direct.Scale(0, 20, 20, 0);
+  RasterSurface layered = direct;
+  DrawScribbles(direct, 1);
+  DrawScribbles(layered, 1);
+  RasterSurface draft = layered;
+  for (std::uint32_t seed : {2u, 3u, 4u}) {
+    DrawScribbles(direct, seed);
+    draft.MakeSeeThrough();
+    DrawScribbles(draft, seed);
+    layered.LayOver(draft);
+  }
+  EXPECT_EQ(layered.Pixels(), direct.Pixels());
+  draft.MakeSeeThrough();
+  layered.LayOver(draft);
+  EXPECT_EQ(layered.Pixels(), direct.Pixels()) << "a draft that drew nothing changes nothing";
+}
+
+TEST(RasterSurface, ImagesCopyAndSwapButScalesStay) {
+  RasterSurface first(10, 10), second(10, 10);
+  first.Scale(0, 0, 10, 10);
+  second.Scale(0, 0, 100, 100);
+  first.PSet(2.5f, 2.5f, kInk);
+  second.Cls();
+  first.SwapImage(second);
+  EXPECT_EQ(InkedPixels(first), PixelSet{});
+  EXPECT_EQ(InkedPixels(second), (PixelSet{{2, 2}}));
+  second.PSet(55.0f, 55.0f, kInk);
+  first.CopyImage(second);
+  EXPECT_EQ(InkedPixels(first), (PixelSet{{2, 2}, {5, 5}}));
+  first.PSet(75.0f, 75.0f, kInk);
+  EXPECT_EQ(InkedPixels(first), (PixelSet{{2, 2}, {5, 5}})) << "still the first's scale";
+  first.PSet(7.5f, 7.5f, kInk);
+  EXPECT_EQ(InkedPixels(first), (PixelSet{{2, 2}, {5, 5}, {7, 7}}));
+}
+
 }  // namespace
 }  // namespace stlprep

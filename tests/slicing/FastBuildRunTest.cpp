@@ -19,6 +19,7 @@
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "preview/RecordingSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "support/Shapes.h"
@@ -214,6 +215,33 @@ TEST(FastBuildRun, RefusesWhatTheReferenceRefuses) {
   fast.Build({BuildMethod::Fast, 4});
   EXPECT_EQ(fast.result.end, BuildEnd::Refused);
   ExpectSameBuild(reference, fast);
+}
+
+// On surfaces other than pixel buffers the views cannot be drawn ahead: on
+// any number of threads they get the same calls in the same order.
+TEST(FastBuildRun, OtherSurfacesGetTheSameCallsOnAnyNumberOfThreads) {
+  struct Journal {
+    RecordingSurface top, layer, wire, pile;
+    std::vector<std::string> statuses;
+  };
+  const auto record = [](int threads, Journal& journal) {
+    Workspace ws;
+    testing::PutMesh(ws, MakeSphere({0, 0, 0}, 5, 24, 48));
+    ws.ResX = ws.ResY = ws.ResZ = "40";
+    FitZone(ws);
+    BuildHooks hooks;
+    hooks.status = [&journal](const std::string& text) { journal.statuses.push_back(text); };
+    RunBuild(ws, Pictures{journal.top, journal.layer, journal.wire, journal.pile}, hooks,
+             {BuildMethod::Fast, threads});
+  };
+  Journal one, many;
+  record(1, one);
+  record(16, many);
+  EXPECT_EQ(many.statuses, one.statuses);
+  EXPECT_FALSE(one.layer.Calls().empty());
+  EXPECT_TRUE(many.layer.Calls() == one.layer.Calls());
+  EXPECT_TRUE(many.pile.Calls() == one.pile.Calls());
+  EXPECT_TRUE(many.top.Calls().empty() && many.wire.Calls().empty());
 }
 
 }  // namespace
