@@ -1,13 +1,14 @@
-// Runs of points on the pixel surface: a run whose points lie closer together
-// than pixels is drawn as stretches of whole pixels, found from where it
-// crosses from one pixel row (or column) to the next; a sparse run point by
-// point, each as PSet maps it.
+// Runs of points on the pixel surface: a run on a lattice reads its cells
+// from the surface's tables, any other is mapped as PSet maps it; a dense run
+// is drawn as stretches of whole pixels, a sparse one point by point.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "preview/RasterSurface.h"
 
@@ -94,28 +95,64 @@ struct RunAxis {
   }
 };
 
+// The latest stretch written in a pixel row during one call: pixels
+// from..to all hold `pixel` (nothing is known when from > to). Rows of a
+// layer's cells land on the same pixel rows again and again; a stretch that
+// lies within the latest one in its row, in the same colour, changes nothing.
+struct RowWrite {
+  std::int64_t from = 1, to = 0;
+  std::uint32_t pixel = 0;
+};
+
 // What a run needs of the surface, read once, so that the stores do not make
 // the compiler read the surface's members again.
 struct RunCanvas {
   std::uint32_t* pixels;
   std::int64_t width, height;
   std::uint32_t pixel;
+  RowWrite* rowWrites;  // one per pixel row
 
+  // A point on its own, leaving the rows' latest stretches as they were:
+  // Forget them for the rows such points went to.
   void Set(std::int64_t column, std::int64_t row) const {
     if (column >= 0 && column < width && row >= 0 && row < height) pixels[row * width + column] = pixel;
+  }
+  void Forget(std::int64_t firstRow, std::int64_t lastRow) const {
+    const std::int64_t from = std::max<std::int64_t>(std::min(firstRow, lastRow), 0);
+    const std::int64_t to = std::min<std::int64_t>(std::max(firstRow, lastRow), height - 1);
+    for (std::int64_t row = from; row <= to; ++row) rowWrites[row] = {};
   }
   // Pixels first..last (either order) of one row or one column.
   void RowStretch(std::int64_t row, std::int64_t first, std::int64_t last) const {
     if (row < 0 || row >= height) return;
     const std::int64_t from = std::max<std::int64_t>(std::min(first, last), 0);
     const std::int64_t to = std::min<std::int64_t>(std::max(first, last), width - 1);
-    if (from <= to) std::fill(pixels + row * width + from, pixels + row * width + to + 1, pixel);
+    if (from <= to) Paint(row, from, to);
   }
   void ColumnStretch(std::int64_t column, std::int64_t first, std::int64_t last) const {
     if (column < 0 || column >= width) return;
     const std::int64_t from = std::max<std::int64_t>(std::min(first, last), 0);
     const std::int64_t to = std::min<std::int64_t>(std::max(first, last), height - 1);
-    for (std::int64_t row = from; row <= to; ++row) pixels[row * width + column] = pixel;
+    for (std::int64_t row = from; row <= to; ++row) Paint(row, column, column);
+  }
+
+ private:
+  // Pixels from..to of a row, within the surface; only those the row's latest
+  // stretch does not already hold in this colour are stored.
+  void Paint(std::int64_t row, std::int64_t from, std::int64_t to) const {
+    RowWrite& latest = rowWrites[row];
+    std::uint32_t* const line = pixels + row * width;
+    const bool joins =
+        latest.pixel == pixel && latest.from <= latest.to && from <= latest.to + 1 && to >= latest.from - 1;
+    if (!joins) {
+      std::fill(line + from, line + to + 1, pixel);
+      latest = {from, to, pixel};
+      return;
+    }
+    if (from < latest.from) std::fill(line + from, line + latest.from, pixel);
+    if (to > latest.to) std::fill(line + latest.to + 1, line + to + 1, pixel);
+    latest.from = std::min(latest.from, from);
+    latest.to = std::max(latest.to, to);
   }
 };
 
@@ -157,13 +194,98 @@ void DrawDenseRun(const RunCanvas& canvas, const RunAxis& across, const RunAxis&
   }
 }
 
+// One axis of a run as the lattice walk reads it: a cell that stays, or the
+// table's cells from the run's first point on, read in the run's direction.
+// A plain pointer, so that storing a pixel does not make the compiler fetch
+// the table's address again.
+struct LatticeWalk {
+  const std::int32_t* cell;  // none when the axis stays put
+  std::int32_t steadyCell;
+  std::ptrdiff_t direction;
+  LatticeRun placed;
+
+  std::int32_t CellAt(std::int64_t k) const { return cell ? cell[direction * k] : steadyCell; }
+};
+
+std::optional<LatticeWalk> WalkOf(PointLattice& table, const RunAxis& axis, std::int64_t count, int pixels) {
+  if (axis.step == 0) return LatticeWalk{nullptr, CellOrEdge(axis.At(0), pixels), 1, {}};
+  const std::optional<LatticeRun> placed =
+      PlaceOnLattice(table, axis.start, axis.step, count, axis.origin, axis.perUnit, pixels);
+  if (!placed) return std::nullopt;
+  return LatticeWalk{placed->cells, 0, placed->direction, *placed};
+}
+
+// A dense run cell by cell along its slow axis, as DrawDenseRun does, each
+// stretch's end read from the table: where the run's points leave the
+// cell, which does not depend on the stretch before.
+void DrawDenseLatticeRun(const RunCanvas& canvas, const PointLattice& slowTable, const LatticeWalk& slow,
+                         const LatticeWalk& fast, std::int64_t count, bool byRows) {
+  const std::int32_t firstCell = slow.CellAt(0), lastCell = slow.CellAt(count - 1);
+  const std::int32_t cellStep = lastCell >= firstCell ? 1 : -1;
+  std::int64_t start = 0;
+  for (std::int32_t cell = firstCell;; cell += cellStep) {
+    const std::int64_t end = cell == lastCell ? count : PointAfterCell(slowTable, slow.placed, cell);
+    if (byRows) {
+      canvas.RowStretch(cell, fast.CellAt(start), fast.CellAt(end - 1));
+    } else {
+      canvas.ColumnStretch(cell, fast.CellAt(start), fast.CellAt(end - 1));
+    }
+    if (cell == lastCell) return;
+    start = end;
+  }
+}
+
+// Kept apart from the stretch walks, so that its loop holds the surface and
+// the tables in registers.
+[[gnu::noinline]] void SetEachPoint(const RunCanvas& canvas, const LatticeWalk& across,
+                                    const LatticeWalk& down, std::int64_t count) {
+  const RunCanvas local = canvas;
+  const LatticeWalk x = across, y = down;
+  for (std::int64_t k = 0; k < count; ++k) local.Set(x.CellAt(k), y.CellAt(k));
+  local.Forget(y.CellAt(0), y.CellAt(count - 1));
+}
+
+// A run on a lattice along both axes (or staying put along one): a dense run
+// stretch by stretch, a sparse one, whose points lie at least half a pixel
+// apart along one axis and so share pixels with few neighbours, point by
+// point.
+void DrawLatticeRun(const RunCanvas& canvas, const RunAxis& across, const RunAxis& down,
+                    const PointLattice& columns, const PointLattice& rows, const LatticeWalk& acrossWalk,
+                    const LatticeWalk& downWalk, std::int64_t count) {
+  const double acrossMove = std::fabs(across.PixelsPerPoint()), downMove = std::fabs(down.PixelsPerPoint());
+  const bool byRows = downMove <= acrossMove;
+  if (std::max(acrossMove, downMove) > 0.5) {
+    SetEachPoint(canvas, acrossWalk, downWalk, count);
+  } else if (byRows && downWalk.cell == nullptr) {
+    canvas.RowStretch(downWalk.steadyCell, acrossWalk.CellAt(0), acrossWalk.CellAt(count - 1));
+  } else if (!byRows && acrossWalk.cell == nullptr) {
+    canvas.ColumnStretch(acrossWalk.steadyCell, downWalk.CellAt(0), downWalk.CellAt(count - 1));
+  } else if (byRows) {
+    DrawDenseLatticeRun(canvas, rows, downWalk, acrossWalk, count, true);
+  } else {
+    DrawDenseLatticeRun(canvas, columns, acrossWalk, downWalk, count, false);
+  }
+}
+
 }  // namespace
 
 void RasterSurface::PointRuns(std::span<const PointRun> runs) {
+  std::vector<RowWrite> rowWrites(static_cast<std::size_t>(height_));
   for (const PointRun& run : runs) {
     if (run.count <= 0) continue;
     const RunAxis across{run.x, run.stepX, map_.left, map_.columnsPerUnit};
     const RunAxis down{run.y, run.stepY, map_.top, map_.rowsPerUnit};
+    const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits),
+                           rowWrites.data()};
+    // On a lattice every cell comes from a table that stays within bounds,
+    // whatever the points' size.
+    const std::optional<LatticeWalk> latticeAcross = WalkOf(runColumns_, across, run.count, width_);
+    const std::optional<LatticeWalk> latticeDown =
+        latticeAcross ? WalkOf(runRows_, down, run.count, height_) : std::nullopt;
+    if (latticeAcross && latticeDown) {
+      DrawLatticeRun(canvas, across, down, runColumns_, runRows_, *latticeAcross, *latticeDown, run.count);
+      continue;
+    }
     const std::int64_t last = run.count - 1;
     const bool near = IsNear(run.x + last * static_cast<double>(run.stepX)) &&
                       IsNear(run.y + last * static_cast<double>(run.stepY)) && IsNear(run.x) &&
@@ -171,9 +293,9 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
                       IsNear(down.At(0)) && IsNear(down.At(last));
     if (!near) {
       DrawingSurface::PointRuns({&run, 1});
+      canvas.Forget(0, height_ - 1);
       continue;
     }
-    const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits)};
     const bool dense = std::fabs(across.PixelsPerPoint()) <= kDenseStep &&
                        std::fabs(down.PixelsPerPoint()) <= kDenseStep &&
                        across.RoundsFinerThanAStep(run.count) && down.RoundsFinerThanAStep(run.count);
@@ -181,6 +303,7 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
       DrawDenseRun(canvas, across, down, run.count);
     } else {
       for (std::int64_t k = 0; k < run.count; ++k) canvas.Set(across.CellAt(k), down.CellAt(k));
+      canvas.Forget(down.CellAt(0), down.CellAt(run.count - 1));
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "preview/DrawingSurface.h"
+#include "preview/PointLattice.h"
 #include "preview/ShortLines.h"
 
 namespace stlprep {
@@ -35,7 +36,8 @@ class RasterSurface : public DrawingSurface {
   void PSet(float x, float y, Colour colour) override;
   void Line(float x1, float y1, float x2, float y2, Colour colour) override;
   void Outlines(std::span<const Triangle> triangles, Colour colour) override;
-  // Each run a pixel at a time, not a point at a time (RasterPointRuns.cpp).
+  // Each run by whole pixels and stretches of them, not point by point: the
+  // cost follows the pixels a run covers (RasterPointRuns.cpp).
   void PointRuns(std::span<const PointRun> runs) override;
   void Refresh() override;
 
@@ -60,6 +62,8 @@ class RasterSurface : public DrawingSurface {
   // Trades images with a surface of the same size, in no time; scales and
   // observers stay.
   void SwapImage(RasterSurface& other);
+  // How user points land on pixels under the rectangle of the last Scale.
+  const PixelMap& Mapping() const { return map_; }
 
   // Called on Refresh, so the window can show the image at once.
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
@@ -73,6 +77,8 @@ class RasterSurface : public DrawingSurface {
   std::vector<std::uint32_t> pixels_;
   ShortLines shortLines_;
   std::function<void()> refreshObserver_;
+  // Runs of points on evenly spaced places, along x and along y.
+  PointLattice runColumns_, runRows_;
 };
 
 }  // namespace stlprep

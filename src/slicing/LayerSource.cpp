@@ -3,7 +3,6 @@
 #include "slicing/LayerSource.h"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -24,6 +23,21 @@ int LastLayerOf(double maxZ) {
   return static_cast<int>(std::fmin(std::floor(maxZ), INT_MAX - 1));
 }
 
+// The first whole number at or above v and the last at or below it, cut to
+// low..high: within that range the truncation is exact, so no library call.
+int CeilWithin(double v, int low, int high) {
+  if (!(v > low)) return low;
+  if (!(v < high)) return high;
+  const int truncated = static_cast<int>(v);
+  return truncated + (truncated < v ? 1 : 0);
+}
+int FloorWithin(double v, int low, int high) {
+  if (!(v > low)) return low;
+  if (!(v < high)) return high;
+  const int truncated = static_cast<int>(v);
+  return truncated - (truncated > v ? 1 : 0);
+}
+
 // A layer plane z = L meets a facet unless all three corners lie above it or
 // all below. With whole-number planes that is ceil(lowest)..floor(highest); a
 // corner of no height (NaN) is neither above nor below any plane.
@@ -35,17 +49,18 @@ void SetLayerRange(SourceFacet& facet, int lastLayer) {
     return;
   }
   const double lowest = std::min({z[0], z[1], z[2]}), highest = std::max({z[0], z[1], z[2]});
-  facet.firstLayer = static_cast<std::int32_t>(std::clamp(std::ceil(lowest), 1.0, lastLayer + 1.0));
-  facet.lastLayer =
-      static_cast<std::int32_t>(std::clamp(std::floor(highest), 0.0, static_cast<double>(lastLayer)));
+  facet.firstLayer = CeilWithin(lowest, 1, lastLayer + 1);
+  facet.lastLayer = FloorWithin(highest, 0, lastLayer);
 }
 
+// The corners come side by side from the table, X, Y, Z of each in turn.
 SourceFacet ReadFacet(const Workspace& ws, int facet, int lastLayer) {
   SourceFacet read{};
+  const float* corners = ws.FacetVertices(facet);
   for (int k = 0; k < 3; ++k) {
-    read.x[k] = ws.Facets(facet, kFirstVertexRow + k, kX);
-    read.y[k] = ws.Facets(facet, kFirstVertexRow + k, kY);
-    read.z[k] = ws.Facets(facet, kFirstVertexRow + k, kZ);
+    read.x[k] = corners[3 * k];
+    read.y[k] = corners[3 * k + 1];
+    read.z[k] = corners[3 * k + 2];
   }
   const float normalX = ws.Facets(facet, kNormalRow, kX);
   read.normalSign = (normalX > 0) - (normalX < 0);
@@ -102,6 +117,7 @@ void FillBands(const std::vector<SourceFacet>& facets, int bandLayers, int bands
 LayerSource::LayerSource(const Workspace& ws)
     : lastLayer_(LastLayerOf(ws.MaxZ)), maxX_(ws.MaxX), maxY_(ws.MaxY) {
   const int lastFacet = std::min(ws.FacetCount, kMaxFacets);
+  facets_.reserve(static_cast<std::size_t>(std::max(lastFacet, 0)));
   for (int facet = 1; facet <= lastFacet; ++facet) {
     const SourceFacet read = ReadFacet(ws, facet, lastLayer_);
     if (read.firstLayer <= read.lastLayer) facets_.push_back(read);
@@ -112,7 +128,7 @@ LayerSource::LayerSource(const Workspace& ws)
 }
 
 std::span<const std::int32_t> LayerSource::CandidatesOf(int layerZ) const {
-  assert(layerZ >= 1 && layerZ <= lastLayer_);
+  if (layerZ < 1 || layerZ > lastLayer_) return {};
   const int band = BandOf(layerZ, bandLayers_);
   return std::span<const std::int32_t>(bandFacets_)
       .subspan(static_cast<std::size_t>(bandStarts_[band]),

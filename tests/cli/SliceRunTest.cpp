@@ -330,7 +330,7 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
     int signal;
     std::size_t layersLeft;
   };
-  const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}};
+  const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}, {2, SIGHUP, 1}};
   // On many threads later layers are cut and encoded ahead of the stop; none
   // of them may be written.
   for (int threads : {1, 16})

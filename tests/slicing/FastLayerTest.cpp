@@ -303,6 +303,12 @@ TEST(FastLayer, ACutDependsOnlyOnTheSourceAndTheLayer) {
     EXPECT_TRUE(SameCells(reusedLayer, freshLayer)) << "layer " << layerZ;
     EXPECT_GT(freshLayer.Count(), 0) << "layer " << layerZ;
   }
+  // Planes the build never cuts give empty layers, whatever reaches them.
+  for (int layerZ : {0, -5, source.LastLayer() + 1}) {
+    BuildLayerFast(source, layerZ, reused, reusedLayer);
+    EXPECT_EQ(reusedLayer.Count(), 0) << "layer " << layerZ;
+    EXPECT_EQ(reusedLayer.LayerZ(), layerZ);
+  }
 }
 
 }  // namespace
