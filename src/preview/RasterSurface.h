@@ -54,11 +54,13 @@ class RasterSurface : public DrawingSurface {
     pixels_ = from.pixels_;
   }
   // For drawing ahead on another thread and laying the result over later:
-  // every pixel becomes see-through, a value no drawing leaves.
-  void MakeSeeThrough();
-  // Takes each pixel that `draft`, of the same size, has drawn since it was
-  // made see-through; the other pixels stay as they are.
-  void LayOver(const RasterSurface& draft);
+  // the pixels of rows firstRow..lastRow (cut to the surface) become
+  // see-through, a value no drawing leaves.
+  void MakeSeeThrough(int firstRow, int lastRow);
+  // Takes each pixel of rows firstRow..lastRow (cut to the surface) that
+  // `draft`, of the same size, has drawn since those rows were made
+  // see-through; the other pixels stay as they are.
+  void LayOver(const RasterSurface& draft, int firstRow, int lastRow);
   // Trades images with a surface of the same size, in no time; scales and
   // observers stay.
   void SwapImage(RasterSurface& other);
@@ -69,6 +71,7 @@ class RasterSurface : public DrawingSurface {
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
 
  private:
+  std::pair<std::size_t, std::size_t> RowPixels(int firstRow, int lastRow) const;
   void SetUserRectangle(double x1, double y1, double x2, double y2);
 
   int width_;

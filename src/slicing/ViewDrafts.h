@@ -35,6 +35,7 @@ class ViewDrafts {
   struct Draft {
     RasterSurface layerView;
     RasterSurface pile;
+    int firstPileRow = 0, lastPileRow = -1;  // the rows its layer can draw on
   };
 
   RasterSurface* picture2_ = nullptr;

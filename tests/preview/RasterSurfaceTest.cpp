@@ -572,14 +572,29 @@ TEST(RasterSurface, ADraftLaidOverEqualsDrawingInOrder) {
   RasterSurface draft = layered;
   for (std::uint32_t seed : {2u, 3u, 4u}) {
     DrawScribbles(direct, seed);
-    draft.MakeSeeThrough();
+    draft.MakeSeeThrough(-5, 100);
     DrawScribbles(draft, seed);
-    layered.LayOver(draft);
+    layered.LayOver(draft, 0, 16);
   }
   EXPECT_EQ(layered.Pixels(), direct.Pixels());
-  draft.MakeSeeThrough();
-  layered.LayOver(draft);
+  draft.MakeSeeThrough(0, 16);
+  layered.LayOver(draft, -3, 40);
   EXPECT_EQ(layered.Pixels(), direct.Pixels()) << "a draft that drew nothing changes nothing";
+}
+
+// Only the rows given are made see-through and laid over; the rest of the
+// draft, whatever it holds, is never taken.
+TEST(RasterSurface, ADraftIsLaidOverOnlyInTheRowsGiven) {
+  RasterSurface picture(8, 6);
+  picture.Scale(0, 0, 8, 6);
+  RasterSurface draft = picture;
+  draft.PSet(1.5f, 0.5f, kInk);  // row 0, outside the rows below
+  draft.MakeSeeThrough(2, 3);
+  draft.PSet(2.5f, 2.5f, kInk);
+  draft.PSet(3.5f, 3.5f, kInk);
+  draft.PSet(4.5f, 4.5f, kInk);  // row 4: drawn, but not in the rows laid over
+  picture.LayOver(draft, 2, 3);
+  EXPECT_EQ(InkedPixels(picture), (PixelSet{{2, 2}, {3, 3}}));
 }
 
 TEST(RasterSurface, ImagesCopyAndSwapButScalesStay) {
