@@ -1,8 +1,9 @@
 // stlprep-slice run as a child process: on a 150000-facet closed sphere, the
-// time with and without writing layer images and the child's peak memory for
-// zones from R = 100 to R = 2000 (bounded by the tables plus one layer); on
-// spheres of 1.5 and 5 million facets, one layer's time and peak memory beside
-// an independent mesh tool (Debian's admesh) merely reading the same file.
+// time with and without writing layer images, on 8 threads, one and the
+// reference procedures, and the child's peak memory for zones from R = 100 to
+// R = 2000 (bounded by the tables plus the layers in flight); on spheres of 1.5
+// and 5 million facets, one layer's time and peak memory beside an independent
+// mesh tool (Debian's admesh) merely reading the same file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -85,16 +86,23 @@ ChildRun RunChild(std::vector<std::string> arguments) {
   return run;
 }
 
-// range(0): the resolution; range(1): 1 to write the layer images, 0 not to.
+// range(0): the resolution; range(1): 1 to write the layer images, 0 not
+// to; range(2): the threads of the fast build, 0 for --reference.
 void BM_SliceSphere(benchmark::State& state) {
   const std::string resolution = std::to_string(state.range(0));
   const bool writeLayers = state.range(1) != 0;
+  const int threads = static_cast<int>(state.range(2));
   const std::string output = testing::TempPath("slice-bench-out");
   ChildRun run;
   for (auto _ : state) {
     std::filesystem::remove_all(output);
     std::vector<std::string> arguments = {ToolPath(), "-q", "-r", resolution, SphereFile()};
     if (writeLayers) arguments.insert(arguments.end() - 1, {"-o", output});
+    if (threads > 0) {
+      arguments.insert(arguments.end() - 1, {"--threads", std::to_string(threads)});
+    } else {
+      arguments.insert(arguments.end() - 1, "--reference");
+    }
     run = RunChild(arguments);
     if (run.exitStatus != 0) {
       state.SkipWithError(("stlprep-slice failed: " + ToolPath()).c_str());
@@ -104,17 +112,21 @@ void BM_SliceSphere(benchmark::State& state) {
   }
   std::filesystem::remove_all(output);
   state.counters["peak_MiB"] = run.peakMegabytes;
-  state.SetLabel(writeLayers ? "with -o" : "without -o");
+  state.SetLabel(std::string(writeLayers ? "with -o" : "without -o") +
+                 (threads > 0 ? ", " + std::to_string(threads) + " threads" : ", reference"));
 }
 
 BENCHMARK(BM_SliceSphere)
-    ->ArgsProduct({{1000}, {0, 1}})
-    ->Args({100, 1})
-    ->Args({500, 1})
-    ->Args({2000, 1})
-    ->Iterations(1)
+    ->ArgNames({"R", "png", "threads"})
+    ->ArgsProduct({{2000}, {0, 1}, {8}})
+    ->Args({2000, 1, 1})
+    ->Args({1000, 1, 8})
+    ->Args({200, 1, 8})
+    ->Args({200, 1, 0})
+    ->Args({100, 1, 8})
+    ->Iterations(3)
     ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+    ->Unit(benchmark::kMillisecond);
 
 // Runs `arguments` once a round, timing the child and keeping its peak memory.
 void TimeChild(benchmark::State& state, const std::vector<std::string>& arguments) {

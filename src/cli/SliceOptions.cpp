@@ -34,15 +34,6 @@ std::optional<Transform> FindTransform(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<int> ViewScale(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxViewScale) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // Each Take puts one option's value into the options and returns the usage
 // error, or empty.
 
@@ -68,13 +59,23 @@ std::string TakeOutputFolder(SliceOptions& options, const std::string& value) {
   return {};
 }
 
-std::string TakeViewScale(SliceOptions& options, const std::string& value) {
-  std::optional<int> scale = ViewScale(value);
-  if (!scale) {
-    return "bad view scale \"" + value + "\": use a whole number from 1 to " + std::to_string(kMaxViewScale);
+// A whole number from 1 to `highest`, written as nothing else, into `target`.
+std::string TakeWholeNumber(int& target, const std::string& value, int highest, const std::string& what) {
+  int number = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() || number < 1 || number > highest) {
+    return "bad " + what + " \"" + value + "\": use a whole number from 1 to " + std::to_string(highest);
   }
-  options.viewScale = *scale;
+  target = number;
   return {};
+}
+
+std::string TakeViewScale(SliceOptions& options, const std::string& value) {
+  return TakeWholeNumber(options.viewScale, value, kMaxViewScale, "view scale");
+}
+
+std::string TakeThreads(SliceOptions& options, const std::string& value) {
+  return TakeWholeNumber(options.threads, value, kMaxThreads, "thread count");
 }
 
 TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const std::string&)) {
@@ -90,6 +91,8 @@ void DescribeOptions(CommandLine& line, SliceOptions& options) {
   line.Value("--view-scale", Into(options, TakeViewScale));
   line.Flag("--no-layers", options.layers, false);
   line.Flag("-q,--quiet", options.quiet);
+  line.Value("--threads", Into(options, TakeThreads));
+  line.Flag("--reference", options.reference);
 }
 
 // The combinations that make no sense on their own, checked once all is read.
@@ -157,6 +160,11 @@ Options:
       --no-layers      fit, transform and draw the views only: no layers are cut
                        and "layers" in the summary is empty
   -q, --quiet          no progress bar
+      --threads N      cut the layers and encode their images on N threads, a
+                       whole number from 1 to 1024; default every core
+      --reference      cut and draw the layers with the reference procedures, one
+                       after the other, to check the fast build against: the
+                       files are the same, only slower to come
   -h, --help           this text
       --version        the program's name and version
 
@@ -193,9 +201,9 @@ Exit status:
   0  success
   1  the reader refused the model (its message goes to standard error and
      nothing is written), or an output file could not be written
-  2  usage error: unknown option, missing value, bad resolution, transform or
-     view scale, no model or more than one, --views without --output,
-     --view-scale without --views
+  2  usage error: unknown option, missing value, bad resolution, transform,
+     view scale or thread count, no model or more than one, --views without
+     --output, --view-scale without --views
 )";
 }
 

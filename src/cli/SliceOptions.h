@@ -16,6 +16,7 @@ constexpr int kExitFailure = 1;  // the reader refused the file, or an output co
 constexpr int kExitUsage = 2;
 
 constexpr int kMaxViewScale = 16;
+constexpr int kMaxThreads = 1024;
 
 struct SliceOptions {
   std::string modelPath;
@@ -26,6 +27,8 @@ struct SliceOptions {
   int viewScale = 1;   // times the window's pixel sizes
   bool layers = true;  // false: fit, transforms and views only
   bool quiet = false;
+  int threads = 0;         // the fast build's threads; 0: every core
+  bool reference = false;  // cut and draw with the reference procedures
 };
 
 struct OptionsParse {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -20,7 +22,7 @@
 #include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
-#include "output/LayerBitmap.h"
+#include "output/LayerPng.h"
 #include "output/PngWriter.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
@@ -105,25 +107,59 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
+// Layer images encoded side by side as layers are cut, waiting to be
+// written in layer order.
+class EncodedImages {
+ public:
+  void Put(int layerZ, std::string png) {
+    std::lock_guard lock(mutex_);
+    images_[layerZ] = std::move(png);
+  }
+  std::string Take(int layerZ) {
+    std::lock_guard lock(mutex_);
+    auto image = images_.find(layerZ);
+    if (image == images_.end()) return {};
+    std::string png = std::move(image->second);
+    images_.erase(image);
+    return png;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int, std::string> images_;
+};
+
+BuildSettings SettingsOf(const SliceOptions& options) {
+  return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
+}
+
 // Cuts every layer; each finished layer is counted, written when there is a
 // folder, shown on the progress bar, and is the point where a stop is taken.
+// The images are encoded on the threads that cut the layers; only writing
+// them waits for the layer order.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
-  LayerBitmap bitmap(ws);
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   summary.layers.reserve(static_cast<std::size_t>(std::max(0.0, ws.MaxZ)));
+  const bool writeImages = !state.options.outputFolder.empty();
+  EncodedImages images;
   std::string writeError;
   BuildHooks hooks;
+  if (writeImages) {
+    hooks.layerBuilt = [&images](const BitLayer& layer) {
+      images.Put(layer.LayerZ(), EncodeLayerPng(layer));
+    };
+  }
   hooks.layerDone = [&](const BitLayer& layer) {
-    summary.layers.push_back(bitmap.Capture(layer));
-    if (!state.options.outputFolder.empty()) {
-      writeError = WriteGreyPng(state.OutputPath(LayerFileName(layer.LayerZ())), bitmap.Width(),
-                                bitmap.Height(), bitmap.Pixels());
+    summary.layers.push_back(layer.Count());
+    if (writeImages) {
+      writeError =
+          WriteEncodedPng(state.OutputPath(LayerFileName(layer.LayerZ())), images.Take(layer.LayerZ()));
       if (!writeError.empty()) return false;
     }
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
-  BuildResult result = RunBuild(ws, pictures, hooks);
+  BuildResult result = RunBuild(ws, pictures, hooks, SettingsOf(state.options));
   progress.Finish();
   if (!writeError.empty()) return state.Failed(writeError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);

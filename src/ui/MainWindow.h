@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "model/Transforms.h"
 #include "model/Workspace.h"
@@ -17,6 +18,7 @@ class QLineEdit;
 
 namespace stlprep {
 
+class BackgroundBuild;
 class OpenDialog;
 class ParallelPort;
 class StatusPanels;
@@ -37,7 +39,7 @@ class MainWindow : public QWidget {
 
   const Workspace& Session() const { return ws_; }
   QString StatusText() const;
-  bool IsBuilding() const { return building_; }
+  bool IsBuilding() const { return build_ != nullptr; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -56,11 +58,12 @@ class MainWindow : public QWidget {
   void OnTransform(Transform transform);
   void OnBuild();
   void OnStop();
+  void ShowBuildViews();
+  void OnBuildFinished();
 
   void FitAndShow();
   void RepaintPictures();
   void SetIdleControlsEnabled(bool enabled);
-  bool ContinueAfterLayer();
 
   Workspace ws_;
   RasterSurface picture1_{kPicture1Size.width, kPicture1Size.height};
@@ -77,9 +80,8 @@ class MainWindow : public QWidget {
   StatusPanels* status_ = nullptr;
   QList<QWidget*> idleOnlyControls_;  // disabled while a build runs
 
-  bool building_ = false;
-  bool stopRequested_ = false;
-  bool closeAfterBuild_ = false;
+  // The build running on worker threads, which own ws_ until it has finished.
+  std::unique_ptr<BackgroundBuild> build_;
 };
 
 }  // namespace stlprep

@@ -21,6 +21,8 @@ TEST(SliceOptions, ModelAloneGivesTheDefaults) {
   EXPECT_EQ(parse.options.viewScale, 1);
   EXPECT_TRUE(parse.options.layers);
   EXPECT_FALSE(parse.options.quiet);
+  EXPECT_EQ(parse.options.threads, 0) << "every core";
+  EXPECT_FALSE(parse.options.reference);
 }
 
 TEST(SliceOptions, ValuesAreTakenInEveryForm) {
@@ -69,6 +71,15 @@ TEST(SliceOptions, FlagsAndOutputOptions) {
   EXPECT_EQ(parse.options.outputFolder, "out");
   EXPECT_TRUE(parse.options.views);
   EXPECT_EQ(parse.options.viewScale, 3);
+}
+
+TEST(SliceOptions, ThreadsAndTheReferenceBuild) {
+  OptionsParse parse = Parse({"--threads", "3", "--reference", "m.stl"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  EXPECT_EQ(parse.options.threads, 3);
+  EXPECT_TRUE(parse.options.reference);
+  EXPECT_EQ(Parse({"--threads=1024", "m.stl"}).options.threads, 1024);
+  EXPECT_EQ(Parse({"--threads=1", "m.stl"}).options.threads, 1);
 }
 
 TEST(SliceOptions, DoubleDashEndsTheOptions) {
@@ -137,6 +148,13 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"-o", "d", "--views", "--view-scale", "0", "m.stl"}, "bad view scale"},
       {{"-o", "d", "--views", "--view-scale", "17", "m.stl"}, "bad view scale"},
       {{"-o", "d", "--views", "--view-scale", "2x", "m.stl"}, "bad view scale"},
+      {{"--threads", "0", "m.stl"}, "bad thread count \"0\""},
+      {{"--threads", "1025", "m.stl"}, "bad thread count"},
+      {{"--threads", "-2", "m.stl"}, "bad thread count"},
+      {{"--threads", "2.5", "m.stl"}, "bad thread count"},
+      {{"--threads=", "m.stl"}, "bad thread count"},
+      {{"m.stl", "--threads"}, "needs a value"},
+      {{"--reference=yes", "m.stl"}, "takes no value"},
   };
   for (const UsageCase& usage : cases) {
     SCOPED_TRACE(std::string(usage.errorPart));
@@ -151,7 +169,7 @@ TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
   for (std::string_view part :
        {"--resolution", "--transform", "--output", "--views", "--view-scale", "--no-layers", "--quiet",
         "mirror-x", "turn-z", "layer-0001.png", "summary.json", "top.png", "stack.png", "130", "143",
-        "needs --output", "--version"}) {
+        "needs --output", "--version", "--threads", "--reference"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

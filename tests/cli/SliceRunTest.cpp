@@ -331,24 +331,58 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
     std::size_t layersLeft;
   };
   const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}, {2, SIGHUP, 1}};
-  for (const StopCase& stop : cases) {
-    SCOPED_TRACE(stop.stopAtQuestion);
-    SliceOptions options;
-    options.modelPath = ModelFile("run-stop", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
-    options.resolution = "20";
-    options.outputFolder = FreshFolder("run-stop-out") + "/made";
-    options.views = true;
-    int questions = 0;
-    RunOutput run =
-        RunInProcess(options, [&] { return ++questions >= stop.stopAtQuestion ? stop.signal : 0; });
-    EXPECT_EQ(run.exitStatus, 128 + stop.signal);
-    std::set<std::string> names;
-    if (std::filesystem::exists(options.outputFolder)) names = FileNames(options.outputFolder);
-    std::set<std::string> expected;
-    for (std::size_t layer = 1; layer <= stop.layersLeft; ++layer)
-      expected.insert(LayerName(static_cast<int>(layer)));
-    EXPECT_EQ(names, expected) << "no summary, no views, no temporaries";
-    for (const std::string& name : names) EXPECT_TRUE(ReadPng(options.outputFolder + "/" + name).ok) << name;
+  // On many threads later layers are cut and encoded ahead of the stop; none
+  // of them may be written.
+  for (int threads : {1, 16})
+    for (const StopCase& stop : cases) {
+      SCOPED_TRACE(::testing::Message() << stop.stopAtQuestion << ", " << threads << " threads");
+      SliceOptions options;
+      options.modelPath = ModelFile("run-stop", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+      options.resolution = "20";
+      options.outputFolder = FreshFolder("run-stop-out") + "/made";
+      options.views = true;
+      options.threads = threads;
+      int questions = 0;
+      RunOutput run =
+          RunInProcess(options, [&] { return ++questions >= stop.stopAtQuestion ? stop.signal : 0; });
+      EXPECT_EQ(run.exitStatus, 128 + stop.signal);
+      std::set<std::string> names;
+      if (std::filesystem::exists(options.outputFolder)) names = FileNames(options.outputFolder);
+      std::set<std::string> expected;
+      for (std::size_t layer = 1; layer <= stop.layersLeft; ++layer)
+        expected.insert(LayerName(static_cast<int>(layer)));
+      EXPECT_EQ(names, expected) << "no summary, no views, no temporaries";
+      for (const std::string& name : names)
+        EXPECT_TRUE(ReadPng(options.outputFolder + "/" + name).ok) << name;
+    }
+}
+
+// The fast build on any number of threads and the reference procedures
+// write the same files, byte for byte.
+TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-methods", testing::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.resolution = "60";
+  options.transforms = {Transform::TurnX, Transform::MirrorZ};
+  options.views = true;
+  options.reference = true;
+  options.outputFolder = FreshFolder("run-methods-reference");
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  const std::set<std::string> names = FileNames(options.outputFolder);
+  ASSERT_EQ(names.size(), 60u + 5u) << "layers, views and the summary";
+  for (int threads : {1, 2, 16}) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads");
+    SliceOptions fast = options;
+    fast.reference = false;
+    fast.threads = threads;
+    fast.outputFolder = FreshFolder("run-methods-fast");
+    ASSERT_EQ(RunInProcess(fast).exitStatus, kExitSuccess);
+    ASSERT_EQ(FileNames(fast.outputFolder), names);
+    for (const std::string& name : names) {
+      EXPECT_EQ(ReadWholeFile(fast.outputFolder + "/" + name),
+                ReadWholeFile(options.outputFolder + "/" + name))
+          << name;
+    }
   }
 }
 

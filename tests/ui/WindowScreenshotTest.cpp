@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "BuildWait.h"
 #include "GivenPathDialog.h"
 #include "RecordedMessages.h"
 #include "preview/RasterSurface.h"
@@ -67,6 +68,8 @@ TEST(WindowScreenshot, ShowsTheBuiltSampleOnTheScreen) {
 
   window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+  testing::WaitForBuild(window);
+  ASSERT_FALSE(window.IsBuilding());
   ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
   ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
   SettleFor(300);
