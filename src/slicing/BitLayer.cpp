@@ -1,0 +1,71 @@
+// Bit rows of a layer: sizing without reallocation, runs set a word at a
+// time, the count by popcount, and the copies to and from FillGrid.
+#include "slicing/BitLayer.h"
+
+#include <algorithm>
+
+#include "model/Workspace.h"
+#include "slicing/GridBounds.h"
+
+namespace stlprep {
+namespace {
+
+// The bits of cells first..last of one word, 0 <= first <= last < 64.
+std::uint64_t WordRun(int first, int last) {
+  const std::uint64_t upTo =
+      last == BitLayer::kCellsPerWord - 1 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+  return upTo & (~std::uint64_t{0} << first);
+}
+
+}  // namespace
+
+void BitLayer::Reset(int layerZ, int columns, int rows) {
+  assert(columns >= 0 && rows >= 0);
+  layerZ_ = layerZ;
+  columns_ = columns;
+  rows_ = rows;
+  wordsPerRow_ = (columns + kCellsPerWord - 1) / kCellsPerWord;
+  const std::size_t words = static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(rows);
+  if (words_.size() < words) words_.resize(words);
+  std::fill_n(words_.begin(), words, 0);
+}
+
+void BitLayer::SetRun(int y, int firstX, int lastX) {
+  assert(firstX >= 0 && firstX <= lastX && lastX < columns_);
+  std::uint64_t* row = Row(y);
+  const int firstWord = firstX / kCellsPerWord, lastWord = lastX / kCellsPerWord;
+  const int first = firstX % kCellsPerWord, last = lastX % kCellsPerWord;
+  if (firstWord == lastWord) {
+    row[firstWord] |= WordRun(first, last);
+    return;
+  }
+  row[firstWord] |= WordRun(first, kCellsPerWord - 1);
+  std::fill(row + firstWord + 1, row + lastWord, ~std::uint64_t{0});
+  row[lastWord] |= WordRun(0, last);
+}
+
+std::int64_t BitLayer::Count() const {
+  std::int64_t filled = 0;
+  const std::size_t words = static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(rows_);
+  for (std::size_t i = 0; i < words; ++i) filled += std::popcount(words_[i]);
+  return filled;
+}
+
+void CopyFillGridTo(const Workspace& ws, BitLayer& layer) {
+  layer.Reset(ws.LayerZ, LastGridIndex(ws.MaxX) + 1, LastGridIndex(ws.MaxY) + 1);
+  for (int y = 0; y < layer.Rows(); ++y) {
+    for (int x = 0; x < layer.Columns(); ++x) {
+      if (ws.FillCell(x, y) == 1) layer.Set(x, y);
+    }
+  }
+}
+
+void CopyToFillGrid(const BitLayer& layer, Workspace& ws) {
+  assert(layer.Columns() <= kGridSize && layer.Rows() <= kGridSize);
+  ws.LayerZ = layer.LayerZ();
+  for (int y = 0; y < layer.Rows(); ++y) {
+    for (int x = 0; x < layer.Columns(); ++x) ws.FillCell(x, y) = layer.Cell(x, y) ? 1 : 0;
+  }
+}
+
+}  // namespace stlprep

@@ -1,0 +1,100 @@
+// One finished layer's filled cells as bit rows, 64 cells a word, and its
+// copies to and from the workspace's FillGrid.
+#pragma once
+
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace stlprep {
+
+class Workspace;
+
+// Cell (x, y) is bit x % 64 of word x / 64 of row y. Bits past Columns() in a
+// row's last word are always clear, so counts and runs never see them; code
+// that writes a row through Row() keeps them so.
+class BitLayer {
+ public:
+  static constexpr int kCellsPerWord = 64;
+
+  // An empty layer of columns x rows cells for the plane z = layerZ. Keeps
+  // its storage when it fits, so a layer built again and again allocates once.
+  void Reset(int layerZ, int columns, int rows);
+
+  int LayerZ() const { return layerZ_; }
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  int WordsPerRow() const { return wordsPerRow_; }
+
+  // Cells outside columns x rows are empty.
+  bool Cell(int x, int y) const {
+    if (x < 0 || x >= columns_ || y < 0 || y >= rows_) return false;
+    return (Row(y)[x / kCellsPerWord] >> (x % kCellsPerWord)) & 1;
+  }
+  void Set(int x, int y) {
+    assert(x >= 0 && x < columns_);
+    Row(y)[x / kCellsPerWord] |= std::uint64_t{1} << (x % kCellsPerWord);
+  }
+  // Fills cells firstX..lastX of row y, both included, all within the row.
+  void SetRun(int y, int firstX, int lastX);
+
+  std::uint64_t* Row(int y) { return words_.data() + RowStart(y); }
+  const std::uint64_t* Row(int y) const { return words_.data() + RowStart(y); }
+
+  // Filled cells of the whole layer.
+  std::int64_t Count() const;
+
+  // f(firstX, lastX) for each run of filled cells of row y, both ends
+  // included, from left to right.
+  template <class F>
+  void ForEachRun(int y, F f) const {
+    const std::uint64_t* row = Row(y);
+    for (int x = NextFilled(row, 0); x < columns_;) {
+      const int end = NextEmpty(row, x);
+      f(x, end - 1);
+      x = NextFilled(row, end);
+    }
+  }
+
+ private:
+  std::size_t RowStart(int y) const {
+    assert(y >= 0 && y < rows_);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(wordsPerRow_);
+  }
+  // The first filled (empty) cell at or after column x, or Columns() when
+  // there is none; x is 0..Columns().
+  int NextFilled(const std::uint64_t* row, int x) const { return NextWith(row, x, 0); }
+  int NextEmpty(const std::uint64_t* row, int x) const { return NextWith(row, x, ~std::uint64_t{0}); }
+  // The first cell at or after x whose bit differs from `flip`'s.
+  int NextWith(const std::uint64_t* row, int x, std::uint64_t flip) const {
+    if (x >= columns_) return columns_;
+    int word = x / kCellsPerWord;
+    std::uint64_t bits = (row[word] ^ flip) & (~std::uint64_t{0} << (x % kCellsPerWord));
+    while (bits == 0) {
+      if (++word == wordsPerRow_) return columns_;
+      bits = row[word] ^ flip;
+    }
+    const int found = word * kCellsPerWord + std::countr_zero(bits);
+    return found < columns_ ? found : columns_;
+  }
+
+  int layerZ_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  int wordsPerRow_ = 0;
+  std::vector<std::uint64_t> words_;
+};
+
+// The layer the reference build leaves in FillGrid: columns 0..MaxX and rows
+// 0..MaxY (cut to the grid), a cell filled where FillGrid holds 1, for the
+// plane ws.LayerZ. Nothing past that extent is read.
+void CopyFillGridTo(const Workspace& ws, BitLayer& layer);
+
+// Writes the layer's cells into FillGrid as 1 and 0 over its columns x rows
+// (which must lie within the grid) and sets ws.LayerZ to its plane, as the
+// reference build leaves the workspace; cells past that extent stay as they are.
+void CopyToFillGrid(const BitLayer& layer, Workspace& ws);
+
+}  // namespace stlprep
