@@ -32,9 +32,8 @@ struct Point {
   double x, y;
 };
 
-// Where the edge from the lone vertex a to vertex b meets the plane,
-// measured from a. The coordinate differences are single precision, as the
-// table's values give them; the rest is double and stays unrounded.
+// Where the edge from vertex a to vertex b meets the plane, measured from a. The coordinate differences are
+// single precision, as the table's values give them; the rest is double and stays unrounded.
 Point Crossing(const Vertex& a, const Vertex& b, int layerZ) {
   float dx = b.x - a.x;
   float dy = b.y - a.y;
@@ -60,11 +59,20 @@ bool MeetsPlane(const Workspace& ws, int layerZ) {
   return !(z1 > plane && z2 > plane && z3 > plane) && !(z1 < plane && z2 < plane && z3 < plane);
 }
 
+// A corner in the plane with the other two strictly on opposite sides: the
+// facet crosses the plane from that corner to its opposite edge. The crossing
+// is measured from the corner below, like every other crossing.
+void MarkCornerToOppositeEdge(Workspace& ws, int layerZ, const Vertex& corner, const Vertex& a, int sideA,
+                              const Vertex& b) {
+  const Point opposite = sideA < 0 ? Crossing(a, b, layerZ) : Crossing(b, a, layerZ);
+  MarkCrossing(ws, {corner.x, corner.y}, opposite);
+}
+
 // The first case that holds decides, in this order: the facet lies in the
-// plane; one of the edges 1-2, 2-3, 3-1 lies in it; vertex 1, 2 or 3 lies
-// alone on its side. The lone-vertex segments start on the edge towards
-// vertex 2 for vertex 1, towards vertex 1 for vertex 2 and towards vertex 2
-// for vertex 3; Lin steps its rows from the first end, so the order shows.
+// plane; one of the edges 1-2, 2-3, 3-1 lies in it; vertex 1, 2 or 3 lies in
+// the plane with the other two on opposite sides; vertex 1, 2 or 3 lies alone
+// on its side. Lin walks every sloped segment from its lower end, so which
+// end a case names first makes no difference.
 void MarkFacet(Workspace& ws, int layerZ) {
   Vertex v1 = FacetVertex(ws, ws.FacetIndex, 1);
   Vertex v2 = FacetVertex(ws, ws.FacetIndex, 2);
@@ -80,6 +88,12 @@ void MarkFacet(Workspace& ws, int layerZ) {
     MarkEdge(ws, v2, v3);
   } else if (s3 == 0 && s1 == 0) {
     MarkEdge(ws, v3, v1);
+  } else if (s1 == 0 && s2 == -s3) {
+    MarkCornerToOppositeEdge(ws, layerZ, v1, v2, s2, v3);
+  } else if (s2 == 0 && s3 == -s1) {
+    MarkCornerToOppositeEdge(ws, layerZ, v2, v3, s3, v1);
+  } else if (s3 == 0 && s1 == -s2) {
+    MarkCornerToOppositeEdge(ws, layerZ, v3, v1, s1, v2);
   } else if (s1 != s3 && s1 != s2) {
     MarkCrossing(ws, Crossing(v1, v2, layerZ), Crossing(v1, v3, layerZ));
   } else if (s2 != s1 && s2 != s3) {

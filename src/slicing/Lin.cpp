@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "model/Workspace.h"
 
@@ -35,7 +36,7 @@ void AddMark(Workspace& ws, double roundedColumn, double roundedRow, int delta) 
 // Ties to the even cell (default rounding mode).
 double RoundToCell(double v) { return std::nearbyint(v); }
 
-// Ties go to the row above: a segment whose first end lies exactly between
+// Ties go to the row above: a segment whose lower end lies exactly between
 // two rows then steps through consecutive rows instead of every other one.
 double RoundStepRow(double yy) { return std::floor(yy + 0.5); }
 
@@ -50,20 +51,30 @@ void MarkAlongRow(Workspace& ws, double x1, double y1, double x2, double y2) {
   AddMark(ws, RoundToCell(x2), RoundToCell(y2), -firstMark);
 }
 
-// Steps of a sloped segment that come before the grid in the stepping
-// direction can mark nothing; they are skipped in one jump, and the walk ends
-// once it has left the grid, so a segment reaching far outside costs no more
-// than one crossing of the grid. Within the grid yy moves by exactly one per
-// step, from y1, while it has not passed y2.
+// A sloped segment is walked from its end with the smaller y to the one with
+// the larger y, whichever end the caller gives first: two facets that meet at
+// a crossing then mark the row of that crossing alike, and the result does not
+// depend on the order of a facet's corners in the file.
+//
+// Steps that come before the grid can mark nothing; they are skipped in one
+// jump, and the walk ends once it has left the grid, so a segment reaching far
+// outside costs no more than one crossing of the grid. Within the grid each
+// step adds one to yy in double precision, yy += 1, while yy has not passed
+// the upper end. That running sum is what the rows and columns are taken
+// from, not y1 + k: once yy passes a power of two the sum can lose a last bit
+// that y1 + k would keep, and every other way of cutting a layer has to give
+// the same marks as this walk.
 void MarkSloped(Workspace& ws, double x1, double y1, double x2, double y2) {
+  if (y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
   const int normalSign = NormalSign(ws);
-  const double step = y2 > y1 ? 1 : -1;
   const double firstRowEdge = -1;
   const double lastRowEdge = kGridSize;
   double yy = y1;
-  if (step > 0 && yy < firstRowEdge) yy += std::ceil(firstRowEdge - yy);
-  if (step < 0 && yy > lastRowEdge) yy -= std::ceil(yy - lastRowEdge);
-  for (; step > 0 ? (yy <= y2 && yy <= lastRowEdge) : (yy >= y2 && yy >= firstRowEdge); yy += step) {
+  if (yy < firstRowEdge) yy += std::ceil(firstRowEdge - yy);
+  for (; yy <= y2 && yy <= lastRowEdge; yy += 1) {
     double xx = ((yy - y1) * (x2 - x1)) / (y2 - y1) + x1;
     AddMark(ws, RoundToCell(xx), RoundStepRow(yy), normalSign);
   }

@@ -10,15 +10,17 @@ class Workspace;
 // ws.FacetIndex, so it is called from inside Layerize's facet loop.
 //
 // A segment along a row (y1 == y2 exactly) puts -1 into the cell of its left
-// end and +1 into the cell of its right end. Any other segment steps from
-// (x1, y1) towards y2 one row at a time, floor(|y2 - y1|) + 1 steps, and adds
-// the sign of the facet's normal X (-1, 0, +1) to the cell it is in at each
-// step: negative where the solid begins along the row, positive where it ends.
+// end and +1 into the cell of its right end. Any other segment steps from its
+// end with the smaller y towards the larger one row at a time,
+// floor(|y2 - y1|) + 1 steps, and adds the sign of the facet's normal X
+// (-1, 0, +1) to the cell it is in at each step: negative where the solid
+// begins along the row, positive where it ends. Either way the order in which
+// the two ends are given makes no difference.
 //
 // Columns round to the nearest cell with ties to the even one. The row of a
-// sloped step rounds ties upwards, so a segment starting exactly between two
-// rows still marks consecutive rows; the row of a segment along a row rounds
-// ties to even like every other value.
+// sloped step rounds ties upwards, so a segment whose lower end lies exactly
+// between two rows still marks consecutive rows; the row of a segment along a
+// row rounds ties to even like every other value.
 //
 // A mark whose cell lies outside the grid, or whose position is not finite,
 // is dropped; a cell's sum saturates at the 16-bit range instead of wrapping.

@@ -1,5 +1,5 @@
 // Layer contour extraction: which facets mark the plane and how (the order of
-// the seven cases, the end-point order of the lone-vertex rows), and which
+// the cases, segments walked alike whatever the corner order), and which
 // cells each layer clears first.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,10 +82,14 @@ TEST(Layerize, CrossingFacetsMarkTheirSegment) {
        {Facet(kFacingLeft, {0, 0, 0}, {4, 8, 2}, {8, 0, 4})},
        2,
        ColumnMarks(4, 0, 8, -1)},
-      {"vertex 1 in the plane, the others on opposite sides: both ends are V1",
+      {"vertex 1 in the plane, the others on opposite sides: from V1 to edge 2-3",
        {Facet(kFacingLeft, {4, 8, 2}, {0, 0, 0}, {8, 0, 4})},
        2,
-       {}},
+       ColumnMarks(4, 0, 8, -1)},
+      {"vertex 3 in the plane, vertex 1 above: from V3 to edge 1-2",
+       {Facet(kFacingLeft, {8, 0, 4}, {0, 0, 0}, {4, 8, 2})},
+       2,
+       ColumnMarks(4, 0, 8, -1)},
       {"touching the plane at one vertex", {Facet(kFacingLeft, {4, 8, 2}, {0, 0, 3}, {8, 0, 4})}, 2, {}},
       {"wholly above", {Facet(kFacingLeft, v1, v2, v3)}, -1, {}},
       {"wholly below", {Facet(kFacingLeft, v1, v2, v3)}, 5, {}},
@@ -106,18 +110,20 @@ TEST(Layerize, EdgeDifferencesAreSinglePrecision) {
 
 // The lone vertex at (10, 10) and its two neighbours put the crossing points
 // at about (10, 10.4) and (11, 12.6). Stepped from 10.4 the rows are 10, 11,
-// 12; from 12.6 they would be 13, 12, 11. The first end lies on the edge
-// towards vertex 2 for vertex 1, towards vertex 1 for vertex 2 and towards
-// vertex 2 for vertex 3.
-TEST(Layerize, LoneVertexSegmentsStartOnTheirFirstEdge) {
-  const std::vector<GridCell> fromFirstEdge = {{10, 10, -1}, {10, 11, -1}, {11, 12, -1}};
+// 12; from 12.6 they would be 13, 12, 11. Whichever vertex is alone and
+// whichever neighbour comes first, the segment is walked from its lower end.
+TEST(Layerize, LoneVertexSegmentsAreWalkedFromTheirLowerEnd) {
+  const std::vector<GridCell> fromLowerEnd = {{10, 10, -1}, {10, 11, -1}, {11, 12, -1}};
   for (float loneZ : {0.0f, 4.0f}) {
     const float otherZ = 4 - loneZ;
     const Vec3 lone{10, 10, loneZ}, first{10, 10.8f, otherZ}, second{12, 15.2f, otherZ};
     const LayerCase cases[] = {
-        {"vertex 1 alone", {Facet(kFacingLeft, lone, first, second)}, 2, fromFirstEdge},
-        {"vertex 2 alone", {Facet(kFacingLeft, first, lone, second)}, 2, fromFirstEdge},
-        {"vertex 3 alone", {Facet(kFacingLeft, second, first, lone)}, 2, fromFirstEdge},
+        {"vertex 1 alone", {Facet(kFacingLeft, lone, first, second)}, 2, fromLowerEnd},
+        {"vertex 1 alone, neighbours swapped", {Facet(kFacingLeft, lone, second, first)}, 2, fromLowerEnd},
+        {"vertex 2 alone", {Facet(kFacingLeft, first, lone, second)}, 2, fromLowerEnd},
+        {"vertex 2 alone, neighbours swapped", {Facet(kFacingLeft, second, lone, first)}, 2, fromLowerEnd},
+        {"vertex 3 alone", {Facet(kFacingLeft, second, first, lone)}, 2, fromLowerEnd},
+        {"vertex 3 alone, neighbours swapped", {Facet(kFacingLeft, first, second, lone)}, 2, fromLowerEnd},
     };
     SCOPED_TRACE(loneZ == 0 ? "lone vertex below" : "lone vertex above");
     for (const LayerCase& c : cases) ExpectMarks(c);

@@ -1,5 +1,6 @@
 // The crossing rasterizer: which cells a segment marks and with what sign,
-// the consecutive rows of a segment starting between two rows, and the grid's
+// the walk from the lower end, the consecutive rows of a segment starting
+// between two rows, and the grid's
 // edges and 16-bit range.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,15 +64,20 @@ TEST(Lin, MarksTheCellsOfEachSegment) {
       // At yy = 1 the column is 1.5, which goes to the even 2.
       {"column ties go to the even cell", -1, {0, 0, 3, 2}, {{0, 0, -1}, {2, 1, -1}, {3, 2, -1}}},
       {"column 2.5 goes to 2", -1, {0, 0, 5, 2}, {{0, 0, -1}, {2, 1, -1}, {5, 2, -1}}},
-      {"rows from the first end, up", 1, {0, 10.4, 0, 12.6}, {{0, 10, 1}, {0, 11, 1}, {0, 12, 1}}},
-      {"rows from the first end, down", 1, {0, 12.6, 0, 10.4}, {{0, 13, 1}, {0, 12, 1}, {0, 11, 1}}},
+      {"rows from the lower end", 1, {0, 10.4, 0, 12.6}, {{0, 10, 1}, {0, 11, 1}, {0, 12, 1}}},
+      // From 12.6 downwards the rows would be 13, 12, 11.
+      {"upper end given first: still from the lower end",
+       1,
+       {0, 12.6, 0, 10.4},
+       {{0, 10, 1}, {0, 11, 1}, {0, 12, 1}}},
       // yy steps through 10.5, 11.5 and 12.5. Ties of a step's row go up, so
       // the rows are consecutive; to the even row they would be 10, 12, 12,
       // and the vertical cleanup would then wipe the lone marks of row 12.
       {"first end between rows", 1, {0, 10.5, 0, 12.5}, {{0, 11, 1}, {0, 12, 1}, {0, 13, 1}}},
-      {"the same going down", 1, {0, 12.5, 0, 10.5}, {{0, 13, 1}, {0, 12, 1}, {0, 11, 1}}},
+      {"the same given upper end first", 1, {0, 12.5, 0, 10.5}, {{0, 11, 1}, {0, 12, 1}, {0, 13, 1}}},
       {"ends less than a row apart: one mark", -1, {4.7, 3.2, 8.1, 3.9}, {{5, 3, -1}}},
-      {"a tiny slope is not a row: one mark at the first end", 1, {2, 7, 9, 7.000001}, {{2, 7, 1}}},
+      {"a tiny slope is not a row: one mark at the lower end", 1, {2, 7, 9, 7.000001}, {{2, 7, 1}}},
+      {"the same given upper end first", 1, {9, 7.000001, 2, 7}, {{2, 7, 1}}},
       {"a zero normal X marks nothing on a slope", 0, {1, 1, 6, 9}, {}},
       {"a negative zero normal X marks nothing either", -0.0f, {1, 1, 6, 9}, {}},
   };
