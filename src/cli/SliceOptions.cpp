@@ -26,7 +26,7 @@ constexpr std::array<TransformName, 6> kTransformNames{{
     {"turn-z", Transform::TurnZ},
 }};
 
-enum class OptionKind { Resolution, Transform, Output, Views, ViewScale, NoLayers, Quiet, Help };
+enum class OptionKind { Resolution, Transform, Output, Views, ViewScale, NoLayers, Islands, Quiet, Help };
 
 struct OptionName {
   char shortName;  // 0 when the option has only a long name
@@ -35,13 +35,14 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 8> kOptionNames{{
+constexpr std::array<OptionName, 9> kOptionNames{{
     {'r', "resolution", OptionKind::Resolution, true},
     {'t', "transform", OptionKind::Transform, true},
     {'o', "output", OptionKind::Output, true},
     {0, "views", OptionKind::Views, false},
     {0, "view-scale", OptionKind::ViewScale, true},
     {0, "no-layers", OptionKind::NoLayers, false},
+    {0, "islands", OptionKind::Islands, false},
     {'q', "quiet", OptionKind::Quiet, false},
     {'h', "help", OptionKind::Help, false},
 }};
@@ -109,6 +110,7 @@ std::string ApplyValue(SliceOptions& options, OptionKind kind, std::string_view 
 void ApplyFlag(SliceOptions& options, OptionKind kind) {
   if (kind == OptionKind::Views) options.views = true;
   if (kind == OptionKind::NoLayers) options.layers = false;
+  if (kind == OptionKind::Islands) options.islands = true;
   if (kind == OptionKind::Quiet) options.quiet = true;
 }
 
@@ -118,6 +120,8 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   if (models > 1) return "more than one model given";
   if (options.views && options.outputFolder.empty()) return "--views needs --output";
   if (viewScaleGiven && !options.views) return "--view-scale needs --views";
+  if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
+  if (options.islands && !options.layers) return "--islands needs the layers: drop --no-layers";
   return {};
 }
 
@@ -210,6 +214,7 @@ Options:
                        number from 1 to 16 (needs --views); default 1
       --no-layers      fit, transform and draw the views only: no layers are cut
                        and "layers" in the summary is empty
+      --islands        also write an islands image per layer (needs --output)
   -q, --quiet          no progress bar
   -h, --help           this text
 
@@ -220,13 +225,22 @@ written. With --output DIR, nothing goes to standard output and DIR receives:
                        MaxY + 1 high: pixel (x, y) is 255 where cell (x, y) of the
                        layer is filled after the cleanup, 0 elsewhere; image row
                        y is grid row y
+  islands-0001.png ... with --islands: one 8-bit greyscale image per layer, the
+                       size of the layer images: 255 where a cell belongs to an
+                       island (a 4-connected region of filled cells of layer
+                       z >= 2 none of which is filled in layer z - 1), 128 at
+                       the other filled cells, 0 elsewhere
   top.png, layer.png, wireframe.png, stack.png
                        with --views: the top view, the layer view, the wireframe
                        and the stacked layers, as the window shows them after the
                        same load, transforms and build
   summary.json         written last: {"header", "facets", "resolution", "span"
                        (null for an empty model), "extents" {"MaxX", "MaxY",
-                       "MaxZ"}, "layers" (filled cells of each layer from 1)}
+                       "MaxZ"}, "transforms" (the -t names in order), "layers"
+                       (filled cells of each layer from 1), "islands" (islands
+                       of each layer), "unsupported" (filled cells of each
+                       layer over an empty cell of the layer below; layer 1
+                       stands on the platform and has none)}
 
 Every file appears whole or not at all: it is written under a hidden temporary
 name in DIR and renamed when complete. Files of an earlier run in DIR that this
@@ -245,8 +259,8 @@ Exit status:
   1  the reader refused the model (its message goes to standard error and
      nothing is written), or an output file could not be written
   2  usage error: unknown option, missing value, bad resolution, transform or
-     view scale, no model or more than one, --views without --output,
-     --view-scale without --views
+     view scale, no model or more than one, --views or --islands without
+     --output, --view-scale without --views, --islands with --no-layers
 )";
 }
 

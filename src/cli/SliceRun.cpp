@@ -12,7 +12,6 @@
 
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
-#include "cli/SummaryJson.h"
 #include "model/FitZone.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
@@ -20,11 +19,16 @@
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
 #include "output/LayerBitmap.h"
+#include "output/LayerImages.h"
 #include "output/PngWriter.h"
+#include "output/SliceFolder.h"
+#include "output/SummaryJson.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerStore.h"
 
 namespace stlprep {
 namespace {
@@ -65,12 +69,6 @@ struct RunState {
   }
 };
 
-std::string LayerFileName(int layerZ) {
-  char name[32];
-  std::snprintf(name, sizeof name, "layer-%04d.png", layerZ);
-  return name;
-}
-
 // The window's sequence: the fit and the preview after the load, then for
 // each mirror or turn button the transform, the fit and the preview.
 void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions& options) {
@@ -83,8 +81,10 @@ void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions
   }
 }
 
-SliceSummary SummaryOf(const Workspace& ws, const StlReadResult& read) {
+SliceSummary SummaryOf(const Workspace& ws, const StlReadResult& read, const SliceOptions& options) {
   SliceSummary summary;
+  for (Transform transform : options.transforms)
+    summary.transforms.emplace_back(TransformOptionName(transform));
   summary.header = read.statusText;
   summary.facets = ws.FacetCount;
   summary.resolution = ResolutionValue(ws.ResX);
@@ -103,19 +103,35 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
-// Cuts every layer; each finished layer is counted, written when there is a
-// folder, shown on the progress bar, and is the point where a stop is taken.
+// Writes the layer's image, and its islands image when asked. Empty on
+// success, else why not.
+std::string WriteLayerFiles(const RunState& state, const LayerBitmap& bitmap, const LayerStore& kept,
+                            int layerZ) {
+  std::string error =
+      WriteGreyPng(state.OutputPath(LayerFileName(layerZ)), bitmap.Width(), bitmap.Height(), bitmap.Pixels());
+  if (error.empty() && state.options.islands) {
+    error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));
+  }
+  return error;
+}
+
+// Cuts every layer; each finished layer is counted, kept for its islands,
+// written when there is a folder, shown on the progress bar, and is the point
+// where a stop is taken.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerBitmap bitmap(ws);
+  LayerStore kept;
+  BitLayer layer;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   summary.layers.reserve(static_cast<std::size_t>(std::max(0.0, ws.MaxZ)));
   std::string writeError;
   BuildHooks hooks;
   hooks.layerDone = [&](const Workspace& built, int layerZ) {
     summary.layers.push_back(bitmap.Capture(built));
+    CopyFillGridTo(built, layer);
+    kept.Add(layer);
     if (!state.options.outputFolder.empty()) {
-      writeError = WriteGreyPng(state.OutputPath(LayerFileName(layerZ)), bitmap.Width(), bitmap.Height(),
-                                bitmap.Pixels());
+      writeError = WriteLayerFiles(state, bitmap, kept, layerZ);
       if (!writeError.empty()) return false;
     }
     progress.LayerDone(layerZ);
@@ -123,6 +139,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   };
   BuildResult result = RunBuild(ws, pictures, hooks);
   progress.Finish();
+  summary.islands = kept.IslandCounts();
+  summary.unsupported = kept.UnsupportedCounts();
   if (!writeError.empty()) return state.Failed(writeError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
@@ -130,12 +148,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 
 // Each view written is a point where a stop is taken, as each layer is.
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
-  const std::pair<const char*, const RasterSurface*> views[] = {
-      {"top.png", &surfaces.top},
-      {"layer.png", &surfaces.layer},
-      {"wireframe.png", &surfaces.wireframe},
-      {"stack.png", &surfaces.stack},
-  };
+  const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
   for (const auto& [name, surface] : views) {
     if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
       return state.Failed(error);
@@ -174,7 +187,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   FitAndTransform(*ws, pictures, options);
-  SliceSummary summary = SummaryOf(*ws, read);
+  SliceSummary summary = SummaryOf(*ws, read, options);
 
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);

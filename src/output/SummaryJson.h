@@ -16,7 +16,10 @@ struct SliceSummary {
   double resolution = 0;       // the work-zone size in grid cells
   std::optional<double> span;  // the fit's Span; none for an empty model
   double maxX = 0, maxY = 0, maxZ = 0;
-  std::vector<std::int64_t> layers;  // filled cells of layer 1, 2, ...
+  std::vector<std::string> transforms;    // the tool's names of the mirrors and turns, in order
+  std::vector<std::int64_t> layers;       // filled cells of layer 1, 2, ...
+  std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
+  std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
 };
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
@@ -28,7 +31,8 @@ std::string JsonString(std::string_view utf8);
 std::string JsonNumber(double value);
 
 // The keys "header", "facets", "resolution", "span", "extents" (MaxX, MaxY,
-// MaxZ) and "layers", in that order, ending with a newline.
+// MaxZ), "transforms", "layers", "islands" and "unsupported", in that order,
+// ending with a newline.
 std::string SummaryJson(const SliceSummary& summary);
 
 }  // namespace stlprep

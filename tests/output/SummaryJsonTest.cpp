@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "cli/SummaryJson.h"
+#include "output/SummaryJson.h"
 
 namespace stlprep {
 namespace {
@@ -55,7 +55,10 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
   summary.maxX = 20;
   summary.maxY = 14;
   summary.maxZ = 2;
+  summary.transforms = {"turn-x", "mirror-y"};
   summary.layers = {300, 0};
+  summary.islands = {0, 2};
+  summary.unsupported = {0, 17};
   EXPECT_EQ(SummaryJson(summary),
             "{\n"
             "  \"header\": \"box \\\"A\\\"\",\n"
@@ -63,7 +66,10 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
             "  \"resolution\": 20.5,\n"
             "  \"span\": 10,\n"
             "  \"extents\": {\"MaxX\": 20, \"MaxY\": 14, \"MaxZ\": 2},\n"
-            "  \"layers\": [300, 0]\n"
+            "  \"transforms\": [\"turn-x\", \"mirror-y\"],\n"
+            "  \"layers\": [300, 0],\n"
+            "  \"islands\": [0, 2],\n"
+            "  \"unsupported\": [0, 17]\n"
             "}\n");
 }
 
@@ -72,7 +78,9 @@ TEST(SummaryJson, EmptyModelHasNullSpanAndNoLayers) {
   summary.resolution = 200;
   const std::string json = SummaryJson(summary);
   EXPECT_NE(json.find("\"span\": null,"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"layers\": []"), std::string::npos) << json;
+  for (const char* key : {"transforms", "layers", "islands", "unsupported"}) {
+    EXPECT_NE(json.find("\"" + std::string(key) + "\": []"), std::string::npos) << key << " in " << json;
+  }
 }
 
 }  // namespace

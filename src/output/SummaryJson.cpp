@@ -1,6 +1,6 @@
 // Writing the run summary as JSON text, with the escaping and number forms
 // that keep any header and any fit readable by a JSON parser.
-#include "cli/SummaryJson.h"
+#include "output/SummaryJson.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,6 +48,15 @@ std::string JsonLayerList(const std::vector<std::int64_t>& layers) {
   return list + "]";
 }
 
+std::string JsonNameList(const std::vector<std::string>& names) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += ", ";
+    list += JsonString(names[i]);
+  }
+  return list + "]";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view utf8) {
@@ -71,7 +80,10 @@ std::string SummaryJson(const SliceSummary& summary) {
   json += "  \"span\": " + (summary.span ? JsonNumber(*summary.span) : std::string("null")) + ",\n";
   json += "  \"extents\": {\"MaxX\": " + JsonNumber(summary.maxX) +
           ", \"MaxY\": " + JsonNumber(summary.maxY) + ", \"MaxZ\": " + JsonNumber(summary.maxZ) + "},\n";
-  json += "  \"layers\": " + JsonLayerList(summary.layers) + "\n";
+  json += "  \"transforms\": " + JsonNameList(summary.transforms) + ",\n";
+  json += "  \"layers\": " + JsonLayerList(summary.layers) + ",\n";
+  json += "  \"islands\": " + JsonLayerList(summary.islands) + ",\n";
+  json += "  \"unsupported\": " + JsonLayerList(summary.unsupported) + "\n";
   return json + "}\n";
 }
 
