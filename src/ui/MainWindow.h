@@ -9,6 +9,7 @@
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "ui/LayerSession.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -17,6 +18,7 @@ class QLineEdit;
 
 namespace stlprep {
 
+class LayerActions;
 class OpenDialog;
 class ParallelPort;
 class StatusPanels;
@@ -38,6 +40,9 @@ class MainWindow : public QWidget {
   const Workspace& Session() const { return ws_; }
   QString StatusText() const;
   bool IsBuilding() const { return building_; }
+  // The layers of the last build and the inspector's actions.
+  const LayerSession& Layers() const { return session_; }
+  LayerActions& LayerTools() { return *layerActions_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -50,6 +55,8 @@ class MainWindow : public QWidget {
   void BuildModelButtons();
   void BuildBuildButtons();
   void BuildDecorations();
+  void BuildLayerTools();
+  void BuildKeys();
 
   void SetUpResolution();
   void OnOpenFile();
@@ -76,6 +83,8 @@ class MainWindow : public QWidget {
   QLineEdit* text1_ = nullptr;
   StatusPanels* status_ = nullptr;
   QList<QWidget*> idleOnlyControls_;  // disabled while a build runs
+  LayerSession session_;
+  LayerActions* layerActions_ = nullptr;
 
   bool building_ = false;
   bool stopRequested_ = false;

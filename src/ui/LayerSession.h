@@ -1,0 +1,60 @@
+// What the inspector shows and saves: the layers of the last build with their
+// islands, and the facts of the model and fit they were built from.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "model/Transforms.h"
+#include "output/SummaryJson.h"
+#include "slicing/LayerStore.h"
+
+namespace stlprep {
+
+class BitLayer;
+class Workspace;
+
+struct ModelFacts {
+  QString path;        // empty before the first load
+  std::string header;  // the header as the status bar shows it, UTF-8
+  int facets = 0;
+  std::string resolution = "200";       // the work-zone size text of the fit
+  std::vector<Transform> transforms;    // the mirrors and turns since the load, in order
+  double maxX = 0, maxY = 0, maxZ = 0;  // extents in grid cells
+  double span = 0;                      // the last fit's Span
+  double fileUnitsPerCell = 1;          // a cell's side in the units of the file
+};
+
+class LayerSession : public QObject {
+  Q_OBJECT
+
+ public:
+  // Each of these follows the fit it names and drops the layers kept so far.
+  void ModelLoaded(const QString& path, const std::string& header, const Workspace& ws);
+  void ModelTransformed(Transform transform, const Workspace& ws);
+
+  // A build starts over from layer 1; each finished layer is kept.
+  void BuildStarted();
+  void LayerBuilt(const BitLayer& layer);
+  // Whether every layer up to MaxZ was built.
+  bool Complete() const;
+
+  const LayerStore& Layers() const { return layers_; }
+  // The summary the tool writes for the same file, resolution and transforms.
+  SliceSummary Summary() const;
+  const ModelFacts& Model() const { return model_; }
+
+ signals:
+  // Layers were added or dropped.
+  void LayersChanged();
+
+ private:
+  void Fitted(const Workspace& ws);
+
+  LayerStore layers_;
+  ModelFacts model_;
+};
+
+}  // namespace stlprep
