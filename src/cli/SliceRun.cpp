@@ -81,20 +81,6 @@ void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions
   }
 }
 
-SliceSummary SummaryOf(const Workspace& ws, const StlReadResult& read, const SliceOptions& options) {
-  SliceSummary summary;
-  for (Transform transform : options.transforms)
-    summary.transforms.emplace_back(TransformOptionName(transform));
-  summary.header = read.statusText;
-  summary.facets = ws.FacetCount;
-  summary.resolution = ResolutionValue(ws.ResX);
-  if (ws.FacetCount > 0) summary.span = ws.Span;
-  summary.maxX = ws.MaxX;
-  summary.maxY = ws.MaxY;
-  summary.maxZ = ws.MaxZ;
-  return summary;
-}
-
 bool MakeOutputFolder(RunState& state) {
   std::error_code error;
   std::filesystem::create_directories(state.options.outputFolder, error);
@@ -123,11 +109,10 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   LayerStore kept;
   BitLayer layer;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
-  summary.layers.reserve(static_cast<std::size_t>(std::max(0.0, ws.MaxZ)));
   std::string writeError;
   BuildHooks hooks;
   hooks.layerDone = [&](const Workspace& built, int layerZ) {
-    summary.layers.push_back(bitmap.Capture(built));
+    bitmap.Capture(built);
     CopyFillGridTo(built, layer);
     kept.Add(layer);
     if (!state.options.outputFolder.empty()) {
@@ -139,8 +124,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   };
   BuildResult result = RunBuild(ws, pictures, hooks);
   progress.Finish();
-  summary.islands = kept.IslandCounts();
-  summary.unsupported = kept.UnsupportedCounts();
+  AddLayers(summary, kept);
   if (!writeError.empty()) return state.Failed(writeError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
@@ -187,7 +171,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   FitAndTransform(*ws, pictures, options);
-  SliceSummary summary = SummaryOf(*ws, read, options);
+  SliceSummary summary = FitSummary(read.statusText, *ws, options.transforms);
 
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);

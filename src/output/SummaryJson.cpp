@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/Resolution.h"
+#include "model/Workspace.h"
+#include "slicing/LayerStore.h"
+
 namespace stlprep {
 namespace {
 
@@ -58,6 +62,26 @@ std::string JsonNameList(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+SliceSummary FitSummary(const std::string& header, const Workspace& ws,
+                        const std::vector<Transform>& transforms) {
+  SliceSummary summary;
+  summary.header = header;
+  summary.facets = ws.FacetCount;
+  summary.resolution = ResolutionValue(ws.ResX);
+  if (ws.FacetCount > 0) summary.span = ws.Span;
+  summary.maxX = ws.MaxX;
+  summary.maxY = ws.MaxY;
+  summary.maxZ = ws.MaxZ;
+  for (Transform transform : transforms) summary.transforms.emplace_back(TransformOptionName(transform));
+  return summary;
+}
+
+void AddLayers(SliceSummary& summary, const LayerStore& layers) {
+  for (int z = 1; z <= layers.LayerCount(); ++z) summary.layers.push_back(layers.Layer(z).runs.Count());
+  summary.islands = layers.IslandCounts();
+  summary.unsupported = layers.UnsupportedCounts();
+}
 
 std::string JsonString(std::string_view utf8) {
   std::string quoted = "\"";

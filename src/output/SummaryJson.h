@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Transforms.h"
+
 namespace stlprep {
+
+class LayerStore;
+class Workspace;
 
 struct SliceSummary {
   std::string header;          // the header as the status bar shows it, UTF-8
@@ -21,6 +26,15 @@ struct SliceSummary {
   std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
   std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
 };
+
+// The summary of a fit before any layer is cut: the header, FacetCount, the
+// work-zone size, Span (none for an empty model), the extents and the names
+// of the transforms.
+SliceSummary FitSummary(const std::string& header, const Workspace& ws,
+                        const std::vector<Transform>& transforms);
+
+// Adds the filled cells, islands and unsupported cells of every kept layer.
+void AddLayers(SliceSummary& summary, const LayerStore& layers);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
 // every other byte of the UTF-8 text kept as it is.

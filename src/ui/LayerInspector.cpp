@@ -172,10 +172,13 @@ void LayerInspector::ShowFacts() {
   const QString file = model.path.isEmpty() ? QStringLiteral("нет") : QFileInfo(model.path).fileName();
   modelFacts_->setText(
       QStringLiteral("<b>Модель</b><br>Файл: %1<br>").arg(file.toHtmlEscaped()) +
-      QStringLiteral("Граней: %1<br>").arg(Count(model.facets)) +
+      QStringLiteral("Граней: %1<br>").arg(Count(model.fit.facets)) +
       QStringLiteral("Размер: %1 × %2 × %3 ед.<br>")
-          .arg(Units(model.maxX * cell), Units(model.maxY * cell), Units(model.maxZ * cell)) +
-      QStringLiteral("В клетках: %1 × %2 × %3<br>").arg(model.maxX).arg(model.maxY).arg(model.maxZ) +
+          .arg(Units(model.fit.maxX * cell), Units(model.fit.maxY * cell), Units(model.fit.maxZ * cell)) +
+      QStringLiteral("В клетках: %1 × %2 × %3<br>")
+          .arg(model.fit.maxX)
+          .arg(model.fit.maxY)
+          .arg(model.fit.maxZ) +
       QStringLiteral("Клетка: %1 ед.").arg(Units(cell)));
 }
 

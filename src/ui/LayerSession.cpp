@@ -14,22 +14,16 @@ namespace stlprep {
 void LayerSession::ModelLoaded(const QString& path, const std::string& header, const Workspace& ws) {
   model_ = ModelFacts{};
   model_.path = path;
-  model_.header = header;
-  Fitted(ws);
+  Fitted(header, ws);
 }
 
 void LayerSession::ModelTransformed(Transform transform, const Workspace& ws) {
   model_.transforms.push_back(transform);
-  Fitted(ws);
+  Fitted(model_.fit.header, ws);
 }
 
-void LayerSession::Fitted(const Workspace& ws) {
-  model_.facets = ws.FacetCount;
-  model_.resolution = ws.ResX;
-  model_.maxX = ws.MaxX;
-  model_.maxY = ws.MaxY;
-  model_.maxZ = ws.MaxZ;
-  model_.span = ws.Span;
+void LayerSession::Fitted(const std::string& header, const Workspace& ws) {
+  model_.fit = FitSummary(header, ws, model_.transforms);
   const double resolution = ResolutionValue(ws.ResX);
   if (ws.Span > 0 && resolution > 0) model_.fileUnitsPerCell *= ws.Span / resolution;
   layers_.Clear();
@@ -47,24 +41,13 @@ void LayerSession::LayerBuilt(const BitLayer& layer) {
 }
 
 SliceSummary LayerSession::Summary() const {
-  SliceSummary summary;
-  summary.header = model_.header;
-  summary.facets = model_.facets;
-  summary.resolution = ResolutionValue(model_.resolution);
-  if (model_.facets > 0) summary.span = model_.span;
-  summary.maxX = model_.maxX;
-  summary.maxY = model_.maxY;
-  summary.maxZ = model_.maxZ;
-  for (Transform transform : model_.transforms)
-    summary.transforms.emplace_back(TransformOptionName(transform));
-  for (int z = 1; z <= layers_.LayerCount(); ++z) summary.layers.push_back(layers_.Layer(z).runs.Count());
-  summary.islands = layers_.IslandCounts();
-  summary.unsupported = layers_.UnsupportedCounts();
+  SliceSummary summary = model_.fit;
+  AddLayers(summary, layers_);
   return summary;
 }
 
 bool LayerSession::Complete() const {
-  return layers_.LayerCount() > 0 && layers_.LayerCount() == static_cast<int>(std::floor(model_.maxZ));
+  return layers_.LayerCount() > 0 && layers_.LayerCount() == static_cast<int>(std::floor(model_.fit.maxZ));
 }
 
 }  // namespace stlprep

@@ -17,14 +17,10 @@ class BitLayer;
 class Workspace;
 
 struct ModelFacts {
-  QString path;        // empty before the first load
-  std::string header;  // the header as the status bar shows it, UTF-8
-  int facets = 0;
-  std::string resolution = "200";       // the work-zone size text of the fit
-  std::vector<Transform> transforms;    // the mirrors and turns since the load, in order
-  double maxX = 0, maxY = 0, maxZ = 0;  // extents in grid cells
-  double span = 0;                      // the last fit's Span
-  double fileUnitsPerCell = 1;          // a cell's side in the units of the file
+  QString path;                       // empty before the first load
+  std::vector<Transform> transforms;  // the mirrors and turns since the load, in order
+  SliceSummary fit;                   // the last fit as the summary gives it, no layers
+  double fileUnitsPerCell = 1;        // a cell's side in the units of the file
 };
 
 class LayerSession : public QObject {
@@ -51,7 +47,7 @@ class LayerSession : public QObject {
   void LayersChanged();
 
  private:
-  void Fitted(const Workspace& ws);
+  void Fitted(const std::string& header, const Workspace& ws);
 
   LayerStore layers_;
   ModelFacts model_;
