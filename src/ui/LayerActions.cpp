@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +16,7 @@
 #include "slicing/LayerStore.h"
 #include "ui/LayerInspector.h"
 #include "ui/LayerSession.h"
+#include "ui/SaveProgress.h"
 #include "ui/SystemSaveDialog.h"
 #include "ui/UserMessages.h"
 
@@ -116,14 +116,10 @@ void LayerActions::OnSaveAllLayers() {
     return;
   }
   nextStep_ = 0;
-  progress_ = new QProgressDialog(QStringLiteral("Сохранение слоёв…"), QStringLiteral("Отмена"), 0,
-                                  folder_->StepCount(), window_);
-  progress_->setObjectName(QStringLiteral("SaveProgress"));
-  progress_->setWindowTitle(kSaveAllTitle);
-  progress_->setWindowModality(Qt::WindowModal);
-  progress_->setMinimumDuration(300);
-  progress_->setAutoReset(false);
-  connect(progress_, &QProgressDialog::canceled, this, [this] { EndFolderSave(false, {}); });
+  progress_ =
+      new SaveProgress(kSaveAllTitle, QStringLiteral("Сохранение слоёв…"), folder_->StepCount(), window_);
+  connect(progress_, &SaveProgress::Cancelled, this, [this] { EndFolderSave(false, {}); });
+  progress_->show();
   UpdateActions();
   stepTimer_->start();
 }
@@ -134,7 +130,7 @@ void LayerActions::SaveNextStep() {
     EndFolderSave(false, QString::fromStdString(error));
     return;
   }
-  progress_->setValue(++nextStep_);
+  progress_->SetStepsDone(++nextStep_);
   if (nextStep_ < folder_->StepCount()) return;
   const std::string error = folder_->Commit();
   EndFolderSave(error.empty(), QString::fromStdString(error));
@@ -147,6 +143,7 @@ void LayerActions::EndFolderSave(bool written, const QString& error) {
   folder_.reset();
   if (progress_ != nullptr) {
     progress_->disconnect(this);
+    progress_->hide();
     progress_->deleteLater();
     progress_ = nullptr;
   }

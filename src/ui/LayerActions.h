@@ -10,7 +10,6 @@
 #include "output/SliceFolder.h"
 
 class QAction;
-class QProgressDialog;
 class QTimer;
 class QWidget;
 
@@ -20,6 +19,7 @@ class LayerInspector;
 class LayerSession;
 class RasterSurface;
 class SaveDialog;
+class SaveProgress;
 class SliceFolder;
 class UserMessages;
 
@@ -43,7 +43,7 @@ class LayerActions : public QObject {
   // Where the user names files and folders; the system dialogs by default.
   void UseSaveDialog(SaveDialog& dialog) { dialog_ = &dialog; }
   // Whether a folder save is under way, and its progress box.
-  QProgressDialog* FolderSaveProgress() const { return progress_; }
+  SaveProgress* FolderSaveProgress() const { return progress_; }
 
   // Whether a build is under way: saving all layers waits for its end.
   void SetBuilding(bool building);
@@ -77,7 +77,7 @@ class LayerActions : public QObject {
   std::unique_ptr<SliceFolder> folder_;
   int nextStep_ = 0;
   QTimer* stepTimer_;
-  QProgressDialog* progress_ = nullptr;
+  SaveProgress* progress_ = nullptr;
 };
 
 }  // namespace stlprep
