@@ -38,10 +38,8 @@ BuildResult BuildInto(Workspace& ws, LayerStore* store) {
   testing::DiscardSurface discard;
   Pictures pictures{discard, discard, discard, discard};
   BuildHooks hooks;
-  BitLayer layer;
   if (store != nullptr) {
-    hooks.layerDone = [&](const Workspace& built, int) {
-      CopyFillGridTo(built, layer);
+    hooks.layerDone = [&](const BitLayer& layer) {
       store->Add(layer);
       return true;
     };

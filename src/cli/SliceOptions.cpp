@@ -1,13 +1,14 @@
-// Command-line parsing for stlprep-slice: long options with "--name value" or
-// "--name=value", short ones with "-x value" or "-xvalue", "--" ends options.
+// The options of stlprep-slice: their table on the command line, the checks
+// of their values and of their combinations, and the help text.
 #include "cli/SliceOptions.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
 
+#include "cli/CommandLine.h"
 #include "model/Resolution.h"
+#include "model/StlReader.h"
 
 namespace stlprep {
 namespace {
@@ -26,35 +27,6 @@ constexpr std::array<TransformName, 6> kTransformNames{{
     {"turn-z", Transform::TurnZ},
 }};
 
-enum class OptionKind { Resolution, Transform, Output, Views, ViewScale, NoLayers, Islands, Quiet, Help };
-
-struct OptionName {
-  char shortName;  // 0 when the option has only a long name
-  std::string_view longName;
-  OptionKind kind;
-  bool takesValue;
-};
-
-constexpr std::array<OptionName, 9> kOptionNames{{
-    {'r', "resolution", OptionKind::Resolution, true},
-    {'t', "transform", OptionKind::Transform, true},
-    {'o', "output", OptionKind::Output, true},
-    {0, "views", OptionKind::Views, false},
-    {0, "view-scale", OptionKind::ViewScale, true},
-    {0, "no-layers", OptionKind::NoLayers, false},
-    {0, "islands", OptionKind::Islands, false},
-    {'q', "quiet", OptionKind::Quiet, false},
-    {'h', "help", OptionKind::Help, false},
-}};
-
-const OptionName* FindOption(std::string_view argument) {
-  for (const OptionName& option : kOptionNames) {
-    if (argument.starts_with("--") && argument.substr(2) == option.longName) return &option;
-    if (argument.size() == 2 && argument[0] == '-' && argument[1] == option.shortName) return &option;
-  }
-  return nullptr;
-}
-
 std::optional<Transform> FindTransform(std::string_view name) {
   for (const TransformName& entry : kTransformNames) {
     if (entry.name == name) return entry.transform;
@@ -71,47 +43,54 @@ std::optional<int> ViewScale(std::string_view text) {
   return value;
 }
 
-// Takes the option's value into the options; the usage error, or empty.
-std::string ApplyValue(SliceOptions& options, OptionKind kind, std::string_view value) {
-  switch (kind) {
-    case OptionKind::Resolution: {
-      ResolutionParse parse = ParseResolution(value);
-      if (!parse.value) return "bad resolution \"" + std::string(value) + "\": " + parse.message;
-      options.resolution = parse.text;
-      return {};
-    }
-    case OptionKind::Transform: {
-      std::optional<Transform> transform = FindTransform(value);
-      if (!transform) {
-        return "bad transform \"" + std::string(value) +
-               "\": use mirror-x, mirror-y, mirror-z, turn-x, turn-y or turn-z";
-      }
-      options.transforms.push_back(*transform);
-      return {};
-    }
-    case OptionKind::Output:
-      if (value.empty()) return "the output folder is empty";
-      options.outputFolder = value;
-      return {};
-    case OptionKind::ViewScale: {
-      std::optional<int> scale = ViewScale(value);
-      if (!scale) {
-        return "bad view scale \"" + std::string(value) + "\": use a whole number from 1 to " +
-               std::to_string(kMaxViewScale);
-      }
-      options.viewScale = *scale;
-      return {};
-    }
-    default:
-      return {};
-  }
+// Each Take puts one option's value into the options and returns the usage
+// error, or empty.
+
+std::string TakeResolution(SliceOptions& options, const std::string& value) {
+  ResolutionParse parse = ParseResolution(value);
+  if (!parse.value) return BadResolution(value, parse.message);
+  options.resolution = parse.text;
+  return {};
 }
 
-void ApplyFlag(SliceOptions& options, OptionKind kind) {
-  if (kind == OptionKind::Views) options.views = true;
-  if (kind == OptionKind::NoLayers) options.layers = false;
-  if (kind == OptionKind::Islands) options.islands = true;
-  if (kind == OptionKind::Quiet) options.quiet = true;
+std::string TakeTransform(SliceOptions& options, const std::string& value) {
+  std::optional<Transform> transform = FindTransform(value);
+  if (!transform) {
+    return "bad transform \"" + value + "\": use mirror-x, mirror-y, mirror-z, turn-x, turn-y or turn-z";
+  }
+  options.transforms.push_back(*transform);
+  return {};
+}
+
+std::string TakeOutputFolder(SliceOptions& options, const std::string& value) {
+  if (value.empty()) return "the output folder is empty";
+  options.outputFolder = value;
+  return {};
+}
+
+std::string TakeViewScale(SliceOptions& options, const std::string& value) {
+  std::optional<int> scale = ViewScale(value);
+  if (!scale) {
+    return "bad view scale \"" + value + "\": use a whole number from 1 to " + std::to_string(kMaxViewScale);
+  }
+  options.viewScale = *scale;
+  return {};
+}
+
+TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const std::string&)) {
+  return [&options, take](const std::string& value) { return take(options, value); };
+}
+
+// The tool's options, one line each: its names and where its value goes.
+void DescribeOptions(CommandLine& line, SliceOptions& options) {
+  line.Value("-r,--resolution", Into(options, TakeResolution));
+  line.Value("-t,--transform", Into(options, TakeTransform));
+  line.Value("-o,--output", Into(options, TakeOutputFolder));
+  line.Flag("--views", options.views);
+  line.Value("--view-scale", Into(options, TakeViewScale));
+  line.Flag("--no-layers", options.layers, false);
+  line.Flag("--islands", options.islands);
+  line.Flag("-q,--quiet", options.quiet);
 }
 
 // The combinations that make no sense on their own, checked once all is read.
@@ -125,73 +104,34 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   return {};
 }
 
-OptionsParse UsageError(std::string error) {
+OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
   OptionsParse parse;
-  parse.outcome = OptionsParse::Outcome::UsageError;
+  parse.outcome = outcome;
   parse.error = std::move(error);
   return parse;
 }
 
-bool AsksForHelp(const std::vector<std::string_view>& arguments) {
-  auto end = std::find(arguments.begin(), arguments.end(), "--");
-  return std::any_of(arguments.begin(), end,
-                     [](std::string_view argument) { return argument == "-h" || argument == "--help"; });
-}
-
-// Splits "--name=value" and "-xvalue" into the option and its attached value.
-std::pair<std::string_view, std::optional<std::string_view>> SplitAttached(std::string_view argument) {
-  if (argument.starts_with("--")) {
-    std::size_t equals = argument.find('=');
-    if (equals == std::string_view::npos) return {argument, std::nullopt};
-    return {argument.substr(0, equals), argument.substr(equals + 1)};
-  }
-  if (argument.size() > 2) return {argument.substr(0, 2), argument.substr(2)};
-  return {argument, std::nullopt};
-}
-
 }  // namespace
 
+std::string BadResolution(std::string_view typed, const std::string& reason) {
+  return "bad resolution \"" + std::string(typed) + "\"\n" + reason;
+}
+
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
-  if (AsksForHelp(arguments)) {
-    OptionsParse help;
-    help.outcome = OptionsParse::Outcome::Help;
-    return help;
-  }
   OptionsParse parse;
-  int models = 0;
-  bool viewScaleGiven = false;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      parse.options.modelPath = argument;
-      ++models;
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    auto [name, attached] = SplitAttached(argument);
-    const OptionName* option = FindOption(name);
-    if (option == nullptr) return UsageError("unknown option " + std::string(argument));
-    if (!option->takesValue) {
-      if (attached) return UsageError("option " + std::string(name) + " takes no value");
-      ApplyFlag(parse.options, option->kind);
-      continue;
-    }
-    if (!attached) {
-      if (i + 1 == arguments.size()) return UsageError("option " + std::string(name) + " needs a value");
-      attached = arguments[++i];
-    }
-    if (std::string error = ApplyValue(parse.options, option->kind, *attached); !error.empty()) {
-      return UsageError(error);
-    }
-    viewScaleGiven = viewScaleGiven || option->kind == OptionKind::ViewScale;
-  }
-  if (std::string error = CheckCombination(parse.options, models, viewScaleGiven); !error.empty()) {
-    return UsageError(error);
-  }
+  bool help = false;
+  bool version = false;
+  CommandLine line;
+  DescribeOptions(line, parse.options);
+  line.Flag("-h,--help", help);
+  line.Flag("--version", version);
+  const CommandLineRead read = line.Read(arguments);
+  if (help) return Ending(OptionsParse::Outcome::Help);
+  if (version) return Ending(OptionsParse::Outcome::Version);
+  std::string error = read.error;
+  if (error.empty()) error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"));
+  if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
+  parse.options.modelPath = read.firstOperand;
   return parse;
 }
 
@@ -201,6 +141,11 @@ std::string HelpText() {
 Reads an STL model, fits it into a cubic work zone of R grid cells, applies the
 given mirrors and quarter turns, and cuts it into layers one cell thick, the
 same way the stlprep window does. The window writes no files; this tool does.
+
+MODEL.stl given as - is standard input: the whole stream is read first, at
+most )" + std::to_string(kMaxStlBytes) +
+         R"( bytes, and then read exactly as a file of those bytes would be
+(a file named - is ./-).
 
 Options:
   -r, --resolution R   the work zone's edge in grid cells, a decimal number from
@@ -217,6 +162,7 @@ Options:
       --islands        also write an islands image per layer (needs --output)
   -q, --quiet          no progress bar
   -h, --help           this text
+      --version        the program's name and version
 
 Without --output the summary JSON goes to standard output and no file is
 written. With --output DIR, nothing goes to standard output and DIR receives:
@@ -263,5 +209,7 @@ Exit status:
      --output, --view-scale without --views, --islands with --no-layers
 )";
 }
+
+std::string VersionText() { return "stlprep-slice " STLPREP_VERSION "\n"; }
 
 }  // namespace stlprep

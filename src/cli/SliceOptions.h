@@ -30,16 +30,24 @@ struct SliceOptions {
 };
 
 struct OptionsParse {
-  enum class Outcome { Run, Help, UsageError };
+  enum class Outcome { Run, Help, Version, UsageError };
   Outcome outcome = Outcome::Run;
   SliceOptions options;
   std::string error;  // the usage error, when outcome is UsageError
 };
 
-// The arguments after the program name. --help anywhere before "--" wins
-// over everything else.
+// The arguments after the program name. --help given as an option (not as
+// the value of one, not after "--") wins over everything else, --version
+// over all but --help.
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments);
 
+// The refusal of a resolution: the usage line in English, then on a line of
+// its own the reason ParseResolution gave.
+std::string BadResolution(std::string_view typed, const std::string& reason);
+
 std::string HelpText();
+
+// "stlprep-slice" and the project's version, ending with a newline.
+std::string VersionText();
 
 }  // namespace stlprep

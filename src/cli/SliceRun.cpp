@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
 #include "model/FitZone.h"
@@ -107,19 +108,17 @@ std::string WriteLayerFiles(const RunState& state, const LayerBitmap& bitmap, co
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerBitmap bitmap(ws);
   LayerStore kept;
-  BitLayer layer;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   std::string writeError;
   BuildHooks hooks;
-  hooks.layerDone = [&](const Workspace& built, int layerZ) {
-    bitmap.Capture(built);
-    CopyFillGridTo(built, layer);
+  hooks.layerDone = [&](const BitLayer& layer) {
+    bitmap.Capture(layer);
     kept.Add(layer);
     if (!state.options.outputFolder.empty()) {
-      writeError = WriteLayerFiles(state, bitmap, kept, layerZ);
+      writeError = WriteLayerFiles(state, bitmap, kept, layer.LayerZ());
       if (!writeError.empty()) return false;
     }
-    progress.LayerDone(layerZ);
+    progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
   BuildResult result = RunBuild(ws, pictures, hooks);
@@ -159,13 +158,13 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   RunState state{options, streams, stopSignal};
   auto ws = std::make_unique<Workspace>();
   if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
-    streams.err << "stlprep-slice: bad resolution \"" << options.resolution << "\": " << parse.message
-                << "\n";
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
     return kExitUsage;
   }
-  StlReadResult read = ReadStl(*ws, options.modelPath);
+  StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
   if (!read.ok) {
-    state.Failed(options.modelPath + ": " + read.message);
+    // A stop while waiting for standard input ends the run as a stop.
+    if (!state.StopAsked()) state.Failed(ModelName(options.modelPath) + ": " + read.message);
     return state.exitStatus;
   }
   ViewSurfaces surfaces(options.viewScale);

@@ -2,6 +2,8 @@
 // every layer, and write the layer images, the views and the summary.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 #include <iosfwd>
@@ -11,9 +13,10 @@ namespace stlprep {
 struct SliceOptions;
 
 struct SliceStreams {
-  std::ostream& out;    // the summary, when no output folder is given
-  std::ostream& err;    // messages
-  std::FILE* progress;  // the progress bar; null for none
+  std::ostream& out;         // the summary, when no output folder is given
+  std::ostream& err;         // messages
+  std::FILE* progress;       // the progress bar; null for none
+  int input = STDIN_FILENO;  // the model when its path is "-"
 };
 
 // Runs the whole pipeline for accepted options and returns the exit status.

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     std::cout << HelpText();
     return kExitSuccess;
   }
+  if (parse.outcome == OptionsParse::Outcome::Version) {
+    std::cout << VersionText();
+    return kExitSuccess;
+  }
   if (parse.outcome == OptionsParse::Outcome::UsageError) {
     std::cerr << "stlprep-slice: " << parse.error << "\nTry 'stlprep-slice --help' for more.\n";
     return kExitUsage;

@@ -1,5 +1,6 @@
 // The form of an STL file: binary when its size matches its count, text when
-// it opens with "solid", binary again for the binary reader's refusals.
+// it opens with "solid", binary again for the binary reader's refusals and for
+// a "solid" file that fails as text but holds its count's records.
 #include "model/StlForm.h"
 
 #include "model/Workspace.h"
@@ -39,6 +40,11 @@ StlForm DetectStlForm(std::uint64_t fileSize, std::string_view head) {
     return StlForm::Binary;
   }
   return OpensWithSolid(head) ? StlForm::Text : StlForm::Binary;
+}
+
+bool HoldsBinaryCount(std::uint64_t fileSize, std::string_view head) {
+  return head.size() >= kStlFormHeadBytes &&
+         fileSize >= kStlFormHeadBytes + kStlRecordSize * BinaryCount(head);
 }
 
 }  // namespace stlprep

@@ -21,4 +21,9 @@ constexpr std::size_t kStlFormHeadBytes = 84;
 // accept or refuse. `head` is the first min(size, 84) bytes of the file.
 StlForm DetectStlForm(std::uint64_t fileSize, std::string_view head);
 
+// Whether a file of fileSize bytes holds every record the count in its head
+// announces, bytes after them allowed: a file opening with "solid" that fails
+// as text is then read as binary. `head` as for DetectStlForm.
+bool HoldsBinaryCount(std::uint64_t fileSize, std::string_view head);
+
 }  // namespace stlprep

@@ -1,7 +1,8 @@
 // Reading an STL file: a binary file's header, facet count and facet records,
 // each real decoded from its four bytes by arithmetic, or a text file streamed
-// through TextStlParser. The whole file is read and checked before the table
-// changes, and never more is read than the count or the file's size needs.
+// through TextStlParser, from a file or from bytes in memory. The whole model
+// is read and checked before the table changes, and never more is read than
+// the count or the model's size needs.
 #include "model/StlReader.h"
 
 #include <fcntl.h>
@@ -18,6 +19,8 @@
 #include "model/FacetStore.h"
 #include "model/HeaderText.h"
 #include "model/StlForm.h"
+#include "model/StlSource.h"
+#include "model/SystemError.h"
 #include "model/TextStl.h"
 #include "model/Workspace.h"
 
@@ -159,36 +162,7 @@ class FileHandle {
 };
 
 std::string OpenFailure(const std::string& path, int error) {
-  std::string reason;
-  switch (error) {
-    case ENOENT:
-      reason = "файл не найден";
-      break;
-    case EACCES:
-    case EPERM:
-      reason = "нет прав на чтение";
-      break;
-    case EISDIR:
-      reason = "это папка, а не файл";
-      break;
-    default:
-      reason = "ошибка системы " + std::to_string(error);
-  }
-  return "Не удалось открыть файл «" + path + "»: " + reason + ".";
-}
-
-// Reads until `wanted` bytes are in, the file ends or reading fails; returns
-// how many bytes were read, or -1 on a read error.
-std::int64_t ReadUpTo(int fd, unsigned char* buffer, std::int64_t wanted) {
-  std::int64_t done = 0;
-  while (done < wanted) {
-    ssize_t got = ::read(fd, buffer + done, static_cast<std::size_t>(wanted - done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
+  return "Не удалось открыть файл «" + path + "»: " + SystemErrorText(error) + ".";
 }
 
 // "1 байт", "3 байта", "25 байт": a byte count with the noun in the form the
@@ -205,9 +179,10 @@ StlReadResult Refusal(std::string message) {
   return result;
 }
 
+// After a read that failed: errno says why.
 std::string ReadFailure(std::int64_t offset) {
-  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт (код " + std::to_string(errno) +
-         ").";
+  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт: " + SystemErrorText(errno) +
+         ".";
 }
 
 std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
@@ -220,14 +195,14 @@ std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
 // Reads the count's records into ws.StlRecordBytes a chunk at a time, and
 // looks at each chunk's vertices while it is still in cache; reads nothing past
 // the last record. Returns why the records stopped short, or an empty text.
-std::string ReadRecords(Workspace& ws, int fd, std::uint32_t count, bool& hugeVertex) {
+std::string ReadRecords(Workspace& ws, StlSource& source, std::uint32_t count, bool& hugeVertex) {
   const int total = static_cast<int>(count);
   hugeVertex = false;
   for (int first = 0; first < total; first += kStlChunkRecords) {
     const int records = std::min(kStlChunkRecords, total - first);
     const std::int64_t wanted = static_cast<std::int64_t>(records) * kStlRecordSize;
     const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(first) * kStlRecordSize;
-    const std::int64_t got = ReadUpTo(fd, ws.StlRecordBytes.data() + (offset - kPrefixSize), wanted);
+    const std::int64_t got = source.ReadUpTo(ws.StlRecordBytes.data() + (offset - kPrefixSize), wanted);
     if (got < 0) return ReadFailure(offset);
     if (got < wanted) return TruncatedMessage(count, offset + got);
     hugeVertex |= HasHugeVertex(ws, first, records);
@@ -248,13 +223,13 @@ StlReadResult LoadResult(std::string refusal, std::string header, std::string st
 // A text file: the head already read, then the rest in fixed chunks, no more
 // than the size the file had when it was opened. The status text is the name
 // of the first solid; there is no binary header.
-StlReadResult ReadTextForm(Workspace& ws, int fd, std::string_view head, std::int64_t fileSize) {
+StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view head, std::int64_t fileSize) {
   TextStlParser parser(ws.StagedFacets);
   std::array<unsigned char, 65536> chunk;
   std::int64_t offset = static_cast<std::int64_t>(head.size());
   bool going = parser.Feed(head);
   while (going && offset < fileSize) {
-    std::int64_t got = ReadUpTo(fd, chunk.data(), std::min<std::int64_t>(chunk.size(), fileSize - offset));
+    std::int64_t got = source.ReadUpTo(chunk.data(), std::min<std::int64_t>(chunk.size(), fileSize - offset));
     if (got < 0) return Refusal(ReadFailure(offset));
     if (got == 0) break;
     offset += got;
@@ -264,6 +239,56 @@ StlReadResult ReadTextForm(Workspace& ws, int fd, std::string_view head, std::in
   TextStlResult parsed = parser.Finish();
   if (!parsed.ok) return Refusal("Текстовый STL-файл не прочитан. " + parsed.message);
   return LoadResult(CommitStagedFacets(ws, parsed.facetCount), {}, NameText(parsed.solidName));
+}
+
+// A binary file: its header and count in `prefix` (prefixRead bytes of it
+// read), the records next in `source`.
+StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned char* prefix,
+                             std::int64_t prefixRead) {
+  if (prefixRead < kPrefixSize) {
+    return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
+                   ", а заголовок и число граней занимают 84 байта.");
+  }
+  const std::uint32_t count = DecodeCount(prefix + kHeaderSize);
+  if (count > static_cast<std::uint32_t>(kMaxFacets)) {
+    return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
+                   ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
+  }
+  bool hugeVertex = false;
+  std::string shortfall = ReadRecords(ws, source, count, hugeVertex);
+  if (!shortfall.empty()) return Refusal(std::move(shortfall));
+  std::string refusal;
+  if (hugeVertex) {
+    refusal = StageAndCommitRecords(ws, static_cast<int>(count));
+  } else {
+    StoreRecords(ws, static_cast<int>(count));
+  }
+  std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
+  std::string statusText = HeaderText(header);
+  return LoadResult(std::move(refusal), std::move(header), std::move(statusText));
+}
+
+// A model of `size` bytes from `source`, read from its first byte: the form
+// told from the head, then the records or the text, all checked before the
+// table changes.
+StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
+  if (static_cast<std::uint64_t>(size) > kMaxStlBytes) {
+    return Refusal("Файл слишком велик: в нём " + Bytes(size) + ", а модель может занимать не больше " +
+                   Bytes(static_cast<std::int64_t>(kMaxStlBytes)) + ".");
+  }
+  unsigned char prefix[kPrefixSize];
+  std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
+  if (prefixRead < 0) return Refusal(ReadFailure(0));
+  const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
+  if (DetectStlForm(fileSize, head) == StlForm::Text) {
+    StlReadResult text = ReadTextForm(ws, source, head, size);
+    // Binary files with a "solid" header and bytes after their records are
+    // common; a true text file fails the count's size test.
+    if (text.ok || !HoldsBinaryCount(fileSize, head)) return text;
+    if (!source.SeekTo(kPrefixSize)) return Refusal(ReadFailure(kPrefixSize));
+  }
+  return ReadBinaryForm(ws, source, prefix, prefixRead);
 }
 
 }  // namespace
@@ -279,36 +304,13 @@ StlReadResult ReadStl(Workspace& ws, const std::string& path) {
   if (!S_ISREG(info.st_mode)) {
     return Refusal("«" + path + "» не обычный файл (устройство, канал или сокет), такой файл не читается.");
   }
+  StlSource source = StlSource::FromFile(file.fd());
+  return ReadModel(ws, source, info.st_size);
+}
 
-  unsigned char prefix[kPrefixSize];
-  std::int64_t prefixRead = ReadUpTo(file.fd(), prefix, kPrefixSize);
-  if (prefixRead < 0) return Refusal(ReadFailure(0));
-  const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
-  if (DetectStlForm(static_cast<std::uint64_t>(info.st_size), head) == StlForm::Text) {
-    return ReadTextForm(ws, file.fd(), head, info.st_size);
-  }
-  if (prefixRead < kPrefixSize) {
-    return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
-                   ", а заголовок и число граней занимают 84 байта.");
-  }
-
-  const std::uint32_t count = DecodeCount(prefix + kHeaderSize);
-  if (count > static_cast<std::uint32_t>(kMaxFacets)) {
-    return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
-                   ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
-  }
-  bool hugeVertex = false;
-  std::string shortfall = ReadRecords(ws, file.fd(), count, hugeVertex);
-  if (!shortfall.empty()) return Refusal(std::move(shortfall));
-  std::string refusal;
-  if (hugeVertex) {
-    refusal = StageAndCommitRecords(ws, static_cast<int>(count));
-  } else {
-    StoreRecords(ws, static_cast<int>(count));
-  }
-  std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
-  std::string statusText = HeaderText(header);
-  return LoadResult(std::move(refusal), std::move(header), std::move(statusText));
+StlReadResult ReadStlBytes(Workspace& ws, std::span<const std::byte> bytes) {
+  StlSource source = StlSource::FromMemory(bytes);
+  return ReadModel(ws, source, static_cast<std::int64_t>(bytes.size()));
 }
 
 }  // namespace stlprep

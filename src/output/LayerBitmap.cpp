@@ -1,8 +1,11 @@
-// Copying a layer out of FillGrid. Only the extent the fill wrote is read:
-// column MaxX + 1 may hold a stale cell from an earlier, wider model.
+// Copying a finished layer's bit rows out as bytes, a filled run at a time.
 #include "output/LayerBitmap.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "model/Workspace.h"
+#include "slicing/BitLayer.h"
 #include "slicing/GridBounds.h"
 
 namespace stlprep {
@@ -12,17 +15,14 @@ LayerBitmap::LayerBitmap(const Workspace& ws)
       height_(LastGridIndex(ws.MaxY) + 1),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
-std::int64_t LayerBitmap::Capture(const Workspace& ws) {
-  std::int64_t filled = 0;
-  std::uint8_t* pixel = pixels_.data();
+std::int64_t LayerBitmap::Capture(const BitLayer& layer) {
+  assert(layer.Columns() == width_ && layer.Rows() == height_);
+  std::fill(pixels_.begin(), pixels_.end(), 0);
   for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const bool isFilled = ws.FillCell(x, y) == 1;
-      *pixel++ = isFilled ? 255 : 0;
-      filled += isFilled ? 1 : 0;
-    }
+    std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    layer.ForEachRun(y, [row](int firstX, int lastX) { std::fill(row + firstX, row + lastX + 1, 255); });
   }
-  return filled;
+  return layer.Count();
 }
 
 }  // namespace stlprep

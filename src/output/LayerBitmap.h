@@ -7,6 +7,7 @@
 
 namespace stlprep {
 
+class BitLayer;
 class Workspace;
 
 class LayerBitmap {
@@ -15,8 +16,9 @@ class LayerBitmap {
   // to what the grid holds.
   explicit LayerBitmap(const Workspace& ws);
 
-  // Takes the layer now in FillGrid; returns how many of its cells are filled.
-  std::int64_t Capture(const Workspace& ws);
+  // Takes the layer, which covers the same extent; returns how many of its
+  // cells are filled.
+  std::int64_t Capture(const BitLayer& layer);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -1,9 +1,9 @@
-// Writing the run summary as JSON text, with the escaping and number forms
-// that keep any header and any fit readable by a JSON parser.
+// The run summary as a JSON object built with nlohmann-json, which escapes
+// every string and writes every number; only the layout is kept here.
 #include "output/SummaryJson.h"
 
-#include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
@@ -12,53 +12,54 @@
 namespace stlprep {
 namespace {
 
-void AppendEscaped(std::string& out, char c) {
-  switch (c) {
-    case '"':
-      out += "\\\"";
-      return;
-    case '\\':
-      out += "\\\\";
-      return;
-    case '\n':
-      out += "\\n";
-      return;
-    case '\r':
-      out += "\\r";
-      return;
-    case '\t':
-      out += "\\t";
-      return;
-    default:
-      break;
-  }
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte >= 0x20) {
-    out += c;
-    return;
-  }
-  constexpr const char* kHexDigits = "0123456789abcdef";
-  out += "\\u00";
-  out += kHexDigits[byte >> 4];
-  out += kHexDigits[byte & 0xF];
+using Json = nlohmann::ordered_json;
+
+// Ill-formed UTF-8 comes out as U+FFFD, one for each maximal ill-formed
+// part, so any header still gives a valid document.
+std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// Whole numbers below 2^53 are written without a fraction ("200", not
+// "200.0"); they read back as the same double either way.
+Json NumberValue(double value) {
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  if (!std::isfinite(value)) return nullptr;
+  if (std::trunc(value) == value && std::fabs(value) <= kExactIntegers)
+    return static_cast<std::int64_t>(value);
+  return value;
 }
 
-std::string JsonLayerList(const std::vector<std::int64_t>& layers) {
-  std::string list = "[";
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    if (i > 0) list += ", ";
-    list += std::to_string(layers[i]);
-  }
-  return list + "]";
+// The status text is padded with blanks to one character per header byte.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-std::string JsonNameList(const std::vector<std::string>& names) {
-  std::string list = "[";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) list += ", ";
-    list += JsonString(names[i]);
+Json SummaryObject(const SliceSummary& summary) {
+  Json object;
+  object["header"] = WithoutTrailingBlanks(summary.header);
+  object["facets"] = summary.facets;
+  object["resolution"] = NumberValue(summary.resolution);
+  object["span"] = summary.span ? NumberValue(*summary.span) : nullptr;
+  object["extents"] = {{"MaxX", NumberValue(summary.maxX)},
+                       {"MaxY", NumberValue(summary.maxY)},
+                       {"MaxZ", NumberValue(summary.maxZ)}};
+  object["transforms"] = summary.transforms;
+  object["layers"] = summary.layers;
+  object["islands"] = summary.islands;
+  object["unsupported"] = summary.unsupported;
+  return object;
+}
+
+// A value on one line, its parts parted by ", " and ": ".
+std::string OneLine(const Json& value) {
+  if (!value.is_structured() || value.empty()) return Dump(value);
+  const bool isObject = value.is_object();
+  std::string text = isObject ? "{" : "[";
+  for (auto item = value.begin(); item != value.end(); ++item) {
+    if (item != value.begin()) text += ", ";
+    if (isObject) text += Dump(item.key()) + ": ";
+    text += OneLine(item.value());
   }
-  return list + "]";
+  return text + (isObject ? "}" : "]");
 }
 
 }  // namespace
@@ -83,32 +84,18 @@ void AddLayers(SliceSummary& summary, const LayerStore& layers) {
   summary.unsupported = layers.UnsupportedCounts();
 }
 
-std::string JsonString(std::string_view utf8) {
-  std::string quoted = "\"";
-  for (char c : utf8) AppendEscaped(quoted, c);
-  return quoted + "\"";
-}
+std::string JsonString(std::string_view utf8) { return Dump(Json(utf8)); }
 
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string JsonNumber(double value) { return Dump(NumberValue(value)); }
 
 std::string SummaryJson(const SliceSummary& summary) {
-  std::string json = "{\n";
-  json += "  \"header\": " + JsonString(summary.header) + ",\n";
-  json += "  \"facets\": " + std::to_string(summary.facets) + ",\n";
-  json += "  \"resolution\": " + JsonNumber(summary.resolution) + ",\n";
-  json += "  \"span\": " + (summary.span ? JsonNumber(*summary.span) : std::string("null")) + ",\n";
-  json += "  \"extents\": {\"MaxX\": " + JsonNumber(summary.maxX) +
-          ", \"MaxY\": " + JsonNumber(summary.maxY) + ", \"MaxZ\": " + JsonNumber(summary.maxZ) + "},\n";
-  json += "  \"transforms\": " + JsonNameList(summary.transforms) + ",\n";
-  json += "  \"layers\": " + JsonLayerList(summary.layers) + ",\n";
-  json += "  \"islands\": " + JsonLayerList(summary.islands) + ",\n";
-  json += "  \"unsupported\": " + JsonLayerList(summary.unsupported) + "\n";
-  return json + "}\n";
+  const Json object = SummaryObject(summary);
+  std::string text = "{\n";
+  for (auto item = object.begin(); item != object.end(); ++item) {
+    if (item != object.begin()) text += ",\n";
+    text += "  " + Dump(item.key()) + ": " + OneLine(item.value());
+  }
+  return text + "\n}\n";
 }
 
 }  // namespace stlprep

@@ -37,16 +37,18 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws,
 void AddLayers(SliceSummary& summary, const LayerStore& layers);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
-// every other byte of the UTF-8 text kept as it is.
+// well-formed UTF-8 kept as it is, each ill-formed part of it written as
+// U+FFFD.
 std::string JsonString(std::string_view utf8);
 
 // The shortest text that reads back as the same double; null when the value
 // is not finite, which JSON cannot carry.
 std::string JsonNumber(double value);
 
-// The keys "header", "facets", "resolution", "span", "extents" (MaxX, MaxY,
-// MaxZ), "transforms", "layers", "islands" and "unsupported", in that order,
-// ending with a newline.
+// The keys "header" (without the blanks that pad it), "facets",
+// "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms", "layers",
+// "islands" and "unsupported", in that order: a key to a line, each value on
+// one line, ending with a newline.
 std::string SummaryJson(const SliceSummary& summary);
 
 }  // namespace stlprep

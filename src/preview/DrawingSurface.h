@@ -20,6 +20,16 @@ struct UserPoint {
 // wireframe.
 using Triangle = std::array<UserPoint, 3>;
 
+// count points in a row, all in one colour: point k (0..count - 1) lies at
+// (x + k * stepX, y + k * stepY), worked out in double and rounded once to
+// single precision. A layer's filled cells reach a surface as such runs.
+struct PointRun {
+  float x, y;
+  float stepX, stepY;
+  int count;
+  Colour colour;
+};
+
 class DrawingSurface {
  public:
   virtual ~DrawingSurface() = default;
@@ -42,6 +52,17 @@ class DrawingSurface {
       Line(a.x, a.y, b.x, b.y, colour);
       Line(b.x, b.y, c.x, c.y, colour);
       Line(c.x, c.y, a.x, a.y, colour);
+    }
+  }
+  // Each run's points, run after run and in order within a run, drawn as
+  // those PSet calls would draw them. A surface may override it to draw a run
+  // in one go, at a cost bounded by the pixels it covers.
+  virtual void PointRuns(std::span<const PointRun> runs) {
+    for (const PointRun& run : runs) {
+      for (int k = 0; k < run.count; ++k) {
+        PSet(static_cast<float>(run.x + k * static_cast<double>(run.stepX)),
+             static_cast<float>(run.y + k * static_cast<double>(run.stepY)), run.colour);
+      }
     }
   }
   // Shows what has been drawn now, while the caller goes on.

@@ -34,6 +34,8 @@ class RasterSurface : public DrawingSurface {
   void PSet(float x, float y, Colour colour) override;
   void Line(float x1, float y1, float x2, float y2, Colour colour) override;
   void Outlines(std::span<const Triangle> triangles, Colour colour) override;
+  // Each run a pixel at a time, not a point at a time (RasterPointRuns.cpp).
+  void PointRuns(std::span<const PointRun> runs) override;
   void Refresh() override;
 
   int Width() const { return width_; }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "model/Workspace.h"
+#include "slicing/BitLayer.h"
 #include "slicing/LayerFill.h"
 #include "slicing/LayerViews.h"
 #include "slicing/Layerize.h"
@@ -63,10 +64,12 @@ BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& 
     return {BuildEnd::Refused, 0, *refusal};
   }
   const int lastLayer = LastLayer(ws.MaxZ);
+  BitLayer layer;
   for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
     ShowStatus(hooks, LayerProgressText(layerZ, lastLayer));
     BuildLayer(ws, pictures, layerZ);
-    const bool stopAsked = hooks.layerDone && !hooks.layerDone(ws, layerZ);
+    if (hooks.layerDone) CopyFillGridTo(ws, layer);
+    const bool stopAsked = hooks.layerDone && !hooks.layerDone(layer);
     if (stopAsked && layerZ < lastLayer) {
       ShowStatus(hooks, kBuildStoppedText);
       return {BuildEnd::Stopped, layerZ, {}};

@@ -7,6 +7,7 @@
 
 namespace stlprep {
 
+class BitLayer;
 class Workspace;
 struct Pictures;
 
@@ -16,9 +17,10 @@ inline constexpr const char* kBuildStoppedText = "Остановлено";
 struct BuildHooks {
   // Receives each new Status text (UTF-8); may be empty.
   std::function<void(const std::string&)> status;
-  // Called after each finished layer, FillGrid holding that layer's cells.
+  // Called with each finished layer after its views are drawn, in layer
+  // order and one call at a time; the layer is only valid during the call.
   // Returning false stops the build after this layer. May be empty.
-  std::function<bool(const Workspace&, int layerZ)> layerDone;
+  std::function<bool(const BitLayer& layer)> layerDone;
 };
 
 enum class BuildEnd { Finished, Stopped, Refused };

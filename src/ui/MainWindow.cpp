@@ -287,9 +287,7 @@ void MainWindow::OnBuild() {
     status_->SetStatusText(QString::fromStdString(text));
     status_->repaint();
   };
-  BitLayer layer;
-  hooks.layerDone = [this, &layer](const Workspace& built, int) {
-    CopyFillGridTo(built, layer);
+  hooks.layerDone = [this](const BitLayer& layer) {
     session_.LayerBuilt(layer);
     return ContinueAfterLayer();
   };

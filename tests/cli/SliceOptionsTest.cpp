@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/SliceOptions.h"
+#include "model/Resolution.h"
 
 namespace stlprep {
 namespace {
@@ -35,6 +36,13 @@ TEST(SliceOptions, ValuesAreTakenInEveryForm) {
     EXPECT_EQ(parse.options.resolution, "20");
     EXPECT_EQ(parse.options.modelPath, "m.stl");
   }
+}
+
+TEST(SliceOptions, ARepeatedValueKeepsTheLastOne) {
+  OptionsParse parse = Parse({"-r", "20", "m.stl", "--resolution=30", "-o", "a", "-ob"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  EXPECT_EQ(parse.options.resolution, "30");
+  EXPECT_EQ(parse.options.outputFolder, "b");
 }
 
 TEST(SliceOptions, ResolutionIsKeptInTheParsersCanonicalText) {
@@ -80,6 +88,27 @@ TEST(SliceOptions, HelpWinsOverEverythingElse) {
   }
 }
 
+TEST(SliceOptions, VersionWinsOverAllButHelp) {
+  EXPECT_EQ(Parse({"--version"}).outcome, OptionsParse::Outcome::Version);
+  EXPECT_EQ(Parse({"--frob", "--version", "-r", "0"}).outcome, OptionsParse::Outcome::Version);
+  EXPECT_EQ(Parse({"--version", "--help"}).outcome, OptionsParse::Outcome::Help);
+  EXPECT_EQ(Parse({"--", "--version"}).options.modelPath, "--version");
+  EXPECT_EQ(Parse({"--version=1"}).outcome, OptionsParse::Outcome::UsageError);
+}
+
+// The usage line is English; the core's reason, in Russian, follows on a line
+// of its own, word for word.
+TEST(SliceOptions, BadResolutionGivesTheCoresReasonOnItsOwnLine) {
+  for (std::string_view typed : {"0", "2000.5", "abc", ""}) {
+    SCOPED_TRACE(std::string(typed));
+    OptionsParse parse = Parse({"-r", typed, "m.stl"});
+    ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
+    const std::string reason = ParseResolution(typed).message;
+    ASSERT_FALSE(reason.empty());
+    EXPECT_EQ(parse.error, "bad resolution \"" + std::string(typed) + "\"\n" + reason);
+  }
+}
+
 struct UsageCase {
   std::vector<std::string_view> arguments;
   std::string_view errorPart;  // a piece the message must contain
@@ -103,6 +132,8 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"-t", "spin", "m.stl"}, "bad transform \"spin\""},
       {{"-t", "Mirror-X", "m.stl"}, "bad transform"},
       {{"-o", "", "m.stl"}, "output folder is empty"},
+      {{"--output=", "m.stl"}, "output folder is empty"},
+      {{"--resolution=", "m.stl"}, "bad resolution \"\""},
       {{"--views", "m.stl"}, "--views needs --output"},
       {{"--islands", "m.stl"}, "--islands needs --output"},
       {{"-o", "d", "--islands", "--no-layers", "m.stl"}, "--islands needs the layers"},
@@ -124,7 +155,7 @@ TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
   for (std::string_view part :
        {"--resolution", "--transform", "--output", "--views", "--view-scale", "--no-layers", "--islands",
         "islands-0001.png", "--quiet", "mirror-x", "turn-z", "layer-0001.png", "summary.json", "top.png",
-        "stack.png", "130", "143", "needs --output"}) {
+        "stack.png", "130", "143", "needs --output", "--version"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

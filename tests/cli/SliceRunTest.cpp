@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -90,15 +91,13 @@ struct WindowSession {
       summary.transforms.emplace_back(TransformOptionName(transform));
     if (!build) return;
     BuildHooks hooks;
-    hooks.layerDone = [this](const Workspace& built, int) {
+    hooks.layerDone = [this](const BitLayer& built) {
       std::int64_t filled = 0;
-      for (int y = 0; y <= static_cast<int>(built.MaxY); ++y) {
-        for (int x = 0; x <= static_cast<int>(built.MaxX); ++x) filled += built.FillCell(x, y) == 1;
+      for (int y = 0; y <= static_cast<int>(ws->MaxY); ++y) {
+        for (int x = 0; x <= static_cast<int>(ws->MaxX); ++x) filled += ws->FillCell(x, y) == 1;
       }
       summary.layers.push_back(filled);
-      BitLayer bits;
-      CopyFillGridTo(built, bits);
-      kept.Add(bits);
+      kept.Add(built);
       return true;
     };
     RunBuild(*ws, pictures, hooks);
@@ -185,7 +184,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   const int width = static_cast<int>(ws.MaxX) + 1;
   const int height = static_cast<int>(ws.MaxY) + 1;
   BuildHooks hooks;
-  hooks.layerDone = [&](const Workspace& built, int layerZ) {
+  hooks.layerDone = [&](const BitLayer& built) {
+    const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
     testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
     EXPECT_TRUE(png.ok) << png.message;
@@ -194,7 +194,7 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
     if (png.width != width || png.height != height) return false;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        EXPECT_EQ(png.bytes[static_cast<std::size_t>(y * width + x)], built.FillCell(x, y) == 1 ? 255 : 0)
+        EXPECT_EQ(png.bytes[static_cast<std::size_t>(y * width + x)], ws.FillCell(x, y) == 1 ? 255 : 0)
             << "cell " << x << ", " << y;
       }
     }
@@ -331,6 +331,25 @@ TEST(SliceRun, ViewsAreTheWindowsSurfacesAfterTheBuild) {
     ExpectPngShowsSurface(options.outputFolder + "/stack.png", window.stack);
     EXPECT_EQ(ReadWholeFile(options.outputFolder + "/summary.json"), SummaryJson(window.summary));
   }
+}
+
+TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
+  const std::string header = "\"q\" \\ \x01\x1f\x7f \xC4\xE5\xF2\xE0\xEB\xFC \x98\xFF";
+  const std::string path = FreshFolder("run-header") + "/model.stl";
+  testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
+  Workspace ws;
+  std::string statusText = ReadStl(ws, path).statusText;
+  ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
+  statusText.resize(statusText.find_last_not_of(' ') + 1);
+  SliceOptions options;
+  options.modelPath = path;
+  options.resolution = "4";
+  RunOutput run = RunInProcess(options);
+  ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(run.out);
+  EXPECT_EQ(summary["header"].get<std::string>(), statusText);
+  EXPECT_EQ(summary["facets"], 12);
+  EXPECT_EQ(summary["layers"].size(), 4u);
 }
 
 TEST(SliceRun, EmptyModelShowsTheFrameOnlyAndHasNoSpan) {

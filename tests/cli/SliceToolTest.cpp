@@ -2,13 +2,16 @@
 // output and standard error, and a stop by signal while it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 
 #include "cli/ToolProcess.h"
+#include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
 #include "output/FolderListing.h"
@@ -20,6 +23,7 @@ namespace {
 
 using testing::FileNames;
 using testing::FreshFolder;
+using testing::ReadWholeFile;
 using testing::RunTool;
 using testing::ToolRun;
 
@@ -62,6 +66,7 @@ TEST_F(SliceTool, ExitStatusesAndStreams) {
       {{"CUBE", "-r"}, 2, "", "needs a value"},
       {{"TRUNCATED"}, 1, "", "TRUNCATED"},
       {{"FOLDER/absent.stl"}, 1, "", "absent.stl"},
+      {{"-"}, 1, "", "standard input: "},  // standard input is /dev/null: empty
       {{"-o", "CUBE", "CUBE"}, 1, "", "cannot make the output folder"},
   };
   auto expand = [&](std::string text) {
@@ -96,6 +101,22 @@ TEST_F(SliceTool, ExitStatusesAndStreams) {
   }
 }
 
+TEST_F(SliceTool, VersionIsTheProjectsVersion) {
+  const std::string version = STLPREP_PROJECT_VERSION;
+  ASSERT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  ToolRun run = RunTool({"--version"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "stlprep-slice " + version + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(SliceTool, BadResolutionLinesAreEachInOneLanguage) {
+  ToolRun run = RunTool({"-r", "0", cube});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.err, "stlprep-slice: bad resolution \"0\"\n" + ParseResolution("0").message +
+                         "\nTry 'stlprep-slice --help' for more.\n");
+}
+
 TEST_F(SliceTool, ProgressBarGoesToATerminalUnlessQuiet) {
   ToolRun shown = RunTool({"-r", "10", cube}, true);
   EXPECT_EQ(shown.exitStatus, 0) << shown.err;
@@ -117,6 +138,78 @@ TEST_F(SliceTool, RefusedFileGivesTheReadersMessageAndWritesNothing) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
   EXPECT_EQ(FileNames(folder), (std::set<std::string>{"cube.stl", "truncated.stl"}));
+}
+
+// Every file of the run, by name, with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : FileNames(folder)) contents[name] = ReadWholeFile(folder + "/" + name);
+  return contents;
+}
+
+TEST_F(SliceTool, StandardInputGivesWhatTheSameFileGives) {
+  const testing::Mesh sphere = testing::MakeSphere({0, 0, 0}, 5, 12, 24);
+  const std::pair<const char*, std::string> models[] = {
+      {"binary", testing::BinaryStlBytes(sphere, "ball \"1\" \\ \xC4\xE5\xF2")},
+      {"text", testing::TextStlBytes(sphere, "ball")},
+  };
+  for (const auto& [form, bytes] : models) {
+    SCOPED_TRACE(form);
+    const std::string path = folder + "/" + form + ".stl";
+    testing::WriteFile(path, bytes);
+    const std::vector<std::string> options = {"-q", "-r", "24", "-t", "turn-x", "-t", "mirror-y"};
+    auto withModel = [&](std::vector<std::string> more, const std::string& model) {
+      std::vector<std::string> arguments = options;
+      arguments.insert(arguments.end(), more.begin(), more.end());
+      arguments.push_back(model);
+      return arguments;
+    };
+    const ToolRun printedFromFile = RunTool(withModel({}, path));
+    const ToolRun printedFromInput = RunTool(withModel({}, "-"), false, bytes);
+    ASSERT_EQ(printedFromFile.exitStatus, 0) << printedFromFile.err;
+    EXPECT_EQ(printedFromInput.exitStatus, 0) << printedFromInput.err;
+    EXPECT_NE(printedFromFile.out.find("\"facets\": " + std::to_string(sphere.size()) + ","),
+              std::string::npos)
+        << printedFromFile.out;
+    EXPECT_EQ(printedFromInput.out, printedFromFile.out);
+    EXPECT_EQ(printedFromInput.err, "");
+
+    const std::string fromFile = folder + "/" + form + "-file", fromInput = folder + "/" + form + "-input";
+    ASSERT_EQ(RunTool(withModel({"-o", fromFile, "--views"}, path)).exitStatus, 0);
+    const ToolRun written = RunTool(withModel({"-o", fromInput, "--views"}, "-"), false, bytes);
+    EXPECT_EQ(written.exitStatus, 0) << written.err;
+    const auto fileContents = FolderContents(fromFile);
+    EXPECT_EQ(fileContents.size(), 24u + 5u) << "24 layers, 4 views, the summary";
+    EXPECT_TRUE(FolderContents(fromInput) == fileContents) << "different files or bytes";
+  }
+}
+
+TEST_F(SliceTool, EmptyStandardInputIsRefusedLikeAnEmptyFile) {
+  const std::string empty = folder + "/empty.stl";
+  testing::WriteFile(empty, "");
+  Workspace ws;
+  const std::string message = ReadStl(ws, empty).message;
+  ASSERT_FALSE(message.empty());
+  const ToolRun run = RunTool({"-o", folder + "/out", "-"}, false, "");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "stlprep-slice: standard input: " + message + "\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/out"));
+}
+
+// The pipe holds at most its capacity (1 MiB at most for anyone but root)
+// beyond what the tool took, so a tool that read on would show.
+TEST_F(SliceTool, StandardInputPastTheLimitIsRefusedUnreadBeyondIt) {
+  constexpr std::size_t kLargestPipe = std::size_t{1} << 20;
+  std::string huge = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  huge.resize(kMaxStlBytes + 4 * kLargestPipe, ' ');
+  const ToolRun run = RunTool({"-q", "-"}, false, std::move(huge));
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("standard input: more than " + std::to_string(kMaxStlBytes) + " bytes"),
+            std::string::npos)
+      << run.err;
+  EXPECT_GT(run.inputWritten, kMaxStlBytes);
+  EXPECT_LE(run.inputWritten, kMaxStlBytes + 1 + kLargestPipe);
 }
 
 TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {

@@ -1,12 +1,15 @@
 // fork and exec of the tool named by STLPREP_SLICE_PATH, its two outputs
-// going to files (or standard error to a terminal) read back once it ends.
+// going to files (or standard error to a terminal) read back once it ends,
+// its input written into a pipe by a thread of ours.
 #include "cli/ToolProcess.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "output/FolderListing.h"
@@ -33,9 +36,28 @@ std::string ReadTerminal(int terminal) {
   return text;
 }
 
+// Writes until all is written or the reader closes its end. SIGPIPE is
+// blocked on this thread, so a closed end is an error return, not a death.
+std::size_t WriteAll(int pipe, const std::string& bytes) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t put = ::write(pipe, bytes.data() + written, bytes.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    written += static_cast<std::size_t>(put);
+  }
+  ::close(pipe);
+  return written;
+}
+
 }  // namespace
 
-ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal) {
+ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal,
+                         std::optional<std::string> input) {
   static int runNumber = 0;
   ++runNumber;
   outPath_ = TempPath("tool-" + std::to_string(runNumber) + ".out");
@@ -48,9 +70,15 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOn
   argv.push_back(nullptr);
   int toolsTerminal = -1;
   if (errorOnTerminal && ::openpty(&terminal_, &toolsTerminal, nullptr, nullptr, nullptr) != 0) return;
+  int inputPipe[2] = {-1, -1};
+  if (input && ::pipe2(inputPipe, O_CLOEXEC) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
-    Redirect("/dev/null", O_RDONLY, STDIN_FILENO);
+    if (input) {
+      ::dup2(inputPipe[0], STDIN_FILENO);
+    } else {
+      Redirect("/dev/null", O_RDONLY, STDIN_FILENO);
+    }
     Redirect(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     if (errorOnTerminal) {
       ::dup2(toolsTerminal, STDERR_FILENO);
@@ -64,6 +92,15 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOn
   }
   // Only the tool holds its end now, so ours reads the end of input when it exits.
   if (toolsTerminal >= 0) ::close(toolsTerminal);
+  if (input) {
+    ::close(inputPipe[0]);
+    input_ = std::move(*input);
+    inputWriter_ = std::thread([this, pipe = inputPipe[1]] { inputWritten_ = WriteAll(pipe, input_); });
+  }
+}
+
+ToolProcess::~ToolProcess() {
+  if (inputWriter_.joinable()) inputWriter_.join();
 }
 
 void ToolProcess::Signal(int signal) const { ::kill(pid_, signal); }
@@ -77,6 +114,8 @@ ToolRun ToolProcess::Wait() {
     ::close(terminal_);
     terminal_ = -1;
   }
+  if (inputWriter_.joinable()) inputWriter_.join();
+  run.inputWritten = inputWritten_;
   if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return run;
   if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.exitStatus = kSignalExitBase + WTERMSIG(status);
@@ -85,8 +124,9 @@ ToolRun ToolProcess::Wait() {
   return run;
 }
 
-ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal) {
-  return ToolProcess(arguments, errorOnTerminal).Wait();
+ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal,
+                std::optional<std::string> input) {
+  return ToolProcess(arguments, errorOnTerminal, std::move(input)).Wait();
 }
 
 }  // namespace stlprep::testing

@@ -1,10 +1,14 @@
 // Running the real stlprep-slice in tests: its exit status, standard output
-// and standard error, with a way to signal it while it runs.
+// and standard error, what it took of its standard input, with a way to
+// signal it while it runs.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace stlprep::testing {
@@ -13,14 +17,18 @@ struct ToolRun {
   int exitStatus = -1;  // the exit code, or 128 + the signal that ended it
   std::string out;
   std::string err;
+  std::size_t inputWritten = 0;  // bytes of the input the pipe accepted before the tool closed it
 };
 
 class ToolProcess {
  public:
-  // Starts the tool with these arguments; standard input is /dev/null and
-  // standard output a file. Standard error is a file too, or a terminal of
-  // the tool's own when `errorOnTerminal`, whose output becomes `err`.
-  explicit ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal = false);
+  // Starts the tool with these arguments; standard input is /dev/null, or a
+  // pipe that is given `input` and then closed, and standard output a file.
+  // Standard error is a file too, or a terminal of the tool's own when
+  // `errorOnTerminal`, whose output becomes `err`.
+  explicit ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal = false,
+                       std::optional<std::string> input = std::nullopt);
+  ~ToolProcess();
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
 
@@ -32,8 +40,12 @@ class ToolProcess {
   int terminal_ = -1;  // our end of the tool's terminal, when it has one
   std::string outPath_;
   std::string errPath_;
+  std::string input_;
+  std::thread inputWriter_;
+  std::size_t inputWritten_ = 0;
 };
 
-ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal = false);
+ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal = false,
+                std::optional<std::string> input = std::nullopt);
 
 }  // namespace stlprep::testing

@@ -1,14 +1,19 @@
 // Reading binary STL files built in the test: the decoding of every kind of
 // real, the facet count, what is skipped, and the refusals that must leave a
 // loaded model untouched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/FitZone.h"
@@ -248,15 +253,25 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
                                  RealOffset(40, 3, 1), "\xFF\xFF\x7F\x7F"s);
   std::string directory = TempPath("folder.stl");
   ::mkdir(directory.c_str(), 0700);
+  const std::string loopA = TempPath("loop-a.stl"), loopB = TempPath("loop-b.stl");
+  ::symlink(loopB.c_str(), loopA.c_str());
+  ::symlink(loopA.c_str(), loopB.c_str());
 
   struct Case {
     const char* name;
     std::string path;
-    const char* mentions;
+    std::string mentions;
   };
   const Case cases[] = {
       {"missing file", TempPath("no-such-file.stl"), "не найден"},
       {"folder", directory, "папка"},
+      {"path through a file", TempFileWith("plain-file.stl", good) + "/part.stl",
+       "часть пути не является папкой"},
+      {"loop of symbolic links", loopA, "символические ссылки образуют петлю"},
+      {"name too long", TempPath(std::string(300, 'n')),
+       "системная ошибка «" + std::generic_category().message(ENAMETOOLONG) + "»"},
+      // A regular file to the system whose first byte, at address 0, cannot be read.
+      {"read failure", "/proc/self/mem", "Ошибка чтения файла на смещении 0 байт: ошибка ввода-вывода."},
       {"device", "/dev/zero", "не обычный файл"},
       {"pipe", TempFifo(), "не обычный файл"},
       {"no bytes", TempFileWith("zero.stl", ""), "в нём 0 байт"},
@@ -288,6 +303,122 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
     EXPECT_NE(result.message.find(c.mentions), std::string::npos) << result.message;
     EXPECT_TRUE(result.header.empty());
     ExpectUnchanged(ws, before);
+  }
+}
+
+std::span<const std::byte> AsBytes(const std::string& bytes) {
+  return std::as_bytes(std::span(bytes.data(), bytes.size()));
+}
+
+// Both results and both tables, facet by facet, bit for bit.
+void ExpectSameRead(const StlReadResult& result, const Workspace& ws, const StlReadResult& expected,
+                    const Workspace& expectedWs) {
+  EXPECT_EQ(result.ok, expected.ok);
+  EXPECT_EQ(result.message, expected.message);
+  EXPECT_EQ(result.header, expected.header);
+  EXPECT_EQ(result.statusText, expected.statusText);
+  ASSERT_EQ(ws.FacetCount, expectedWs.FacetCount);
+  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
+    for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+      for (int coord = kX; coord <= kZ; ++coord) {
+        ASSERT_EQ(Bits(ws.Facets(facet, row, coord)), Bits(expectedWs.Facets(facet, row, coord)))
+            << "facet " << facet << " row " << row << " coord " << coord;
+      }
+    }
+  }
+}
+
+TEST(StlReader, BytesInMemoryReadExactlyAsTheSameFile) {
+  const Mesh sphere = MakeSphere({1, -2, 3}, 5, 30, 40);  // 2320 facets: three chunks of records
+  const std::string binary = BinaryStlBytes(sphere, "solid-looking header");
+  std::string hugeVertex = Patched(binary, RealOffset(7, 2, 0), "\xFF\xFF\x7F\x7F"s);
+  std::string text = testing::TextStlBytes(sphere, "шар");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"binary", binary},
+      {"binary with a vertex of the top exponent", hugeVertex},
+      {"binary with bytes after the records", binary + "\n"},
+      {"text", text},
+      {"text with CRLF and no last line end", "solid a\r\n" + text.substr(text.find('\n') + 1, 400)},
+      {"no bytes", ""},
+      {"83 bytes", binary.substr(0, 83)},
+      {"binary cut short", binary.substr(0, binary.size() - 20)},
+      {"infinite vertex", Patched(binary, RealOffset(2000, 3, 1), "\x00\x00\x80\x7F"s)},
+      {"text cut short", text.substr(0, text.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each workspace holds a box first, so that a refusal that changed it would show.
+    Workspace fromFile, fromBytes;
+    const std::string box = TempFileWith("box.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {1, 2, 3})));
+    ASSERT_TRUE(ReadStl(fromFile, box).ok);
+    ASSERT_TRUE(ReadStl(fromBytes, box).ok);
+    const StlReadResult expected = ReadStl(fromFile, TempFileWith("same.stl", c.bytes));
+    const StlReadResult result = ReadStlBytes(fromBytes, AsBytes(c.bytes));
+    ExpectSameRead(result, fromBytes, expected, fromFile);
+  }
+}
+
+// A sparse file of zeros: a binary model with no facets, however long, that
+// takes no room on the disk.
+std::string SparseZeros(const std::string& name, std::uint64_t size) {
+  std::string path = TempPath(name);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return {};
+  const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  ::close(fd);
+  return sized ? path : std::string();
+}
+
+// The file's bytes mapped read-only, untouched unless read.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path, std::size_t size) : size_(size) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (address != MAP_FAILED) address_ = address;
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile() {
+    if (address_ != nullptr) ::munmap(address_, size_);
+  }
+  bool ok() const { return address_ != nullptr; }
+  std::span<const std::byte> bytes() const { return {static_cast<const std::byte*>(address_), size_}; }
+
+ private:
+  void* address_ = nullptr;
+  std::size_t size_;
+};
+
+TEST(StlReader, ModelsUpToTheByteLimitAreTakenAndLargerOnesRefusedUnread) {
+  struct Case {
+    std::uint64_t size;
+    bool ok;
+  };
+  const Case cases[] = {{kMaxStlBytes, true}, {kMaxStlBytes + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string path = SparseZeros("limit.stl", c.size);
+    ASSERT_FALSE(path.empty());
+    MappedFile mapped(path, c.size);
+    ASSERT_TRUE(mapped.ok());
+    Workspace fromFile, fromBytes;
+    const StlReadResult expected = ReadStl(fromFile, path);
+    const StlReadResult result = ReadStlBytes(fromBytes, mapped.bytes());
+    EXPECT_EQ(expected.ok, c.ok) << expected.message;
+    if (!c.ok) {
+      EXPECT_EQ(expected.message, "Файл слишком велик: в нём " + std::to_string(c.size) +
+                                      " байт, а модель может занимать не больше " +
+                                      std::to_string(kMaxStlBytes) + " байт.");
+    }
+    ExpectSameRead(result, fromBytes, expected, fromFile);
+    ::unlink(path.c_str());
   }
 }
 

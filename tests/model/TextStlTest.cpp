@@ -296,20 +296,36 @@ TEST_F(TextStl, ReadStlGivesTheTableOfTheSameModelInBinary) {
 TEST_F(TextStl, BinaryFileWhoseHeaderOpensWithSolidIsReadAsBinary) {
   const Mesh mesh = MakeBox({0, 0, 0}, {3, 2, 1});
   const std::string bytes = BinaryStlBytes(mesh, "solid box, exported as binary");
-  Workspace ws;
-  StlReadResult result = ReadStl(ws, TempFileWith("solid-binary.stl", bytes));
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(result.header, bytes.substr(0, 80));
-  EXPECT_EQ(ws.FacetCount, 12);
-  EXPECT_EQ(ws.Facets(12, 3, kX), mesh[11].vertices[2].x);
+  Workspace want;
+  testing::PutMesh(want, mesh);
+  // A size that matches the count is binary at once; one with bytes after the
+  // records is first tried as text, fails there and holds the count's records.
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"size matching the count", bytes},
+      {"a line end after the records", bytes + "\n"},
+      {"a text line after the records", bytes + "endsolid box\n"},
+      {"a block of bytes after the records", bytes + std::string(70000, '\x7F')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workspace ws;
+    StlReadResult result = ReadStl(ws, TempFileWith("solid-binary.stl", c.bytes));
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.header, bytes.substr(0, 80));
+    ExpectSameTables(ws, want);
+  }
 
-  // One byte more and the size no longer matches the count: it is read as
-  // text, the whole record block being the solid's name on line 1.
-  StlReadResult asText = ReadStl(ws, TempFileWith("solid-binary-plus.stl", bytes + "\n"));
-  EXPECT_FALSE(asText.ok);
-  EXPECT_EQ(asText.message,
+  // A byte short of the count, it can be neither: the text's refusal stands.
+  StlReadResult cut = ReadStl(want, TempFileWith("solid-binary-cut.stl", bytes.substr(0, bytes.size() - 1)));
+  EXPECT_FALSE(cut.ok);
+  EXPECT_EQ(cut.message,
             "Текстовый STL-файл не прочитан. Файл обрывается после строки 1: ожидалось «facet normal» или "
             "«endsolid».");
+  EXPECT_EQ(want.FacetCount, 12);
 }
 
 TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {

@@ -1,5 +1,5 @@
-// The layer bitmap: the fitted extent of FillGrid, 255 for filled cells, and
-// nothing read beyond column MaxX or row MaxY.
+// The layer bitmap: a finished layer of the fitted extent, 255 for filled
+// cells, and nothing of FillGrid beyond column MaxX or row MaxY.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -7,6 +7,7 @@
 
 #include "model/Workspace.h"
 #include "output/LayerBitmap.h"
+#include "slicing/BitLayer.h"
 
 namespace stlprep {
 namespace {
@@ -19,8 +20,14 @@ class LayerBitmapTest : public ::testing::Test {
     ws.MaxY = maxY;
     for (auto [x, y] : filledCells) ws.FillCell(x, y) = 1;
   }
+  // The layer the build hands on for what FillGrid now holds.
+  const BitLayer& Built() {
+    CopyFillGridTo(ws, layer);
+    return layer;
+  }
 
   Workspace ws;
+  BitLayer layer;
 };
 
 TEST_F(LayerBitmapTest, CopiesTheExtentRowByRowAndCountsFilledCells) {
@@ -29,7 +36,7 @@ TEST_F(LayerBitmapTest, CopiesTheExtentRowByRowAndCountsFilledCells) {
   LayerBitmap bitmap(ws);
   ASSERT_EQ(bitmap.Width(), 4);
   ASSERT_EQ(bitmap.Height(), 2);
-  EXPECT_EQ(bitmap.Capture(ws), 3);
+  EXPECT_EQ(bitmap.Capture(Built()), 3);
   const std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 0};
   EXPECT_EQ(std::vector<std::uint8_t>(bitmap.Pixels(), bitmap.Pixels() + 8), expected);
 }
@@ -37,11 +44,22 @@ TEST_F(LayerBitmapTest, CopiesTheExtentRowByRowAndCountsFilledCells) {
 TEST_F(LayerBitmapTest, EachCaptureReplacesThePreviousLayer) {
   Layer(1, 0, {{0, 0}, {1, 0}});
   LayerBitmap bitmap(ws);
-  EXPECT_EQ(bitmap.Capture(ws), 2);
+  EXPECT_EQ(bitmap.Capture(Built()), 2);
   ws.FillCell(0, 0) = 0;
-  EXPECT_EQ(bitmap.Capture(ws), 1);
+  EXPECT_EQ(bitmap.Capture(Built()), 1);
   EXPECT_EQ(bitmap.Pixels()[0], 0);
   EXPECT_EQ(bitmap.Pixels()[1], 255);
+}
+
+// Runs that start and end inside a word, cross words, and end at the last
+// column, each filled end to end and no further.
+TEST_F(LayerBitmapTest, RunsAcrossWordsAreFilledExactly) {
+  Layer(199, 0, {});
+  for (int x : {3, 60, 61, 62, 63, 64, 65, 127, 128, 129, 199}) ws.FillCell(x, 0) = 1;
+  for (int x = 130; x <= 190; ++x) ws.FillCell(x, 0) = 1;
+  LayerBitmap bitmap(ws);
+  EXPECT_EQ(bitmap.Capture(Built()), 11 + 61);
+  for (int x = 0; x < 200; ++x) EXPECT_EQ(bitmap.Pixels()[x], ws.FillCell(x, 0) == 1 ? 255 : 0) << x;
 }
 
 TEST_F(LayerBitmapTest, LargestZoneCoversTheLastColumnsOfTheGrid) {
@@ -49,7 +67,7 @@ TEST_F(LayerBitmapTest, LargestZoneCoversTheLastColumnsOfTheGrid) {
   LayerBitmap bitmap(ws);
   EXPECT_EQ(bitmap.Width(), 2001);
   EXPECT_EQ(bitmap.Height(), 2001);
-  EXPECT_EQ(bitmap.Capture(ws), 1);
+  EXPECT_EQ(bitmap.Capture(Built()), 1);
   EXPECT_EQ(bitmap.Pixels()[2001 * 2001 - 1], 255);
 }
 

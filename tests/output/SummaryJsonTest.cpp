@@ -1,10 +1,12 @@
 // The summary JSON: escaping of any header text, numbers that read back as
-// the same value, and the layout of the object.
+// the same value, the layout of the object, and a JSON parser reading back
+// what was meant.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "output/SummaryJson.h"
 
@@ -81,6 +83,81 @@ TEST(SummaryJson, EmptyModelHasNullSpanAndNoLayers) {
   for (const char* key : {"transforms", "layers", "islands", "unsupported"}) {
     EXPECT_NE(json.find("\"" + std::string(key) + "\": []"), std::string::npos) << key << " in " << json;
   }
+}
+
+nlohmann::ordered_json ParsedBack(const SliceSummary& summary) {
+  return nlohmann::ordered_json::parse(SummaryJson(summary));
+}
+
+// U+FFFD stands for each maximal ill-formed part of the bytes: a lead byte
+// that cannot start a sequence, a lone continuation, or a sequence cut short.
+TEST(SummaryJson, AnyHeaderParsesBackAsMeant) {
+  using namespace std::string_literals;
+  const std::string replacement = "\xEF\xBF\xBD";
+  struct Case {
+    std::string header;
+    std::string meant;
+  };
+  const Case cases[] = {
+      {"say \"hi\" C:\\parts\\ \"", "say \"hi\" C:\\parts\\ \""},
+      {"nul\0 unit\x1f del\x7f\n\r\t\b\f end\0"s, "nul\0 unit\x1f del\x7f\n\r\t\b\f end\0"s},
+      {"Деталь №1 \xF0\x9F\x94\xA9", "Деталь №1 \xF0\x9F\x94\xA9"},
+      {"a\xFF"
+       "b",
+       "a" + replacement + "b"},
+      {"cut \xD0", "cut " + replacement},
+      {"\xE2\x82"
+       "z",
+       replacement + "z"},
+      {"\xC0\xAF", replacement + replacement},
+      {"\xED\xA0\x80", replacement + replacement + replacement},                    // a surrogate
+      {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // past U+10FFFF
+      {"\x80\"\\", replacement + "\"\\"},
+      {"box" + std::string(77, ' '), "box"},
+      {"  two  words \t  ", "  two  words \t"},
+      {std::string(80, ' '), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    SliceSummary summary;
+    summary.header = c.header;
+    EXPECT_EQ(ParsedBack(summary)["header"].get<std::string>(), c.meant);
+  }
+}
+
+TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
+  SliceSummary summary;
+  summary.header = "part";
+  summary.facets = 2'000'000'000;
+  summary.resolution = 150.5;
+  summary.span = static_cast<double>(0.7f);
+  summary.maxX = 301;
+  summary.maxY = 0.25;
+  summary.maxZ = 150;
+  summary.transforms = {"mirror-z", "turn-y"};
+  summary.layers = {0, 5'000'000'000, 1};
+  summary.islands = {0, 3, 0};
+  summary.unsupported = {0, 4'000'000'000, 7};
+  const nlohmann::ordered_json json = ParsedBack(summary);
+  std::vector<std::string> keys;
+  for (const auto& item : json.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "resolution", "span", "extents", "transforms",
+                                            "layers", "islands", "unsupported"}));
+  EXPECT_EQ(json["header"], "part");
+  EXPECT_EQ(json["facets"].get<int>(), summary.facets);
+  EXPECT_EQ(json["resolution"].get<double>(), 150.5);
+  EXPECT_EQ(json["span"].get<double>(), *summary.span);
+  EXPECT_EQ(json["extents"].dump(), R"({"MaxX":301,"MaxY":0.25,"MaxZ":150})");
+  EXPECT_EQ(json["transforms"].get<std::vector<std::string>>(), summary.transforms);
+  EXPECT_EQ(json["layers"].get<std::vector<std::int64_t>>(), summary.layers);
+  EXPECT_EQ(json["islands"].get<std::vector<std::int64_t>>(), summary.islands);
+  EXPECT_EQ(json["unsupported"].get<std::vector<std::int64_t>>(), summary.unsupported);
+
+  SliceSummary empty;
+  const nlohmann::ordered_json emptyJson = ParsedBack(empty);
+  EXPECT_TRUE(emptyJson["span"].is_null());
+  EXPECT_TRUE(emptyJson["layers"].is_array());
+  EXPECT_TRUE(emptyJson["layers"].empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
 #include "preview/RecordingSurface.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerViews.h"
 #include "support/DiscardSurface.h"
@@ -74,7 +75,7 @@ TEST(BuildRun, WithoutLayersOnlySaysDone) {
     build.ws.MaxX = build.ws.MaxY = 200;
     build.ws.MaxZ = maxZ;
     int hookCalls = 0;
-    build.hooks.layerDone = [&](const Workspace&, int) { return ++hookCalls > 0; };
+    build.hooks.layerDone = [&](const BitLayer&) { return ++hookCalls > 0; };
     BuildResult result = build.Run();
     EXPECT_EQ(result.end, BuildEnd::Finished);
     EXPECT_EQ(result.layersBuilt, 0);
@@ -91,17 +92,23 @@ TEST(BuildRun, TheLayerHookStopsTheRun) {
   build.ws.MaxX = build.ws.MaxY = 4;
   build.ws.MaxZ = 5;
   std::vector<int> layersSeen;
-  std::vector<int> filledSeen;
-  build.hooks.layerDone = [&](const Workspace& ws, int layerZ) {
-    layersSeen.push_back(layerZ);
-    filledSeen.push_back(ws.FillCell(2, 2));
-    return layerZ < 2;
+  std::vector<std::int64_t> filledSeen;
+  build.hooks.layerDone = [&](const BitLayer& layer) {
+    layersSeen.push_back(layer.LayerZ());
+    filledSeen.push_back(layer.Count());
+    EXPECT_EQ(layer.Columns(), 5);
+    EXPECT_EQ(layer.Rows(), 5);
+    for (int y = 0; y <= 4; ++y) {
+      for (int x = 0; x <= 4; ++x)
+        EXPECT_EQ(layer.Cell(x, y), build.ws.FillCell(x, y) == 1) << x << ", " << y;
+    }
+    return layer.LayerZ() < 2;
   };
   BuildResult result = build.Run();
   EXPECT_EQ(result.end, BuildEnd::Stopped);
   EXPECT_EQ(result.layersBuilt, 2);
   EXPECT_THAT(layersSeen, ElementsAre(1, 2));
-  EXPECT_THAT(filledSeen, ElementsAre(1, 1)) << "the hook sees the finished layer";
+  EXPECT_THAT(filledSeen, ElementsAre(25, 25)) << "the hook sees the finished layer";
   EXPECT_THAT(build.statuses, ElementsAre("Слой 1 из  5...", "Слой 2 из  5...", kBuildStoppedText));
   EXPECT_EQ(build.layer.CountOf(Kind::Cls), 2u);
   EXPECT_EQ(build.pile.CountOf(Kind::PSet), 2u * 25u);
@@ -112,7 +119,7 @@ TEST(BuildRun, TheLayerHookStopsTheRun) {
 TEST(BuildRun, AStopAfterTheLastLayerStillEndsDone) {
   RecordedBuild build;
   build.ws.MaxZ = 3;
-  build.hooks.layerDone = [](const Workspace&, int layerZ) { return layerZ < 3; };
+  build.hooks.layerDone = [](const BitLayer& layer) { return layer.LayerZ() < 3; };
   BuildResult result = build.Run();
   EXPECT_EQ(result.end, BuildEnd::Finished);
   EXPECT_EQ(result.layersBuilt, 3);
@@ -190,12 +197,8 @@ SolidLayers CutFitted(const Mesh& mesh) {
   Pictures pictures{surface, surface, surface, surface};
   SolidLayers layers;
   BuildHooks hooks;
-  hooks.layerDone = [&](const Workspace& cut, int) {
-    long filled = 0;
-    for (int y = 0; y <= cut.MaxY; ++y) {
-      for (int x = 0; x <= cut.MaxX; ++x) filled += cut.FillCell(x, y);
-    }
-    layers.filledPerLayer.push_back(filled);
+  hooks.layerDone = [&](const BitLayer& layer) {
+    layers.filledPerLayer.push_back(static_cast<long>(layer.Count()));
     return true;
   };
   layers.result = RunBuild(ws, pictures, hooks);

@@ -39,11 +39,9 @@ struct StoredBuild {
     testing::DiscardSurface surface;
     Pictures pictures{surface, surface, surface, surface};
     BuildHooks hooks;
-    hooks.layerDone = [&](const Workspace& built, int) {
-      BitLayer layer;
-      CopyFillGridTo(built, layer);
+    hooks.layerDone = [&](const BitLayer& layer) {
       store.Add(layer);
-      fillGrids.push_back(built.FillGrid);
+      fillGrids.push_back(ws.FillGrid);
       return true;
     };
     result = RunBuild(ws, pictures, hooks);

@@ -64,8 +64,8 @@ std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const
   shapes::DiscardSurface discard;
   std::vector<std::vector<std::int16_t>> grids;
   BuildHooks hooks;
-  hooks.layerDone = [&](const Workspace& built, int) {
-    grids.push_back(built.FillGrid);
+  hooks.layerDone = [&](const BitLayer&) {
+    grids.push_back(ws.FillGrid);
     return true;
   };
   RunBuild(ws, Pictures{discard, discard, discard, discard}, hooks);

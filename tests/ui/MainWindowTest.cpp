@@ -425,7 +425,7 @@ TEST_F(MainWindow, StopEndsTheBuildAfterTheCurrentLayer) {
   EXPECT_EQ(Ws().LayerZ, 1);
   CoreSession core("30", path);
   stlprep::BuildHooks firstLayerOnly;
-  firstLayerOnly.layerDone = [](const Workspace&, int) { return false; };
+  firstLayerOnly.layerDone = [](const stlprep::BitLayer&) { return false; };
   stlprep::RunBuild(core.ws, core.pictures, firstLayerOnly);
   EXPECT_EQ(Pixels(), core.Pixels()) << "the first layer is drawn whole, nothing after it";
   for (const char* name : {"Command1", "Command9", "Command10", "Command15", "Command7"}) {
