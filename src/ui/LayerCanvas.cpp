@@ -3,6 +3,7 @@
 // screens of any pixel density; paint events draw only the exposed part.
 #include "ui/LayerCanvas.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,6 +21,7 @@ constexpr double kMaxPixelsPerCell = 64;  // a cell at most this wide on screen
 constexpr double kMinZoomOfFit = 0.25;    // zoomed out to a quarter of the fit at most
 constexpr int kAxisMargin = 44;           // room for the marks at the left and bottom
 constexpr int kEdgeMargin = 8;
+constexpr int kTopMargin = 30;          // room above the zone for the name of the Y axis
 constexpr double kMinMarkSpacing = 70;  // pixels between two axis marks at least
 constexpr int kWheelNotch = 120;        // angle delta of one notch
 
@@ -30,6 +32,11 @@ double RoundMarkStep(double least) {
     if (step * power >= least) return step * power;
   }
   return 10 * power;
+}
+
+// A place in file units as a Russian reader writes it: a decimal comma.
+QString FileUnitsText(double units) {
+  return QLocale(QLocale::Russian, QLocale::Russia).toString(units, 'g', 4);
 }
 
 void FillRun(QRgb* row, int first, int last, QRgb colour) { std::fill(row + first, row + last + 1, colour); }
@@ -66,16 +73,16 @@ void LayerCanvas::ShowLayer(const StoredLayer* layer, const StoredLayer* below, 
 double LayerCanvas::MinPixelsPerCell() const {
   const double across = std::max(columns_, 1), up = std::max(rows_, 1);
   const double fit =
-      std::min((width() - kAxisMargin - kEdgeMargin) / across, (height() - kAxisMargin - kEdgeMargin) / up);
+      std::min((width() - kAxisMargin - kEdgeMargin) / across, (height() - kAxisMargin - kTopMargin) / up);
   return std::max(fit, 1e-3) * kMinZoomOfFit;
 }
 
 void LayerCanvas::FitZone() {
   const double across = std::max(columns_, 1), up = std::max(rows_, 1);
-  const double roomX = width() - kAxisMargin - kEdgeMargin, roomY = height() - kAxisMargin - kEdgeMargin;
+  const double roomX = width() - kAxisMargin - kEdgeMargin, roomY = height() - kAxisMargin - kTopMargin;
   pixelsPerCell_ = std::max(std::min(roomX / across, roomY / up), 1e-3);
   const double left = kAxisMargin + (roomX - across * pixelsPerCell_) / 2;
-  const double top = kEdgeMargin + (roomY - up * pixelsPerCell_) / 2;
+  const double top = kTopMargin + (roomY - up * pixelsPerCell_) / 2;
   zoneOrigin_ = QPointF(left, top + up * pixelsPerCell_);
   fitted_ = true;
   update();
@@ -115,7 +122,7 @@ void LayerCanvas::paintEvent(QPaintEvent* event) {
 }
 
 // Marks along the bottom and the left edge: the cell number, and under it the
-// same place in file units.
+// same place in file units, as the legend in the corner says.
 void LayerCanvas::PaintAxes(QPainter& painter) const {
   painter.setClipping(false);
   const double step = RoundMarkStep(kMinMarkSpacing / pixelsPerCell_);
@@ -129,19 +136,21 @@ void LayerCanvas::PaintAxes(QPainter& painter) const {
     painter.drawLine(QPointF(at, bottom), QPointF(at, bottom + 5));
     painter.drawText(QPointF(at + 2, bottom + 4 + metrics.ascent()), QString::number(x));
     painter.drawText(QPointF(at + 2, bottom + 4 + metrics.ascent() + metrics.height()),
-                     QString::number(x * fileUnitsPerCell_, 'g', 4));
+                     FileUnitsText(x * fileUnitsPerCell_));
   }
   for (double y = 0; y <= rows_; y += step) {
     const double at = WidgetPoint(QPointF(0, y)).y();
-    if (at < 0 || at > bottom) continue;
+    if (at < kTopMargin || at > bottom) continue;
     painter.drawLine(QPointF(kAxisMargin - 5, at), QPointF(kAxisMargin, at));
     painter.drawText(QPointF(2, at - 2), QString::number(y));
-    painter.drawText(QPointF(2, at - 2 + metrics.height()), QString::number(y * fileUnitsPerCell_, 'g', 4));
+    painter.drawText(QPointF(2, at - 2 + metrics.height()), FileUnitsText(y * fileUnitsPerCell_));
   }
   painter.drawText(
       QPointF(width() - 2 * kAxisMargin, bottom + 4 + 2 * metrics.height() + metrics.ascent() / 2),
       QStringLiteral("X →"));
   painter.drawText(QPointF(2, metrics.ascent()), QStringLiteral("Y ↑"));
+  painter.drawText(QPointF(2, bottom + 4 + metrics.ascent()), QStringLiteral("клетки"));
+  painter.drawText(QPointF(2, bottom + 4 + metrics.ascent() + metrics.height()), QStringLiteral("ед."));
 }
 
 void LayerCanvas::resizeEvent(QResizeEvent*) {

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -26,9 +27,11 @@ namespace {
 
 constexpr int kPageLayers = 10;
 
-QString Units(double value) { return QLocale().toString(value, 'g', 6); }
+const QLocale kRussian(QLocale::Russian, QLocale::Russia);
 
-QString Count(std::int64_t value) { return QLocale().toString(static_cast<qlonglong>(value)); }
+QString Units(double value) { return kRussian.toString(value, 'g', 6); }
+
+QString Count(std::int64_t value) { return kRussian.toString(static_cast<qlonglong>(value)); }
 
 // Up and PgUp go to higher layers, Home and End to the first and the last;
 // the keys act the same whichever control has the focus.
