@@ -34,20 +34,20 @@ Workspace& SphereAt(int resolution) {
   return *ws;
 }
 
+// Every caller of the build sets a layer hook (the window and the tool take
+// each finished layer), so the baseline is a hook that keeps nothing.
 BuildResult BuildInto(Workspace& ws, LayerStore* store) {
   testing::DiscardSurface discard;
   Pictures pictures{discard, discard, discard, discard};
   BuildHooks hooks;
-  if (store != nullptr) {
-    hooks.layerDone = [&](const BitLayer& layer) {
-      store->Add(layer);
-      return true;
-    };
-  }
+  hooks.layerDone = [&](const BitLayer& layer) {
+    if (store != nullptr) store->Add(layer);
+    return true;
+  };
   return RunBuild(ws, pictures, hooks);
 }
 
-// Argument 1 keeps the layers, 0 builds as before; compare the two times.
+// Argument 1 keeps the layers, 0 only takes them; compare the two times.
 void BM_BuildKeepingLayers(benchmark::State& state) {
   Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
   const bool keep = state.range(1) != 0;
@@ -65,6 +65,34 @@ BENCHMARK(BM_BuildKeepingLayers)
     ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Keeping one layer alone: its runs and its islands against the layer below,
+// for the layers of the sphere at R = 1000 built once beforehand.
+void BM_KeepOneLayer(benchmark::State& state) {
+  static std::vector<BitLayer>* built = [] {
+    auto* layers = new std::vector<BitLayer>;
+    testing::DiscardSurface discard;
+    BuildHooks hooks;
+    hooks.layerDone = [&](const BitLayer& layer) {
+      layers->push_back(layer);
+      return true;
+    };
+    RunBuild(SphereAt(1000), Pictures{discard, discard, discard, discard}, hooks);
+    return layers;
+  }();
+  LayerStore store;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == built->size()) {
+      state.PauseTiming();
+      store.Clear();
+      next = 0;
+      state.ResumeTiming();
+    }
+    store.Add((*built)[next++]);
+  }
+}
+BENCHMARK(BM_KeepOneLayer)->Unit(benchmark::kMicrosecond);
 
 // The middle layer of R = 2000 turned into one byte a cell (island, filled,
 // shadow of the layer below, empty), the image the inspector scales on screen.
