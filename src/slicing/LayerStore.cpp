@@ -3,6 +3,7 @@
 #include "slicing/LayerStore.h"
 
 #include <cassert>
+#include <utility>
 
 #include "slicing/BitLayer.h"
 
@@ -10,10 +11,12 @@ namespace stlprep {
 
 void LayerStore::Clear() { layers_.clear(); }
 
-void LayerStore::Add(const BitLayer& layer) {
-  assert(layer.LayerZ() == LayerCount() + 1);
-  assert(layers_.empty() || (layer.Columns() == Columns() && layer.Rows() == Rows()));
-  StoredLayer stored{LayerRuns(layer), {}};
+void LayerStore::Add(const BitLayer& layer) { Add(LayerRuns(layer)); }
+
+void LayerStore::Add(LayerRuns runs) {
+  assert(runs.LayerZ() == LayerCount() + 1);
+  assert(layers_.empty() || (runs.Columns() == Columns() && runs.Rows() == Rows()));
+  StoredLayer stored{std::move(runs), {}};
   stored.support = layers_.empty() ? IslandFinder::OnPlatform(stored.runs)
                                    : finder_.Find(layers_.back().runs, stored.runs);
   layers_.push_back(std::move(stored));

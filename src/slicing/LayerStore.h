@@ -34,6 +34,9 @@ class LayerStore {
   // each time, all of the same columns and rows; finds its islands against
   // the layer before.
   void Add(const BitLayer& layer);
+  // The same for a layer already turned into runs, e.g. on the thread that
+  // built it, so that only the islands are left to find here.
+  void Add(LayerRuns runs);
 
   int LayerCount() const { return static_cast<int>(layers_.size()); }
   int Columns() const { return layers_.empty() ? 0 : layers_.front().runs.Columns(); }
