@@ -215,6 +215,45 @@ TEST_F(LayerInspectorTest, ZoomAndPanKeepTheCellUnderTheCursor) {
   EXPECT_LT(far.y(), corner.y()) << "+Y goes up the screen";
 }
 
+// Painted on a screen of twice the pixel density and zoomed in, every device
+// pixel inside the zone has one of the cell colours: cells are never smoothed.
+TEST_F(LayerInspectorTest, CellsStaySharpOnADenseScreen) {
+  OpenModel("inspect-sharp.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
+  Build();
+  LayerInspector& inspector = Inspector();
+  inspector.ShowLayer(3);
+  LayerCanvas& canvas = inspector.Canvas();
+  canvas.resize(500, 400);
+  canvas.FitZone();
+  // About the layer's left edge, so both filled and empty cells stay in view;
+  // the zoom puts the cell edges off the pixel grid.
+  const LayerRuns& runs = window->Layers().Layers().Layer(3).runs;
+  const int row = runs.Rows() / 2;
+  ASSERT_FALSE(runs.Row(row).empty());
+  canvas.ZoomAbout(canvas.WidgetPoint(QPointF(runs.Row(row).front().first, row)), 1.7);
+  QImage screen(canvas.size() * 2, QImage::Format_RGB32);
+  screen.setDevicePixelRatio(2);
+  canvas.render(&screen);
+  const QRectF zone(canvas.WidgetPoint(QPointF(0, canvas.Image().height())),
+                    canvas.WidgetPoint(QPointF(canvas.Image().width(), 0)));
+  // The axis marks take the left and bottom margins, the axis name the top.
+  const QRect marksLeftOut(100, 70, screen.width() - 110, screen.height() - 170);
+  const QRect inside =
+      QRectF(zone.topLeft() * 2, zone.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2) & marksLeftOut;
+  ASSERT_GT(inside.width(), 100);
+  const std::set<QRgb> cellColours = {LayerCanvas::kEmpty, LayerCanvas::kShadow, LayerCanvas::kFilled,
+                                      LayerCanvas::kIsland};
+  std::set<QRgb> seen;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QRgb pixel = screen.pixel(x, y) | 0xFF000000;
+      ASSERT_TRUE(cellColours.contains(pixel)) << std::hex << pixel << " at " << std::dec << x << ", " << y;
+      seen.insert(pixel);
+    }
+  }
+  EXPECT_GE(seen.size(), 2u) << "the zone shows cells, not one colour";
+}
+
 TEST_F(LayerInspectorTest, KeysMoveThroughTheLayers) {
   OpenModel("inspect-keys.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "40");
   Build();
