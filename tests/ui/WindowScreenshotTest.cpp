@@ -107,6 +107,7 @@ TEST(WindowScreenshot, ShowsTheInspectorBesideTheWindow) {
   WaitUntilExposed(window);
   window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+  for (int turn = 0; turn < 600 && window.IsBuilding(); ++turn) SettleFor(50);
   ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
 
   window.LayerTools().OpenInspector()->trigger();
@@ -116,23 +117,31 @@ TEST(WindowScreenshot, ShowsTheInspectorBesideTheWindow) {
   inspector.setGeometry(window.frameGeometry().right() + 12, 0, 760, window.height());
   WaitUntilExposed(inspector);
   ASSERT_TRUE(inspector.windowHandle()->isExposed());
-  SettleFor(300);
-
-  const QImage screen = window.screen()->grabWindow(0).toImage();
-  const QRect both = window.frameGeometry().united(inspector.frameGeometry());
-  const QString path =
-      QFileInfo(QStringLiteral(STLPREP_SCREENSHOT)).absolutePath() + "/window-and-inspector.png";
-  ASSERT_TRUE(screen.copy(both).save(path)) << path.toStdString();
 
   // The sphere's middle layer is a filled disc: its centre cell shows the
-  // layer's colour, a corner of the zone outside the disc shows no cell.
+  // layer's colour, a corner of the zone outside the disc shows no cell. The
+  // screen is taken again until the X server shows the painted inspector.
   const StoredLayer& layer = window.Layers().Layers().Layer(middle);
   const int columns = layer.runs.Columns(), rows = layer.runs.Rows();
   ASSERT_TRUE(layer.runs.Cell(columns / 2, rows / 2));
   ASSERT_FALSE(layer.runs.Cell(0, 0));
   LayerCanvas& canvas = inspector.Canvas();
+  QImage screen;
+  auto showsTheLayer = [&] {
+    return ShownCell(screen, canvas, columns / 2, rows / 2) == LayerCanvas::kFilled &&
+           ShownCell(screen, canvas, 0, 0) == LayerCanvas::kEmpty;
+  };
+  for (int attempt = 0; attempt < 50 && (screen.isNull() || !showsTheLayer()); ++attempt) {
+    SettleFor(100);
+    screen = window.screen()->grabWindow(0).toImage();
+  }
   EXPECT_EQ(ShownCell(screen, canvas, columns / 2, rows / 2), LayerCanvas::kFilled);
   EXPECT_EQ(ShownCell(screen, canvas, 0, 0), LayerCanvas::kEmpty);
+
+  const QRect both = window.frameGeometry().united(inspector.frameGeometry());
+  const QString path =
+      QFileInfo(QStringLiteral(STLPREP_SCREENSHOT)).absolutePath() + "/window-and-inspector.png";
+  ASSERT_TRUE(screen.copy(both).save(path)) << path.toStdString();
   EXPECT_TRUE(inspector.windowTitle().contains(QStringLiteral("sphere.stl")));
 }
 
