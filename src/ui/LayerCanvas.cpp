@@ -50,24 +50,37 @@ LayerCanvas::LayerCanvas(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::OpenHandCursor);
 }
 
-void LayerCanvas::ShowLayer(const StoredLayer* layer, const StoredLayer* below, int columns, int rows) {
-  const bool newZone = columns != columns_ || rows != rows_;
-  columns_ = columns;
-  rows_ = rows;
-  image_ = QImage(std::max(columns, 1), std::max(rows, 1), QImage::Format_RGB32);
-  image_.fill(kEmpty);
-  for (int y = 0; y < rows; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(rows - 1 - y));  // +Y upward
-    if (below != nullptr)
-      below->ForEachRun(y, [&](int first, int last, bool) { FillRun(row, first, last, kShadow); });
-    if (layer != nullptr) {
-      layer->ForEachRun(y, [&](int first, int last, bool island) {
-        FillRun(row, first, last, island ? kIsland : kFilled);
-      });
-    }
-  }
+void LayerCanvas::ShowLayer(const LayerStore& layers, int layerZ) {
+  const bool newZone = layers.Columns() != columns_ || layers.Rows() != rows_;
+  layers_ = &layers;
+  layerZ_ = layerZ;
+  columns_ = layers.Columns();
+  rows_ = layers.Rows();
+  imageStale_ = true;
   if (newZone || fitted_) FitZone();
   update();
+}
+
+const QImage& LayerCanvas::Image() {
+  MakeImageIfStale();
+  return image_;
+}
+
+void LayerCanvas::MakeImageIfStale() {
+  if (!imageStale_) return;
+  imageStale_ = false;
+  image_ = QImage(std::max(columns_, 1), std::max(rows_, 1), QImage::Format_RGB32);
+  image_.fill(kEmpty);
+  if (layers_ == nullptr || layerZ_ < 1 || layerZ_ > layers_->LayerCount()) return;
+  const StoredLayer& layer = layers_->Layer(layerZ_);
+  const StoredLayer* below = layerZ_ >= 2 ? &layers_->Layer(layerZ_ - 1) : nullptr;
+  for (int y = 0; y < rows_; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(rows_ - 1 - y));  // +Y upward
+    if (below != nullptr)
+      below->ForEachRun(y, [&](int first, int last, bool) { FillRun(row, first, last, kShadow); });
+    layer.ForEachRun(
+        y, [&](int first, int last, bool island) { FillRun(row, first, last, island ? kIsland : kFilled); });
+  }
 }
 
 double LayerCanvas::MinPixelsPerCell() const {
@@ -109,6 +122,7 @@ void LayerCanvas::ZoomAbout(QPointF widgetPoint, double factor) {
 }
 
 void LayerCanvas::paintEvent(QPaintEvent* event) {
+  MakeImageIfStale();
   QPainter painter(this);
   painter.setClipRect(event->rect());
   painter.fillRect(event->rect(), palette().window());

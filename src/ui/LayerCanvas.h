@@ -13,7 +13,7 @@ class QWheelEvent;
 
 namespace stlprep {
 
-struct StoredLayer;
+class LayerStore;
 
 class LayerCanvas : public QWidget {
   Q_OBJECT
@@ -21,9 +21,11 @@ class LayerCanvas : public QWidget {
  public:
   explicit LayerCanvas(QWidget* parent);
 
-  // Shows `layer` over the shadow of `below` (null for none) in a zone of
-  // columns x rows cells; null shows an empty zone. Keeps the view.
-  void ShowLayer(const StoredLayer* layer, const StoredLayer* below, int columns, int rows);
+  // Shows layer z of `layers` over the shadow of layer z - 1; z = 0 shows an
+  // empty zone. Keeps the view. The picture is made when it is next painted
+  // or asked for, so a build that adds layers faster than the screen shows
+  // them makes one picture a frame, not one a layer.
+  void ShowLayer(const LayerStore& layers, int layerZ);
   // The side of a cell in the units of the file, for the axis marks.
   void SetFileUnitsPerCell(double units) { fileUnitsPerCell_ = units; }
 
@@ -37,7 +39,8 @@ class LayerCanvas : public QWidget {
   QPointF ZonePoint(QPointF widgetPoint) const;
   QPointF WidgetPoint(QPointF zonePoint) const;
   double PixelsPerCell() const { return pixelsPerCell_; }
-  const QImage& Image() const { return image_; }
+  // The picture of the shown layer, one pixel a cell.
+  const QImage& Image();
 
   // The colours of a cell as shown.
   static constexpr QRgb kEmpty = 0xFFFFFFFF;
@@ -55,8 +58,12 @@ class LayerCanvas : public QWidget {
 
  private:
   void PaintAxes(QPainter& painter) const;
+  void MakeImageIfStale();
   double MinPixelsPerCell() const;
 
+  const LayerStore* layers_ = nullptr;
+  int layerZ_ = 0;
+  bool imageStale_ = false;
   QImage image_;  // one pixel a cell, the top image row the zone's last row
   int columns_ = 0, rows_ = 0;
   double fileUnitsPerCell_ = 1;

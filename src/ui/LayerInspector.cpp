@@ -119,9 +119,11 @@ void LayerInspector::LayersChanged() {
   spinBox_->setRange(std::min(1, count), count);
   canvas_->SetFileUnitsPerCell(session_.Model().fileUnitsPerCell);
   if (count == 0) followNewest_ = true;
-  const int wanted = followNewest_ ? count : std::min(std::max(shownLayer_, 1), count);
-  shownLayer_ = -1;  // redraw even when the number stays: its layers may be new
-  ShowLayer(wanted);
+  // Layers are only ever added until they are all dropped: a layer already
+  // shown changes only when the count falls.
+  if (count < layersSeen_) shownLayer_ = -1;
+  layersSeen_ = count;
+  ShowLayer(followNewest_ ? count : std::min(std::max(shownLayer_, 1), count));
 }
 
 void LayerInspector::ShowLayer(int layerZ) {
@@ -129,14 +131,13 @@ void LayerInspector::ShowLayer(int layerZ) {
   const int count = layers.LayerCount();
   const int z = count == 0 ? 0 : std::clamp(layerZ, 1, count);
   followNewest_ = z == count;
-  if (z == shownLayer_) return;
-  shownLayer_ = z;
-  slider_->setValue(z);
-  spinBox_->setValue(z);
-  const StoredLayer* layer = z >= 1 ? &layers.Layer(z) : nullptr;
-  const StoredLayer* below = z >= 2 ? &layers.Layer(z - 1) : nullptr;
-  canvas_->ShowLayer(layer, below, layers.Columns(), layers.Rows());
-  ShowFacts();
+  if (z != shownLayer_) {
+    shownLayer_ = z;
+    slider_->setValue(z);
+    spinBox_->setValue(z);
+    canvas_->ShowLayer(layers, z);
+  }
+  ShowFacts();  // "слой 7 из N" changes with every new layer
   ShowTitle();
 }
 

@@ -51,6 +51,7 @@ class LayerInspector : public QWidget {
   QLabel* layerFacts_ = nullptr;
   QLabel* modelFacts_ = nullptr;
   int shownLayer_ = 0;
+  int layersSeen_ = 0;
   bool followNewest_ = true;
 };
 
