@@ -128,6 +128,25 @@ TEST_F(LayerInspectorTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
   EXPECT_FALSE(window->LayerTools().SaveLayer()->isEnabled());
 }
 
+// The cell size in file units comes from the load's fit and stays through
+// every refit after a transform, which starts from cells, not file units.
+TEST_F(LayerInspectorTest, TheCellSizeInFileUnitsSurvivesTransforms) {
+  OpenModel("inspect-units.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
+  const double cell = 12.0 / 40;
+  EXPECT_NEAR(window->Layers().Model().fileUnitsPerCell, cell, 1e-6);
+  for (const char* button : {"Command13", "Command11", "Command15"}) {
+    SCOPED_TRACE(button);
+    Find<QPushButton>(button)->click();
+    EXPECT_NEAR(window->Layers().Model().fileUnitsPerCell, cell, 1e-5);
+  }
+  EXPECT_EQ(window->Layers().Model().transforms.size(), 3u);
+  window->OpenModel(QString::fromStdString(shapes::TempPath("inspect-units.stl")));
+  EXPECT_TRUE(window->Layers().Model().transforms.empty()) << "a new load starts afresh";
+  Build();
+  EXPECT_TRUE(Inspector().FactsText().contains(QStringLiteral("Клетка: 0,3 ед.")))
+      << Inspector().FactsText().toStdString();
+}
+
 // During a build the inspector follows the newest layer until the user moves
 // it; from then on it stays where the user put it.
 TEST_F(LayerInspectorTest, FollowsTheBuildUntilTheUserMovesIt) {
