@@ -3,6 +3,7 @@
 // through every refit after the load, since each refit starts from cells.
 #include "ui/LayerSession.h"
 
+#include <QThread>
 #include <cmath>
 
 #include "model/Resolution.h"
@@ -31,12 +32,39 @@ void LayerSession::Fitted(const std::string& header, const Workspace& ws) {
 }
 
 void LayerSession::BuildStarted() {
+  {
+    std::lock_guard lock(arrivedMutex_);
+    arrived_.clear();
+  }
   layers_.Clear();
   emit LayersChanged();
 }
 
 void LayerSession::LayerBuilt(const BitLayer& layer) {
-  layers_.Add(layer);
+  if (QThread::currentThread() == thread()) {
+    layers_.Add(layer);
+    emit LayersChanged();
+    return;
+  }
+  LayerRuns runs(layer);
+  std::lock_guard lock(arrivedMutex_);
+  arrived_.push_back(std::move(runs));
+  if (keepScheduled_) return;
+  keepScheduled_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { KeepArrivedLayers(); }, Qt::QueuedConnection);
+}
+
+// One change for all the layers that came since the last turn.
+void LayerSession::KeepArrivedLayers() {
+  std::vector<LayerRuns> arrived;
+  {
+    std::lock_guard lock(arrivedMutex_);
+    arrived.swap(arrived_);
+    keepScheduled_ = false;
+  }
+  if (arrived.empty()) return;
+  for (LayerRuns& runs : arrived) layers_.Add(std::move(runs));
   emit LayersChanged();
 }
 

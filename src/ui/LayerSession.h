@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class LayerSession : public QObject {
 
   // A build starts over from layer 1; each finished layer is kept.
   void BuildStarted();
+  // May be called on any thread, in layer order: on the session's own thread
+  // the layer is kept at once; from a build's worker thread it is turned into
+  // runs there and kept at the next turn of the session thread's event loop.
   void LayerBuilt(const BitLayer& layer);
   // Whether every layer up to MaxZ was built.
   bool Complete() const;
@@ -48,8 +52,12 @@ class LayerSession : public QObject {
 
  private:
   void Fitted(const std::string& header, const Workspace& ws);
+  void KeepArrivedLayers();
 
   LayerStore layers_;
+  std::mutex arrivedMutex_;
+  std::vector<LayerRuns> arrived_;  // from a worker thread, not yet kept
+  bool keepScheduled_ = false;
   ModelFacts model_;
 };
 
