@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/DrawingSurface.h"
+#include "preview/PointLattice.h"
 #include "preview/ShortLines.h"
 
 namespace stlprep {
@@ -34,7 +35,8 @@ class RasterSurface : public DrawingSurface {
   void PSet(float x, float y, Colour colour) override;
   void Line(float x1, float y1, float x2, float y2, Colour colour) override;
   void Outlines(std::span<const Triangle> triangles, Colour colour) override;
-  // Each run a pixel at a time, not a point at a time (RasterPointRuns.cpp).
+  // Each run by whole pixels and stretches of them, not point by point: the
+  // cost follows the pixels a run covers (RasterPointRuns.cpp).
   void PointRuns(std::span<const PointRun> runs) override;
   void Refresh() override;
 
@@ -57,6 +59,8 @@ class RasterSurface : public DrawingSurface {
   std::vector<std::uint32_t> pixels_;
   ShortLines shortLines_;
   std::function<void()> refreshObserver_;
+  // Runs of points on evenly spaced places, along x and along y.
+  PointLattice runColumns_, runRows_;
 };
 
 }  // namespace stlprep

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "slicing/BitLayer.h"
+#include "slicing/CrossingMarks.h"
 #include "slicing/LayerSource.h"
 
 namespace stlprep {
@@ -20,8 +21,8 @@ class LayerScratch {
 
   // Marks of the layer in the order Lin would add them, then ordered by row
   // and column; and per row the start of its marks.
-  std::vector<std::uint32_t> marks;
-  std::vector<std::uint32_t> sortedMarks;
+  std::vector<CrossingMark> marks;
+  std::vector<CrossingMark> sortedMarks;
   std::vector<std::int32_t> rowStarts;
   std::vector<std::int32_t> columnStarts;
 };
@@ -29,7 +30,8 @@ class LayerScratch {
 // Equals Layerize, FillLayer and CleanLayer run on the workspace the source
 // was built from, with ws.LayerZ = layerZ: `out` gets layerZ and the cells
 // FillGrid then holds over columns 0..MaxX and rows 0..MaxY (cut to the grid),
-// which is what CopyFillGridTo would give. layerZ is 1..source.LastLayer().
+// which is what CopyFillGridTo would give. layerZ is 1..source.LastLayer();
+// any other layer comes out empty.
 // Reads only the source and writes only the scratch and `out`, so threads may
 // cut different layers of one source at once.
 void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch, BitLayer& out);

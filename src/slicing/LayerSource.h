@@ -33,7 +33,8 @@ class LayerSource {
 
   // The facets of the band holding layerZ (1..LastLayer()) in facet order: a
   // superset of those that meet the plane z = layerZ. A facet meets it
-  // exactly when layerZ lies in its firstLayer..lastLayer.
+  // exactly when layerZ lies in its firstLayer..lastLayer. None for a layer
+  // outside 1..LastLayer().
   std::span<const SourceFacet> Facets() const { return facets_; }
   std::span<const std::int32_t> CandidatesOf(int layerZ) const;
 

@@ -14,10 +14,12 @@ struct Pictures;
 // (RasterSurface): Picture2 is cleared and gets every filled cell, Picture4
 // gets at each pixel the colour of the last cell that lands on it in row and
 // column order. The layer must span columns 0..MaxX and rows 0..MaxY (cut to
-// the grid), as BuildLayerFast and CopyFillGridTo give it, and MaxX and MaxY
-// must be whole numbers below 2^21, as a fit leaves them, so that every cell's
-// place on the pile is exact in single precision. Picture2 is refreshed once,
-// when the layer is drawn, not after every row.
+// the grid), as BuildLayerFast and CopyFillGridTo give it, and MaxX, MaxY and
+// the layer's height must be whole numbers below 2^21, as a fit leaves them,
+// so that every cell's place on the pile is exact in single precision. The
+// two surfaces get their runs in batches, Picture2's apart from Picture4's,
+// and Picture2 is refreshed once, when the layer is drawn, not after every
+// row: a journal of calls differs from the reference's, the pixels do not.
 void DrawLayerViewsFast(const Workspace& ws, const BitLayer& layer, const Pictures& pictures);
 
 }  // namespace stlprep

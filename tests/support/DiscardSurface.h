@@ -12,6 +12,7 @@ class DiscardSurface : public DrawingSurface {
   void Cls() override {}
   void PSet(float, float, Colour) override {}
   void Line(float, float, float, float, Colour) override {}
+  void PointRuns(std::span<const PointRun>) override {}
   void Refresh() override {}
 };
 

@@ -1,0 +1,162 @@
+// One thread's layers of a 150000-facet sphere at R = 200 and 2000: the fast
+// cut alone, the fast cut with both views on the window's pixel buffers, the
+// reference procedures beside them, and writing R^3 bytes as the yardstick.
+// Cells are the model's extent, (MaxX + 1) x (MaxY + 1), for every layer cut.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "model/FitZone.h"
+#include "model/Workspace.h"
+#include "preview/ModelPreview.h"
+#include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
+#include "slicing/BitLayer.h"
+#include "slicing/FastLayer.h"
+#include "slicing/LayerFill.h"
+#include "slicing/LayerSource.h"
+#include "slicing/LayerViews.h"
+#include "slicing/LayerViewsFast.h"
+#include "slicing/Layerize.h"
+#include "support/Shapes.h"
+
+namespace stlprep {
+namespace {
+
+// 2 * 250 * (301 - 1) = 150000 facets, the table's capacity.
+constexpr int kRings = 301;
+constexpr int kSegments = 250;
+
+Workspace& SphereAt(int resolution) {
+  static Workspace* ws = [] {
+    auto* made = new Workspace;
+    testing::PutMesh(*made, testing::MakeSphere({0, 0, 0}, 50, kRings, kSegments));
+    return made;
+  }();
+  static int fitted = 0;
+  if (fitted != resolution) {
+    ws->ResX = ws->ResY = ws->ResZ = std::to_string(resolution);
+    FitZone(*ws);
+    fitted = resolution;
+  }
+  return *ws;
+}
+
+struct WindowPictures {
+  RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
+  RasterSurface picture2{kPicture2Size.width, kPicture2Size.height};
+  RasterSurface picture3{kPicture3Size.width, kPicture3Size.height};
+  RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
+  Pictures pictures{picture1, picture2, picture3, picture4};
+};
+
+std::int64_t CellsPerLayer(const Workspace& ws) {
+  return static_cast<std::int64_t>(ws.MaxX + 1) * static_cast<std::int64_t>(ws.MaxY + 1);
+}
+
+void Report(benchmark::State& state, const Workspace& ws, int layers) {
+  state.SetItemsProcessed(state.iterations() * layers * CellsPerLayer(ws));
+  state.counters["layers"] = layers;
+  state.counters["per_layer"] =
+      benchmark::Counter(layers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_FastCut(benchmark::State& state) {
+  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  const LayerSource source(ws);
+  LayerScratch scratch(source);
+  BitLayer layer;
+  for (auto _ : state) {
+    for (int layerZ = 1; layerZ <= source.LastLayer(); ++layerZ) {
+      BuildLayerFast(source, layerZ, scratch, layer);
+      benchmark::DoNotOptimize(layer.Row(0));
+    }
+  }
+  Report(state, ws, source.LastLayer());
+}
+
+void BM_FastCutAndViews(benchmark::State& state) {
+  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  auto window = std::make_unique<WindowPictures>();
+  Show3D(ws, window->pictures);
+  const LayerSource source(ws);
+  LayerScratch scratch(source);
+  BitLayer layer;
+  for (auto _ : state) {
+    for (int layerZ = 1; layerZ <= source.LastLayer(); ++layerZ) {
+      BuildLayerFast(source, layerZ, scratch, layer);
+      DrawLayerViewsFast(ws, layer, window->pictures);
+    }
+  }
+  Report(state, ws, source.LastLayer());
+}
+
+// Only the views, of a layer cut once: the middle of the sphere, its widest.
+void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
+  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  auto window = std::make_unique<WindowPictures>();
+  Show3D(ws, window->pictures);
+  const LayerSource source(ws);
+  LayerScratch scratch(source);
+  BitLayer layer;
+  BuildLayerFast(source, source.LastLayer() / 2, scratch, layer);
+  for (auto _ : state) DrawLayerViewsFast(ws, layer, window->pictures);
+  state.counters["filled"] = static_cast<double>(layer.Count());
+  Report(state, ws, 1);
+}
+
+void BM_LayerSource(benchmark::State& state) {
+  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const LayerSource source(ws);
+    benchmark::DoNotOptimize(source.Facets().data());
+  }
+}
+
+// Every layer at R = 200; at R = 2000, every 50th layer (the whole run takes
+// minutes), so that the cells per second compare.
+void BM_Reference(benchmark::State& state) {
+  const int resolution = static_cast<int>(state.range(0));
+  Workspace& ws = SphereAt(resolution);
+  auto window = std::make_unique<WindowPictures>();
+  Show3D(ws, window->pictures);
+  const int stride = resolution > 1000 ? 50 : 1;
+  int layers = 0;
+  for (auto _ : state) {
+    layers = 0;
+    for (int layerZ = 1; layerZ <= static_cast<int>(ws.MaxZ); layerZ += stride, ++layers) {
+      ws.LayerZ = layerZ;
+      Layerize(ws);
+      FillLayer(ws);
+      CleanLayer(ws);
+      DrawLayerViews(ws, window->pictures);
+    }
+  }
+  Report(state, ws, layers);
+}
+
+// R^3 bytes: an R^2 buffer written R times.
+void BM_WriteCubeOfBytes(benchmark::State& state) {
+  const auto resolution = static_cast<std::size_t>(state.range(0));
+  std::vector<unsigned char> layer(resolution * resolution);
+  for (auto _ : state) {
+    for (std::size_t z = 0; z < resolution; ++z) {
+      std::memset(layer.data(), static_cast<int>(z), layer.size());
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(resolution * resolution * resolution));
+}
+
+BENCHMARK(BM_LayerSource)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastCut)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastViewsOfTheWidestLayer)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastCutAndViews)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCubeOfBytes)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reference)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace stlprep
