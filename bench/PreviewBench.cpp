@@ -1,7 +1,11 @@
 // Speed of the model preview: Show3D of a full facet table onto four pixel
-// surfaces of the window's sizes, beside merely projecting every vertex.
+// surfaces of the window's sizes, beside merely projecting every vertex;
+// and lines across the top view from ends near and far, whose cost the
+// surface's size bounds.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -67,6 +71,32 @@ void BM_ProjectVertices(benchmark::State& state) {
   SetVerticesCounter(state, *ws);
 }
 BENCHMARK(BM_ProjectVertices)->Unit(benchmark::kMillisecond);
+
+// Lines through the centre of the top view at 64 angles, their ends the
+// range's distance away in pixels: a line costs at most a walk across the
+// surface, however far its ends.
+void BM_LinesAcross(benchmark::State& state) {
+  const double reach = std::exp2(static_cast<double>(state.range(0)));
+  RasterSurface top(kPicture1Size.width, kPicture1Size.height);
+  top.Scale(0, 0, kPicture1Size.width, kPicture1Size.height);
+  std::vector<std::array<float, 4>> lines;
+  for (int i = 0; i < 64; ++i) {
+    const double angle = i * std::acos(-1.0) / 32 + 0.01;
+    const double dx = reach * std::cos(angle), dy = reach * std::sin(angle);
+    lines.push_back({static_cast<float>(124.5 - dx), static_cast<float>(123.5 - dy),
+                     static_cast<float>(124.5 + dx), static_cast<float>(123.5 + dy)});
+  }
+  for (auto _ : state) {
+    for (const auto& [x1, y1, x2, y2] : lines) top.Line(x1, y1, x2, y2, 0);
+    benchmark::DoNotOptimize(top.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(lines.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+// 2^7: just past the edges; 2^20: far off, walked as they are; 2^70 and 2^120:
+// brought in first.
+BENCHMARK(BM_LinesAcross)->Arg(7)->Arg(20)->Arg(70)->Arg(120);
 
 }  // namespace
 }  // namespace stlprep

@@ -195,10 +195,12 @@ run does not write are left as they are.
 Progress: when standard error is a terminal and -q is not given, a bar with the
 layer count and the rate in layers per second goes there.
 
-Interrupting (SIGINT, SIGTERM) stops after the current layer or file: the files
-written so far stay, each of them whole, no temporary is left, nothing more is
-written (summary.json only comes from a run that finished), and the exit status
-is 130 (SIGINT) or 143 (SIGTERM).
+Interrupting (SIGINT, SIGTERM, or SIGHUP from a closed terminal) stops after the
+current layer or file: the files written so far stay, each of them whole, no
+temporary is left, nothing more is written (summary.json only comes from a run
+that finished), and the exit status is 130 (SIGINT), 143 (SIGTERM) or 129
+(SIGHUP). Started with SIGHUP ignored (nohup), the run goes on when its
+terminal closes.
 
 Exit status:
   0  success

@@ -17,7 +17,7 @@ std::array<float, 3> VertexOrderNormal(const float* vertices);
 // Zero in all three components, or not finite (x 0 is then not-a-number).
 // Bitwise operators: one branch per facet instead of one per comparison.
 inline bool NeedsMending(const std::array<float, 3>& normal) {
-  bool allZero = (normal[0] == 0) & (normal[1] == 0) & (normal[2] == 0);
+  bool allZero = (int{normal[0] == 0} & int{normal[1] == 0} & int{normal[2] == 0}) != 0;
   bool finite = normal[0] * 0.0f + normal[1] * 0.0f + normal[2] * 0.0f == 0;
   return allZero | !finite;
 }

@@ -37,14 +37,17 @@ inline CellLine BetweenCells(std::int64_t column1, std::int64_t row1, std::int64
 }
 
 // Rounds toward minus infinity; divisor > 0.
-inline std::int64_t FloorDivide(std::int64_t dividend, std::int64_t divisor) {
-  const std::int64_t quotient = dividend / divisor;
+template <typename Whole>
+Whole FloorDivide(Whole dividend, Whole divisor) {
+  const Whole quotient = dividend / divisor;
   return dividend % divisor < 0 ? quotient - 1 : quotient;
 }
 
 // Calls visit(column, row) for the line's pixel in each major cell from
-// firstA to lastA, all within a1..a1 + da.
-template <typename Visit>
+// firstA to lastA, all within a1..a1 + da. Its sums and products are taken
+// in Whole: 64 bits hold them for cells within 2^29 of each other, 128 bits
+// for any cells within 2^61 of zero.
+template <typename Whole = std::int64_t, typename Visit>
 void WalkCells(const CellLine& line, std::int64_t firstA, std::int64_t lastA, Visit visit) {
   const auto visitCell = [&](std::int64_t a, std::int64_t b) {
     if (line.alongRows) {
@@ -60,11 +63,11 @@ void WalkCells(const CellLine& line, std::int64_t firstA, std::int64_t lastA, Vi
   // b = b1 + floor(n / 2da) with n = 2 (a - a1) db + da: the exact minor
   // coordinate rounded, a tie upward. The remainder of n carries the
   // rounding from one major cell to the next, 0 <= remainder < 2da.
-  const std::int64_t twiceDa = 2 * line.da, twiceDb = 2 * line.db;
-  const std::int64_t n = (firstA - line.a1) * twiceDb + line.da;
-  const std::int64_t cellsAcross = FloorDivide(n, twiceDa);
-  std::int64_t b = line.b1 + cellsAcross;
-  std::int64_t remainder = n - cellsAcross * twiceDa;
+  const Whole twiceDa = 2 * Whole{line.da}, twiceDb = 2 * Whole{line.db};
+  const Whole n = Whole{firstA - line.a1} * twiceDb + line.da;
+  const Whole cellsAcross = FloorDivide(n, twiceDa);
+  std::int64_t b = line.b1 + static_cast<std::int64_t>(cellsAcross);
+  Whole remainder = n - cellsAcross * twiceDa;
   for (std::int64_t a = firstA; a <= lastA; ++a) {
     visitCell(a, b);
     remainder += twiceDb;

@@ -11,13 +11,13 @@
 #include <initializer_list>
 #include <limits>
 #include <span>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "preview/CellLine.h"
+#include "preview/FarEnds.h"
 
 namespace stlprep {
 
@@ -65,16 +65,10 @@ double PixelsPerUnit(int pixels, double first, double second) {
 // Only pixels on the surface are set, and only the major cells on it are
 // walked: a line far outside costs no more than the surface is wide or
 // high, and what it sets inside is what it would set on a larger surface.
-// An end farther than kFarCells from the first pixel on either axis is first
-// brought in along the line to that distance, so that its cell is a whole
-// number the walk can multiply without overflow. A line with a non-finite
-// end, or ends too far apart to subtract, sets nothing.
-constexpr double kFarCells = 1 << 28;
-
-// A point in pixel coordinates: rounded down, they name the cell holding it.
-struct PixelPoint {
-  double column, row;
-};
+// A line whose ends lie at most kFarCells off the surface sets exactly the
+// pixels of the line rule between their cells: its walk takes sums and
+// products in 128 bits. A farther end is first brought in along the line
+// (FarEnds.h). A line with a non-finite end sets nothing.
 
 PixelPoint Map(const PixelMap& map, UserPoint point) { return {map.Column(point.x), map.Row(point.y)}; }
 
@@ -152,55 +146,22 @@ void DrawOnSurface(const Canvas& canvas, Cell from, Cell to) {
   DrawShortAfterFirstPixel(canvas, first, IndexOf(canvas, to));
 }
 
-// Moves the ends in along the segment, where they lie farther than
-// kFarCells from the first pixel on either axis; false when no part of the
-// segment is that near.
-bool BringEndsNear(PixelPoint& from, PixelPoint& to) {
-  const double columns = to.column - from.column, rows = to.row - from.row;
-  if (!std::isfinite(columns) || !std::isfinite(rows)) return false;
-  // The part kept, as fractions of the segment from `from` (Liang-Barsky):
-  // for each side of the box, how fast the segment heads out through it and
-  // how far inside `from` lies.
-  double enter = 0, leave = 1;
-  const std::pair<double, double> sides[] = {{-columns, from.column + kFarCells},
-                                             {columns, kFarCells - from.column},
-                                             {-rows, from.row + kFarCells},
-                                             {rows, kFarCells - from.row}};
-  for (const auto& [outward, inside] : sides) {
-    if (outward == 0) {
-      if (inside < 0) return false;
-      continue;
-    }
-    const double fraction = inside / outward;
-    if (outward < 0) {
-      enter = std::max(enter, fraction);
-    } else {
-      leave = std::min(leave, fraction);
-    }
-  }
-  if (enter > leave) return false;
-  const PixelPoint start = from;
-  if (enter > 0) from = {start.column + enter * columns, start.row + enter * rows};
-  if (leave < 1) to = {start.column + leave * columns, start.row + leave * rows};
-  return true;
-}
-
-bool IsFar(PixelPoint point) { return std::abs(point.column) > kFarCells || std::abs(point.row) > kFarCells; }
-
 std::int64_t CellOf(double coordinate) { return static_cast<std::int64_t>(std::floor(coordinate)); }
 
 // A line with an end off the surface: only the major cells on the surface
 // are walked, and each pixel is checked.
 void DrawClipped(const Canvas& canvas, PixelPoint from, PixelPoint to) {
   if (!AllFinite({from.column, from.row, to.column, to.row})) return;
-  if ((IsFar(from) || IsFar(to)) && !BringEndsNear(from, to)) return;
+  const double columns = canvas.columnLimit, rows = canvas.rowLimit;
+  const bool far = IsFar(from, columns, rows) || IsFar(to, columns, rows);
+  if (far && !BringEndsNear(from, to, columns, rows)) return;
   const CellLine line =
       BetweenCells(CellOf(from.column), CellOf(from.row), CellOf(to.column), CellOf(to.row));
   const int majorCells = line.alongRows ? canvas.height : canvas.width;
   const std::int64_t firstA = std::max<std::int64_t>(line.a1, 0);
   const std::int64_t lastA = std::min<std::int64_t>(line.a1 + line.da, majorCells - 1);
   if (firstA > lastA) return;
-  WalkCells(line, firstA, lastA, [&](std::int64_t column, std::int64_t row) {
+  WalkCells<__int128>(line, firstA, lastA, [&](std::int64_t column, std::int64_t row) {
     if (column >= 0 && column < canvas.width && row >= 0 && row < canvas.height) {
       canvas.pixels[row * canvas.width + column] = canvas.pixel;
     }
@@ -272,8 +233,9 @@ struct SmallOutlines {
     const __m128i span = _mm_sub_epi16(_mm_max_epi16(_mm_max_epi16(cells, cellsB), cellsC),
                                        _mm_min_epi16(_mm_min_epi16(cells, cellsB), cellsC));
     const __m128i tooLong = _mm_cmpgt_epi16(span, _mm_set1_epi16(ShortLines::kSpan));
-    const bool small = (_mm_movemask_pd(onSurface) == 0b11) & ((_mm_movemask_epi8(tooLong) & 0b1111) == 0);
-    if (!small) [[unlikely]]
+    // Small when no coordinate is off and no edge too long: both masks 0.
+    const int offOrLong = (_mm_movemask_pd(onSurface) ^ 0b11) | (_mm_movemask_epi8(tooLong) & 0b1111);
+    if (offOrLong != 0) [[unlikely]]
       return false;
     // Each corner's column + row * width, the index of its pixel.
     const __m128i indices = _mm_madd_epi16(cells, indexWeights);

@@ -46,6 +46,8 @@ class RasterSurface : public DrawingSurface {
   // on a little-endian machine its bytes read red, green, blue, opaque.
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   Colour PixelAt(int column, int row) const;
+  // How user points land on pixels under the rectangle of the last Scale.
+  const PixelMap& Mapping() const { return map_; }
 
   // Called on Refresh, so the window can show the image at once.
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }

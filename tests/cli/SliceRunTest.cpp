@@ -393,7 +393,7 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
     int signal;
     std::size_t layersLeft;
   };
-  const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}};
+  const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}, {2, SIGHUP, 1}};
   for (const StopCase& stop : cases) {
     SCOPED_TRACE(stop.stopAtQuestion);
     SliceOptions options;

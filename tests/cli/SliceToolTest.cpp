@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -42,6 +43,14 @@ class SliceTool : public ::testing::Test {
   std::string cube;
   std::string truncated;
 };
+
+// Until the running tool has written its first layer, at most 20 s.
+void WaitForFirstLayer(const std::string& out) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(out + "/layer-0001.png") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 struct ExitCase {
   std::vector<std::string> arguments;  // "CUBE", "TRUNCATED" and "FOLDER/" stand for the fixture's paths
@@ -217,17 +226,15 @@ TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {
   const std::string sphere = folder + "/sphere.stl";
   testing::WriteFile(sphere, testing::BinaryStlBytes(testing::MakeSphere({0, 0, 0}, 10, 40, 80)));
   const std::string out = folder + "/out";
-  for (int signal : {SIGINT, SIGTERM}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     std::filesystem::remove_all(out);
     testing::ToolProcess tool({"-r", "2000", "-o", out, "--views", sphere});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!std::filesystem::exists(out + "/layer-0001.png") && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    WaitForFirstLayer(out);
     tool.Signal(signal);
     ToolRun run = tool.Wait();
     EXPECT_EQ(run.exitStatus, 128 + signal) << run.err;
+    EXPECT_FALSE(run.endedBySignal) << "the tool ends by itself, after removing what it had begun";
     const std::set<std::string> names = FileNames(out);
     EXPECT_FALSE(names.empty());
     EXPECT_LT(names.size(), 2000u) << "the run went on to the end";
@@ -236,6 +243,16 @@ TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {
       EXPECT_TRUE(testing::ReadPng(out + "/" + name).ok) << name;
     }
   }
+}
+
+TEST_F(SliceTool, StartedWithHangupIgnoredOutlivesItsTerminal) {
+  const std::string out = folder + "/out";
+  testing::ToolProcess tool({"-r", "200", "-o", out, cube}, false, std::nullopt, {SIGHUP});
+  WaitForFirstLayer(out);
+  tool.Signal(SIGHUP);
+  ToolRun run = tool.Wait();
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(out + "/summary.json")) << "the run went on to the end";
 }
 
 }  // namespace

@@ -36,6 +36,13 @@ std::string ReadTerminal(int terminal) {
   return text;
 }
 
+// Whatever the test runner was started with, the tool starts with the stop
+// signals as a shell would hand them over, so the tests see its own handling.
+void SetStopSignals(const std::vector<int>& ignoredSignals) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  for (int signal : ignoredSignals) std::signal(signal, SIG_IGN);
+}
+
 // Writes until all is written or the reader closes its end. SIGPIPE is
 // blocked on this thread, so a closed end is an error return, not a death.
 std::size_t WriteAll(int pipe, const std::string& bytes) {
@@ -57,7 +64,7 @@ std::size_t WriteAll(int pipe, const std::string& bytes) {
 }  // namespace
 
 ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal,
-                         std::optional<std::string> input) {
+                         std::optional<std::string> input, const std::vector<int>& ignoredSignals) {
   static int runNumber = 0;
   ++runNumber;
   outPath_ = TempPath("tool-" + std::to_string(runNumber) + ".out");
@@ -74,6 +81,7 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments, bool errorOn
   if (input && ::pipe2(inputPipe, O_CLOEXEC) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
+    SetStopSignals(ignoredSignals);
     if (input) {
       ::dup2(inputPipe[0], STDIN_FILENO);
     } else {
@@ -118,7 +126,10 @@ ToolRun ToolProcess::Wait() {
   run.inputWritten = inputWritten_;
   if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return run;
   if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.exitStatus = kSignalExitBase + WTERMSIG(status);
+  if (WIFSIGNALED(status)) {
+    run.exitStatus = kSignalExitBase + WTERMSIG(status);
+    run.endedBySignal = true;
+  }
   run.out = ReadWholeFile(outPath_);
   if (!errorOnTerminal) run.err = ReadWholeFile(errPath_);
   return run;

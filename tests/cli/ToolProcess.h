@@ -14,7 +14,8 @@
 namespace stlprep::testing {
 
 struct ToolRun {
-  int exitStatus = -1;  // the exit code, or 128 + the signal that ended it
+  int exitStatus = -1;         // the exit code, or 128 + the signal that ended it
+  bool endedBySignal = false;  // a signal the tool did not handle ended it
   std::string out;
   std::string err;
   std::size_t inputWritten = 0;  // bytes of the input the pipe accepted before the tool closed it
@@ -25,9 +26,12 @@ class ToolProcess {
   // Starts the tool with these arguments; standard input is /dev/null, or a
   // pipe that is given `input` and then closed, and standard output a file.
   // Standard error is a file too, or a terminal of the tool's own when
-  // `errorOnTerminal`, whose output becomes `err`.
+  // `errorOnTerminal`, whose output becomes `err`. The stop signals start at
+  // their default action, but those in `ignoredSignals` start ignored, as
+  // nohup leaves SIGHUP.
   explicit ToolProcess(const std::vector<std::string>& arguments, bool errorOnTerminal = false,
-                       std::optional<std::string> input = std::nullopt);
+                       std::optional<std::string> input = std::nullopt,
+                       const std::vector<int>& ignoredSignals = {});
   ~ToolProcess();
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <set>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "preview/RasterSurface.h"
+#include "support/PlainLineWalk.h"
 
 namespace stlprep {
 namespace {
@@ -154,12 +156,9 @@ TEST(RasterSurface, ClipsLinesToTheSurfaceWithoutMovingThePixelsInside) {
   EXPECT_EQ(InkedPixels(narrow), wideInFirstColumns);
 }
 
-// The line rule worked out plainly, cell by cell, a whole image at a time:
-// each end goes to the pixel cell holding it; along the axis on which the
-// end cells lie further apart (columns on a tie), each cell a from the end
-// of the smaller a to the other gets the pixel whose minor cell is
-// b1 + (a - a1) * (b2 - b1) / (a2 - a1) rounded to the nearest, a tie to the
-// greater; only pixels on the surface are set.
+// The line rule worked out plainly (PlainLineWalk.h), a whole image at a
+// time: each end goes to the pixel cell holding it, and only pixels on the
+// surface are set.
 class ReferenceImage {
  public:
   // Pixel coordinate = (user coordinate - corner) * factor, as the surface
@@ -177,50 +176,35 @@ class ReferenceImage {
     const double ends[] = {(x1 - left_) * columnsPerUnit_, (y1 - top_) * rowsPerUnit_,
                            (x2 - left_) * columnsPerUnit_, (y2 - top_) * rowsPerUnit_};
     for (double coordinate : ends) {
-      if (!std::isfinite(coordinate)) return;
+      ASSERT_TRUE(std::abs(coordinate) < static_cast<double>(testing::kPlainWalkMostCell)) << coordinate;
     }
-    const auto cell = [](double coordinate) { return static_cast<long long>(std::floor(coordinate)); };
-    const long long column1 = cell(ends[0]), row1 = cell(ends[1]), column2 = cell(ends[2]),
-                    row2 = cell(ends[3]);
-    if (std::llabs(column2 - column1) >= std::llabs(row2 - row1)) {
-      Walk(column1, row1, column2, row2, [&](long long column, long long row) { Set(column, row, colour); });
-    } else {
-      Walk(row1, column1, row2, column2, [&](long long row, long long column) { Set(column, row, colour); });
-    }
+    const auto cell = [](double coordinate) { return static_cast<std::int64_t>(std::floor(coordinate)); };
+    testing::PlainLineWalk(cell(ends[0]), cell(ends[1]), cell(ends[2]), cell(ends[3]), width_, height_,
+                           [&](int column, int row) { pixels_[Index(column, row)] = colour; });
   }
 
-  Colour At(int column, int row) const { return pixels_[static_cast<std::size_t>(row * width_ + column)]; }
+  Colour At(int column, int row) const { return pixels_[Index(column, row)]; }
 
  private:
-  template <typename SetCell>
-  static void Walk(long long a1, long long b1, long long a2, long long b2, SetCell setCell) {
-    if (a2 < a1) {
-      std::swap(a1, a2);
-      std::swap(b1, b2);
-    }
-    if (a1 == a2) {
-      setCell(a1, b1);
-      return;
-    }
-    for (long long a = a1; a <= a2; ++a) {
-      const long long twiceAcross = 2 * (a - a1) * (b2 - b1) + (a2 - a1), twiceAlong = 2 * (a2 - a1);
-      // Floor division: the rounding must not turn towards zero.
-      long long across = twiceAcross / twiceAlong;
-      if (twiceAcross % twiceAlong < 0) --across;
-      setCell(a, b1 + across);
-    }
-  }
-
-  void Set(long long column, long long row, Colour colour) {
-    if (column >= 0 && column < width_ && row >= 0 && row < height_) {
-      pixels_[static_cast<std::size_t>(row * width_ + column)] = colour;
-    }
-  }
+  std::size_t Index(int column, int row) const { return static_cast<std::size_t>(row * width_ + column); }
 
   int width_, height_;
   double left_, top_, columnsPerUnit_, rowsPerUnit_;
   std::vector<Colour> pixels_;
 };
+
+// Names the first few pixels that differ.
+void ExpectSamePixels(const RasterSurface& surface, const ReferenceImage& reference) {
+  int differing = 0;
+  for (int row = 0; row < surface.Height(); ++row) {
+    for (int column = 0; column < surface.Width(); ++column) {
+      if (surface.PixelAt(column, row) != reference.At(column, row) && ++differing <= 5) {
+        ADD_FAILURE() << "pixel (" << column << ", " << row << ")";
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
 
 struct ColouredSegment {
   float x1, y1, x2, y2;
@@ -344,18 +328,158 @@ TEST(RasterSurface, DrawsADenseDrawingPixelForPixelAsTheLineRule) {
         reference.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
       }
       DrawAsOutlines(drawing, outlined);
-      int differing = 0;
-      for (int row = 0; row < size.height; ++row) {
-        for (int column = 0; column < size.width; ++column) {
-          if (surface.PixelAt(column, row) != reference.At(column, row) && ++differing <= 5) {
-            ADD_FAILURE() << "pixel (" << column << ", " << row << ")";
-          }
-        }
-      }
-      EXPECT_EQ(differing, 0);
+      ExpectSamePixels(surface, reference);
       EXPECT_EQ(outlined.Pixels(), surface.Pixels()) << "as outlines";
       EXPECT_GT(InkedPixels(surface).size(), static_cast<std::size_t>(size.width * size.height) / 2)
           << "the drawing covers the surface";
+    }
+  }
+}
+
+// Lines through or past a surface from ends up to 2^59 pixels away, as
+// floats: one unit per pixel makes their pixel coordinates exact.
+TEST(RasterSurface, FarLinesSetThePixelsOfTheLineRuleBetweenTheirEndCells) {
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{249, 247}, {7, 12}, {300, 1}};
+  std::mt19937 random(20261222u);
+  const auto uniform = [&random](double low, double high) {
+    return low + (high - low) * (random() / 4294967296.0);
+  };
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    RasterSurface surface(size.width, size.height), backwards(size.width, size.height);
+    surface.Scale(0, 0, size.width, size.height);
+    backwards.Scale(0, 0, size.width, size.height);
+    ReferenceImage reference(size.width, size.height, 0, 0, 1, 1);
+    for (int i = 0; i < 3000; ++i) {
+      // Through a point on or near the surface, out to ends 2^8 to 2^59
+      // pixels away on one side or both.
+      const double x = uniform(-2, size.width + 2), y = uniform(-2, size.height + 2);
+      const double angle = uniform(0, 2 * std::acos(-1.0));
+      const double reach1 = std::exp2(uniform(8, 59)),
+                   reach2 = i % 2 == 0 ? uniform(0, 3) : std::exp2(uniform(8, 59));
+      const float x1 = static_cast<float>(x + reach1 * std::cos(angle)),
+                  y1 = static_cast<float>(y + reach1 * std::sin(angle));
+      const float x2 = static_cast<float>(x - reach2 * std::cos(angle)),
+                  y2 = static_cast<float>(y - reach2 * std::sin(angle));
+      const Colour colour = static_cast<Colour>(random() & 0xFFFFFF);
+      surface.Line(x1, y1, x2, y2, colour);
+      backwards.Line(x2, y2, x1, y1, colour);
+      reference.Line(x1, y1, x2, y2, colour);
+    }
+    ExpectSamePixels(surface, reference);
+    EXPECT_EQ(backwards.Pixels(), surface.Pixels()) << "drawn from the other end";
+    EXPECT_GT(InkedPixels(surface).size(), static_cast<std::size_t>(size.width * size.height) / 2);
+  }
+}
+
+// Ends and rectangles that no picture of a model should give, but a broken
+// file or a mistyped number may: whatever they are, a line sets the same
+// pixels drawn either way, at most one in each column or each row, and
+// where the line it stands for is plain, those pixels.
+TEST(RasterSurface, HostileEndsSetTheSamePixelsEitherWayAndNoMoreThanOneAcross) {
+  constexpr float kHuge = std::numeric_limits<float>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Rectangle {
+    double x1, y1, x2, y2;
+  };
+  struct HostileCase {
+    const char* name;
+    int width, height;
+    Rectangle rectangle;
+    float x1, y1, x2, y2;
+    bool plain;  // the expected pixels are given
+    PixelSet expected;
+  };
+  const Rectangle unit = {0, 0, 10, 10};
+  const HostileCase cases[] = {
+      // Today's top view of a model whose extents a far vertex has blown up.
+      {"far end of a row of a narrow picture",
+       6,
+       300,
+       {2.0, 4.848914197141936e-37, 3.140775369901764e-38, 0.0},
+       0,
+       2.5275138643629318e+35f,
+       200,
+       200,
+       false,
+       {}},
+      {"an end 4e21 units off the top view",
+       249,
+       247,
+       {-124.5, 123.5, 124.5, -123.5},
+       4e21f,
+       3.1e21f,
+       10,
+       -20,
+       false,
+       {}},
+      {"largest floats, crossing", 10, 10, unit, -kHuge, kHuge, kHuge, -kHuge, false, {}},
+      {"largest floats along a row", 10, 10, unit, -kHuge, 5.5f, kHuge, 5.5f, true, RowRun(0, 9, 5)},
+      {"largest floats along a column",
+       10,
+       10,
+       unit,
+       2.5f,
+       kHuge,
+       2.5f,
+       -kHuge,
+       true,
+       {{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8}, {2, 9}}},
+      {"one largest float off a row's end", 10, 10, unit, 3.5f, 7.5f, kHuge, 7.5f, true, RowRun(3, 9, 7)},
+      {"both ends past the same side", 10, 10, unit, kHuge, -kHuge, kHuge, kHuge, true, {}},
+      {"an infinite end", 10, 10, unit, -inf, 5.5f, 5.5f, 5.5f, true, {}},
+      {"a missing number", 10, 10, unit, 1.5f, nan, 5.5f, 5.5f, true, {}},
+      {"a rectangle of the least double", 10, 10, {0, 0, kTiny, kTiny}, 0, 0, 1, 1, false, {}},
+      {"a rectangle of the largest doubles",
+       10,
+       10,
+       {-1e308, 1e308, 1e308, -1e308},
+       -kHuge,
+       0,
+       kHuge,
+       1,
+       false,
+       {}},
+      {"a rectangle far from the ends",
+       10,
+       10,
+       {1e300, 1e300, 1.0000001e300, 1.0000001e300},
+       -kHuge,
+       -kHuge,
+       0,
+       0,
+       true,
+       {}},
+      {"a rectangle thinner than its corners' precision",
+       10,
+       10,
+       {1e30, 0, 1e30 + 1e14, 10},
+       1e30f,
+       5,
+       1.1e30f,
+       6,
+       false,
+       {}},
+      {"a surface without pixels", 0, 0, unit, -kHuge, -kHuge, kHuge, kHuge, true, {}},
+      {"a one-pixel surface", 1, 1, unit, -kHuge, -kHuge, kHuge, kHuge, false, {}},
+      {"a one-row surface", 300, 1, {0, 0, 300, 1}, -1e30f, 0.5f, 1e30f, 0.75f, true, RowRun(0, 299, 0)},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterSurface forwards(c.width, c.height), backwards(c.width, c.height);
+    const Rectangle& r = c.rectangle;
+    forwards.Scale(r.x1, r.y1, r.x2, r.y2);
+    backwards.Scale(r.x1, r.y1, r.x2, r.y2);
+    forwards.Line(c.x1, c.y1, c.x2, c.y2, kInk);
+    backwards.Line(c.x2, c.y2, c.x1, c.y1, kInk);
+    EXPECT_EQ(InkedPixels(backwards), InkedPixels(forwards));
+    EXPECT_LE(InkedPixels(forwards).size(), static_cast<std::size_t>(std::max(c.width, c.height)));
+    if (c.plain) {
+      EXPECT_EQ(InkedPixels(forwards), c.expected);
     }
   }
 }
