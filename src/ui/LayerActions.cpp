@@ -71,6 +71,9 @@ void LayerActions::SetBuilding(bool building) {
 void LayerActions::UpdateActions() {
   saveLayer_->setEnabled(session_.Layers().LayerCount() > 0 && folder_ == nullptr);
   saveAllLayers_->setEnabled(session_.Complete() && !building_ && folder_ == nullptr);
+  // The folder is the tool's for the whole model, so it needs every layer.
+  saveAllLayers_->setToolTip(session_.Complete() ? QString()
+                                                 : QStringLiteral("Сначала постройте все слои модели"));
 }
 
 void LayerActions::ShowInspector() {

@@ -103,8 +103,12 @@ QWidget* LayerInspector::BuildControls(LayerActions& actions) {
   for (QAction* action : {actions.SaveLayer(), actions.SaveAllLayers()}) {
     auto* button = new QPushButton(action->text(), controls);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    button->setEnabled(action->isEnabled());
+    auto followAction = [button, action] {
+      button->setEnabled(action->isEnabled());
+      button->setToolTip(action->toolTip() == action->text() ? QString() : action->toolTip());
+    };
+    connect(action, &QAction::changed, button, followAction);
+    followAction();
     row->addWidget(button);
   }
   connect(slider_, &QSlider::valueChanged, this, [this](int z) { ShowLayer(z); });

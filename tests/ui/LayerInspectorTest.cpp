@@ -126,6 +126,7 @@ TEST_F(LayerInspectorTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
   EXPECT_EQ(inspector.Slider().maximum(), 0);
   EXPECT_EQ(inspector.ShownLayer(), 0);
   EXPECT_FALSE(window->LayerTools().SaveLayer()->isEnabled());
+  EXPECT_FALSE(window->LayerTools().SaveAllLayers()->isEnabled());
 }
 
 // The cell size in file units comes from the load's fit and stays through
@@ -483,6 +484,10 @@ TEST_F(LayerInspectorTest, MainWindowKeys) {
   EXPECT_EQ(layersWhenStopped, 2) << "F5 started the build";
   EXPECT_EQ(window->Layers().Layers().LayerCount(), 2) << "Esc stopped it after the layer";
   EXPECT_EQ(window->StatusText(), QStringLiteral("Остановлено"));
+  EXPECT_TRUE(window->LayerTools().SaveLayer()->isEnabled());
+  EXPECT_FALSE(window->LayerTools().SaveAllLayers()->isEnabled()) << "the tool's folder needs every layer";
+  EXPECT_EQ(window->LayerTools().SaveAllLayers()->toolTip(),
+            QStringLiteral("Сначала постройте все слои модели"));
 
   QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
   ASSERT_NE(window->LayerTools().Inspector(), nullptr);
