@@ -43,42 +43,47 @@ std::size_t OpenChunk(std::string& out, std::string_view type) {
   return typeStart;
 }
 
-void AppendHeader(std::string& out, const BitLayer& layer) {
+void AppendHeader(std::string& out, int columns, int rows) {
   const std::size_t chunk = OpenChunk(out, "IHDR");
-  AppendBigEndian(out, static_cast<std::uint32_t>(layer.Columns()));
-  AppendBigEndian(out, static_cast<std::uint32_t>(layer.Rows()));
+  AppendBigEndian(out, static_cast<std::uint32_t>(columns));
+  AppendBigEndian(out, static_cast<std::uint32_t>(rows));
   const char rest[] = {static_cast<char>(kBitDepth), static_cast<char>(kGreyscale), 0, 0, 0};
   out.append(rest, sizeof rest);  // then deflate, the one filter method, no interlace
   CloseChunk(out, chunk);
 }
 
 // Every row as its filter byte and one byte a cell, handed on a run at a time.
-void AppendImageData(std::string& out, const BitLayer& layer) {
+void AppendImageData(std::string& out, int columns, int rows, const RowRunVisitor& rowRuns) {
   RunDeflate deflate(out);
-  for (int y = 0; y < layer.Rows(); ++y) {
+  for (int y = 0; y < rows; ++y) {
     deflate.Add(kNoFilter, 1);
     int next = 0;  // the first cell not yet handed on
-    layer.ForEachRun(y, [&](int firstX, int lastX) {
+    rowRuns(y, [&](int firstX, int lastX) {
       deflate.Add(kEmpty, static_cast<std::size_t>(firstX - next));
       deflate.Add(kFilled, static_cast<std::size_t>(lastX - firstX + 1));
       next = lastX + 1;
     });
-    deflate.Add(kEmpty, static_cast<std::size_t>(layer.Columns() - next));
+    deflate.Add(kEmpty, static_cast<std::size_t>(columns - next));
   }
   deflate.Finish();
 }
 
 }  // namespace
 
-std::string EncodeLayerPng(const BitLayer& layer) {
-  if (layer.Columns() < 1 || layer.Rows() < 1) return {};
+std::string EncodeRunsPng(int columns, int rows, const RowRunVisitor& rowRuns) {
+  if (columns < 1 || rows < 1) return {};
   std::string png(kSignature);
-  AppendHeader(png, layer);
+  AppendHeader(png, columns, rows);
   const std::size_t data = OpenChunk(png, "IDAT");
-  AppendImageData(png, layer);
+  AppendImageData(png, columns, rows, rowRuns);
   CloseChunk(png, data);
   CloseChunk(png, OpenChunk(png, "IEND"));
   return png;
+}
+
+std::string EncodeLayerPng(const BitLayer& layer) {
+  return EncodeRunsPng(layer.Columns(), layer.Rows(),
+                       [&layer](int y, const auto& run) { layer.ForEachRun(y, run); });
 }
 
 std::string WriteEncodedPng(const std::string& path, const std::string& png) {

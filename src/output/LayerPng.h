@@ -2,11 +2,19 @@
 // its bit rows: 255 for a filled cell, 0 for an empty one, row y as grid row y.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace stlprep {
 
 class BitLayer;
+
+// Hands `run(firstX, lastX)` each run of filled cells of row y, left to right.
+using RowRunVisitor = std::function<void(int y, const std::function<void(int firstX, int lastX)>& run)>;
+
+// A layer of `columns` x `rows` cells given by its runs, encoded as the PNG
+// EncodeLayerPng makes, so that a layer kept as runs gives the same file.
+std::string EncodeRunsPng(int columns, int rows, const RowRunVisitor& rowRuns);
 
 // The whole file: one image of Columns() x Rows() pixels, unfiltered rows
 // deflated in one stream. Reads only the layer, so threads may encode

@@ -3,14 +3,17 @@
 #include "ui/BackgroundBuild.h"
 
 #include <QThread>
+#include <utility>
 
 #include "model/Workspace.h"
 #include "ui/SurfaceView.h"
 
 namespace stlprep {
 
-BackgroundBuild::BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures)
+BackgroundBuild::BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures,
+                                 std::function<void(const BitLayer&)> layerFinished)
     : ws_(ws),
+      layerFinished_(std::move(layerFinished)),
       drawn_{*pictures[0], *pictures[1], *pictures[2], *pictures[3]},
       pictures_{drawn_[0], drawn_[1], drawn_[2], drawn_[3]},
       offered2_(*pictures[1]),
@@ -35,7 +38,7 @@ void BackgroundBuild::Start() {
 void BackgroundBuild::Run() {
   BuildHooks hooks;
   hooks.status = [this](const std::string& text) { emit StatusChanged(QString::fromStdString(text)); };
-  hooks.layerDone = [this](const BitLayer&) { return LayerDone(); };
+  hooks.layerDone = [this](const BitLayer& layer) { return LayerDone(layer); };
   result_ = RunBuild(ws_, pictures_, hooks, {BuildMethod::Fast, 0});
   PublishViews();
   emit Finished();
@@ -43,7 +46,8 @@ void BackgroundBuild::Run() {
 
 // Copying the views costs about as much as cutting a small layer, so they are
 // offered only as often as a screen can show them.
-bool BackgroundBuild::LayerDone() {
+bool BackgroundBuild::LayerDone(const BitLayer& layer) {
+  if (layerFinished_) layerFinished_(layer);
   const auto now = std::chrono::steady_clock::now();
   if (!viewsOffered_.load() && now - lastOffer_ >= std::chrono::milliseconds(kFrameMilliseconds)) {
     PublishViews();

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,7 +29,10 @@ class BackgroundBuild : public QObject {
  public:
   // The pictures as they stand become the build's own copies; the workspace
   // is the build's until Finished, and nothing else may touch it meanwhile.
-  BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures);
+  // Each finished layer goes to `layerFinished` on a worker thread, in layer
+  // order, before its views are offered.
+  BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures,
+                  std::function<void(const BitLayer&)> layerFinished = {});
   // Stops the build after the layer being handed on and waits for its end.
   ~BackgroundBuild() override;
   BackgroundBuild(const BackgroundBuild&) = delete;
@@ -55,10 +59,11 @@ class BackgroundBuild : public QObject {
 
  private:
   void Run();
-  bool LayerDone();
+  bool LayerDone(const BitLayer& layer);
   void PublishViews();
 
   Workspace& ws_;
+  std::function<void(const BitLayer&)> layerFinished_;
   std::array<RasterSurface, 4> drawn_;  // what the build draws on
   Pictures pictures_;
 

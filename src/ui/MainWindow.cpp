@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <iostream>
 #include <optional>
@@ -20,13 +21,17 @@
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "preview/ModelPreview.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "ui/Artwork.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/LayerActions.h"
 #include "ui/OpenDialog.h"
 #include "ui/ParallelPort.h"
+#include "ui/PictureMenus.h"
 #include "ui/StatusPanels.h"
 #include "ui/SurfaceView.h"
+#include "ui/SystemOpenDialog.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowLayout.h"
 
@@ -106,6 +111,8 @@ MainWindow::MainWindow(ParallelPort* port, OpenDialog& dialog, UserMessages& mes
   BuildModelButtons();
   BuildBuildButtons();
   BuildDecorations();
+  BuildLayerTools();
+  BuildKeys();
 
   if (port != nullptr) InitialisePort(*port, std::cerr);
   SetUpResolution();
@@ -195,6 +202,32 @@ void MainWindow::BuildDecorations() {
   Place(status_, "sbStatusBar", kStatusBarPlace);
 }
 
+// The inspector, its actions and the pictures' menus, beside the window's own controls.
+void MainWindow::BuildLayerTools() {
+  layerActions_ =
+      new LayerActions(this, session_, NamedViews(picture1_, picture2_, picture3_, picture4_), messages_);
+  new PictureMenus({views_[0], views_[1], views_[2], views_[3]}, *layerActions_);
+}
+
+// Enter in the resolution box is "ОК"; Ctrl+O, F5 and Esc are "Открыть файл",
+// "Построить сечения" and "Стоп", each only when its button would act.
+void MainWindow::BuildKeys() {
+  connect(text1_, &QLineEdit::returnPressed, this, [this] { SetUpResolution(); });
+  const struct {
+    QKeySequence keys;
+    void (MainWindow::*handler)();
+    bool idleOnly;
+  } kKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OnOpenFile, true},
+               {QKeySequence(Qt::Key_F5), &MainWindow::OnBuild, true},
+               {QKeySequence(Qt::Key_Escape), &MainWindow::OnStop, false}};
+  for (const auto& key : kKeys) {
+    auto* shortcut = new QShortcut(key.keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this, key] {
+      if (!key.idleOnly || !IsBuilding()) (this->*key.handler)();
+    });
+  }
+}
+
 QString MainWindow::StatusText() const { return status_->StatusText(); }
 
 void MainWindow::SetUpResolution() {
@@ -221,6 +254,8 @@ bool MainWindow::OpenModel(const QString& path) {
   }
   status_->SetStatusText(QString::fromStdString(read.statusText));
   FitAndShow();
+  session_.ModelLoaded(path, read.statusText, ws_);
+  RememberOpenedModel(path);
   return true;
 }
 
@@ -232,6 +267,7 @@ void MainWindow::OnOpenFile() {
 void MainWindow::OnTransform(Transform transform) {
   ApplyTransform(ws_, transform);
   FitAndShow();
+  session_.ModelTransformed(transform, ws_);
 }
 
 void MainWindow::FitAndShow() {
@@ -247,8 +283,11 @@ void MainWindow::RepaintPictures() {
 void MainWindow::OnBuild() {
   if (IsBuilding()) return;
   SetIdleControlsEnabled(false);
+  session_.BuildStarted();
+  layerActions_->SetBuilding(true);
   build_ = std::make_unique<BackgroundBuild>(
-      ws_, std::array<const RasterSurface*, 4>{&picture1_, &picture2_, &picture3_, &picture4_});
+      ws_, std::array<const RasterSurface*, 4>{&picture1_, &picture2_, &picture3_, &picture4_},
+      [this](const BitLayer& layer) { session_.LayerBuilt(layer); });
   connect(
       build_.get(), &BackgroundBuild::StatusChanged, this,
       [this](const QString& text) { status_->SetStatusText(text); }, Qt::QueuedConnection);
@@ -272,6 +311,7 @@ void MainWindow::OnBuildFinished() {
   const BuildResult result = build_->Result();
   build_.reset();
   SetIdleControlsEnabled(true);
+  layerActions_->SetBuilding(false);
   RepaintPictures();
   if (result.end == BuildEnd::Refused) {
     messages_.Warn(this, QStringLiteral("Построить сечения"), QString::fromStdString(result.message));

@@ -10,6 +10,7 @@
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "ui/LayerSession.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -19,6 +20,7 @@ class QLineEdit;
 namespace stlprep {
 
 class BackgroundBuild;
+class LayerActions;
 class OpenDialog;
 class ParallelPort;
 class StatusPanels;
@@ -40,6 +42,9 @@ class MainWindow : public QWidget {
   const Workspace& Session() const { return ws_; }
   QString StatusText() const;
   bool IsBuilding() const { return build_ != nullptr; }
+  // The layers of the last build and the inspector's actions.
+  const LayerSession& Layers() const { return session_; }
+  LayerActions& LayerTools() { return *layerActions_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -52,6 +57,8 @@ class MainWindow : public QWidget {
   void BuildModelButtons();
   void BuildBuildButtons();
   void BuildDecorations();
+  void BuildLayerTools();
+  void BuildKeys();
 
   void SetUpResolution();
   void OnOpenFile();
@@ -79,6 +86,8 @@ class MainWindow : public QWidget {
   QLineEdit* text1_ = nullptr;
   StatusPanels* status_ = nullptr;
   QList<QWidget*> idleOnlyControls_;  // disabled while a build runs
+  LayerSession session_;
+  LayerActions* layerActions_ = nullptr;
 
   // The build running on worker threads, which own ws_ until it has finished.
   std::unique_ptr<BackgroundBuild> build_;

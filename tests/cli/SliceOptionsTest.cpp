@@ -71,6 +71,8 @@ TEST(SliceOptions, FlagsAndOutputOptions) {
   EXPECT_EQ(parse.options.outputFolder, "out");
   EXPECT_TRUE(parse.options.views);
   EXPECT_EQ(parse.options.viewScale, 3);
+  EXPECT_FALSE(parse.options.islands);
+  EXPECT_TRUE(Parse({"-o", "out", "--islands", "m.stl"}).options.islands);
 }
 
 TEST(SliceOptions, ThreadsAndTheReferenceBuild) {
@@ -144,6 +146,8 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"--output=", "m.stl"}, "output folder is empty"},
       {{"--resolution=", "m.stl"}, "bad resolution \"\""},
       {{"--views", "m.stl"}, "--views needs --output"},
+      {{"--islands", "m.stl"}, "--islands needs --output"},
+      {{"-o", "d", "--islands", "--no-layers", "m.stl"}, "--islands needs the layers"},
       {{"-o", "d", "--view-scale", "2", "m.stl"}, "--view-scale needs --views"},
       {{"-o", "d", "--views", "--view-scale", "0", "m.stl"}, "bad view scale"},
       {{"-o", "d", "--views", "--view-scale", "17", "m.stl"}, "bad view scale"},
@@ -167,10 +171,23 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
 TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText();
   for (std::string_view part :
-       {"--resolution", "--transform", "--output", "--views", "--view-scale", "--no-layers", "--quiet",
-        "mirror-x", "turn-z", "layer-0001.png", "summary.json", "top.png", "stack.png", "130", "143",
-        "needs --output", "--version", "--threads", "--reference"}) {
+       {"--resolution", "--transform",      "--output",   "--views",  "--view-scale", "--no-layers",
+        "--islands",    "islands-0001.png", "--quiet",    "mirror-x", "turn-z",       "layer-0001.png",
+        "summary.json", "top.png",          "stack.png",  "130",      "143",          "needs --output",
+        "--version",    "--threads",        "--reference"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+// The summary names each transform as the option that asks for it.
+TEST(SliceOptions, EachTransformsSummaryNameIsItsOption) {
+  for (Transform transform : {Transform::MirrorX, Transform::MirrorY, Transform::MirrorZ, Transform::TurnX,
+                              Transform::TurnY, Transform::TurnZ}) {
+    const std::string_view name = TransformOptionName(transform);
+    SCOPED_TRACE(name);
+    OptionsParse parse = Parse({"-t", name, "m.stl"});
+    ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+    EXPECT_EQ(parse.options.transforms, std::vector<Transform>{transform});
   }
 }
 
