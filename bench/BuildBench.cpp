@@ -1,75 +1,45 @@
-// Layer build of a 150000-facet closed sphere at R = 200 and R = 1000, drawn
-// onto surfaces that discard everything or onto pixel buffers of the window's
-// sizes: the whole build, the time per layer and the program's peak memory.
+// Layer builds of a 150000-facet closed sphere, measured in one run so their
+// ratios hold: the fast build on 1 and 8 threads and the reference beside it,
+// against the floor of writing R^3 bytes and, at R = 200, against reading and
+// fitting the same sphere from its file; the process's peak memory as it goes.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "SphereSession.h"
 #include "model/FitZone.h"
-#include "model/Workspace.h"
+#include "model/StlReader.h"
 #include "preview/ModelPreview.h"
-#include "preview/Pictures.h"
-#include "preview/RasterSurface.h"
 #include "slicing/BuildRun.h"
 #include "support/DiscardSurface.h"
-#include "support/Shapes.h"
 
 namespace stlprep {
 namespace {
 
-// 2 * 250 * (301 - 1) = 150000 facets, the table's capacity.
-constexpr int kRings = 301;
-constexpr int kSegments = 250;
-
 enum SurfaceKind { kDiscard, kRaster };
 
-// One session's state, made once: a fresh table per benchmark would only
-// measure the allocation.
-Workspace& SphereWorkspace() {
-  static Workspace* ws = [] {
-    auto* made = new Workspace;
-    testing::PutMesh(*made, testing::MakeSphere({0, 0, 0}, 50, kRings, kSegments));
-    return made;
-  }();
-  return *ws;
-}
-
-void FitAtResolution(Workspace& ws, int resolution) {
-  ws.ResX = ws.ResY = ws.ResZ = std::to_string(resolution);
-  FitZone(ws);
-}
-
-double PeakMemoryMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-}
-
-struct WindowSurfaces {
-  RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
-  RasterSurface picture2{kPicture2Size.width, kPicture2Size.height};
-  RasterSurface picture3{kPicture3Size.width, kPicture3Size.height};
-  RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
-  Pictures pictures{picture1, picture2, picture3, picture4};
-};
-
+// range(0): R; range(1): the surfaces; range(2): 0 the reference, else the
+// fast build's threads.
 void BM_BuildSphere(benchmark::State& state) {
   const int resolution = static_cast<int>(state.range(0));
   const auto kind = static_cast<SurfaceKind>(state.range(1));
-  Workspace& ws = SphereWorkspace();
-  FitAtResolution(ws, resolution);
+  const int threads = static_cast<int>(state.range(2));
+  Workspace& ws = bench::SphereWorkspace(resolution);
 
   testing::DiscardSurface discard;
   Pictures discarding{discard, discard, discard, discard};
-  auto window = std::make_unique<WindowSurfaces>();
+  auto window = std::make_unique<bench::WindowSurfaces>();
   // The window's surfaces get their scales from the preview, as after a load.
   if (kind == kRaster) Show3D(ws, window->pictures);
   const Pictures& pictures = kind == kRaster ? window->pictures : discarding;
+  const BuildSettings settings{threads == 0 ? BuildMethod::Reference : BuildMethod::Fast, threads};
 
   BuildResult result;
   for (auto _ : state) {
-    result = RunBuild(ws, pictures, BuildHooks{});
+    result = RunBuild(ws, pictures, BuildHooks{}, settings);
     benchmark::DoNotOptimize(result);
   }
   if (result.end != BuildEnd::Finished) state.SkipWithError("the build did not finish");
@@ -77,19 +47,61 @@ void BM_BuildSphere(benchmark::State& state) {
   state.counters["per_layer"] =
       benchmark::Counter(static_cast<double>(result.layersBuilt),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["peak_MB"] = PeakMemoryMegabytes();
-  state.SetLabel(kind == kRaster ? "window pixel buffers" : "discarding surfaces");
+  state.counters["peak_MB"] = bench::PeakMemoryMegabytes();
+  state.SetLabel(std::string(threads == 0 ? "reference" : "fast") + ", " +
+                 (kind == kRaster ? "window pixel buffers" : "discarding surfaces"));
 }
 
+// The floor the fast build is held to: R^3 bytes written, an R^2 layer
+// buffer cleared R times.
+void BM_WriteCubeOfBytes(benchmark::State& state) {
+  const auto resolution = static_cast<std::size_t>(state.range(0));
+  std::vector<unsigned char> layer(resolution * resolution);
+  for (auto _ : state) {
+    for (std::size_t z = 0; z < resolution; ++z) {
+      std::memset(layer.data(), static_cast<int>(z & 0xFF), layer.size());
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(layer.data());
+  }
+}
+
+// What the build at R = 200 is held to: reading the sphere's file and fitting it.
+void BM_ReadAndFitSphere(benchmark::State& state) {
+  static const std::string path = [] {
+    std::string made = testing::TempPath("build-bench-sphere.stl");
+    testing::WriteFile(made, testing::BinaryStlBytes(bench::SphereMesh()));
+    return made;
+  }();
+  static Workspace ws;
+  ws.ResX = ws.ResY = ws.ResZ = "200";
+  for (auto _ : state) {
+    if (!ReadStl(ws, path).ok) state.SkipWithError("the sphere's file was refused");
+    FitZone(ws);
+    benchmark::DoNotOptimize(ws.MaxZ);
+  }
+}
+
+BENCHMARK(BM_WriteCubeOfBytes)->ArgName("R")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndFitSphere)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSphere)
-    ->ArgNames({"R", "raster"})
-    ->Args({200, kDiscard})
-    ->Args({200, kRaster})
+    ->ArgNames({"R", "raster", "threads"})
+    ->Args({200, kRaster, 1})
+    ->Args({200, kRaster, 8})
+    ->Args({200, kDiscard, 0})
+    ->Args({200, kRaster, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSphere)
-    ->ArgNames({"R", "raster"})
-    ->Args({1000, kDiscard})
-    ->Args({1000, kRaster})
+    ->ArgNames({"R", "raster", "threads"})
+    ->Args({2000, kRaster, 1})
+    ->Args({2000, kRaster, 8})
+    ->Args({2000, kDiscard, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_BuildSphere)
+    ->ArgNames({"R", "raster", "threads"})
+    ->Args({1000, kRaster, 8})
+    ->Args({1000, kRaster, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

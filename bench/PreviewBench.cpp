@@ -1,5 +1,5 @@
-// Speed of the model preview: Show3D of a full facet table onto four pixel
-// surfaces of the window's sizes, beside merely projecting every vertex;
+// Speed of the model preview: Show3D of 150000 and 5 million facets onto four
+// pixel surfaces of the window's sizes, beside merely projecting every vertex;
 // and lines across the top view from ends near and far, whose cost the
 // surface's size bounds.
 #include <benchmark/benchmark.h>
@@ -20,11 +20,12 @@
 namespace stlprep {
 namespace {
 
-// A sphere of 2 * 250 * 300 = 150000 facets, the table's capacity, fitted
-// into the initial work zone of 200 cells.
-std::unique_ptr<Workspace> FullSphere() {
+// A sphere of 2 x 250 x (rings - 1) facets, range(0) of them (150000 or 5
+// million), fitted into the initial work zone of 200 cells.
+std::unique_ptr<Workspace> Sphere(const benchmark::State& state) {
+  const int rings = static_cast<int>(state.range(0) / 500) + 1;
   auto ws = std::make_unique<Workspace>();
-  testing::PutMesh(*ws, testing::MakeSphere({0, 0, 0}, 10, 301, 250));
+  testing::PutMesh(*ws, testing::MakeSphere({0, 0, 0}, 10, rings, 250));
   FitZone(*ws);
   return ws;
 }
@@ -35,7 +36,7 @@ void SetVerticesCounter(benchmark::State& state, const Workspace& ws) {
 }
 
 void BM_Show3D(benchmark::State& state) {
-  const auto ws = FullSphere();
+  const auto ws = Sphere(state);
   RasterSurface picture1(kPicture1Size.width, kPicture1Size.height);
   RasterSurface picture2(kPicture2Size.width, kPicture2Size.height);
   RasterSurface picture3(kPicture3Size.width, kPicture3Size.height);
@@ -48,12 +49,12 @@ void BM_Show3D(benchmark::State& state) {
   }
   SetVerticesCounter(state, *ws);
 }
-BENCHMARK(BM_Show3D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Show3D)->Arg(150000)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
 // The floor under Show3D: each vertex projected and rounded to the single-
 // precision point a line would be handed, into an array.
 void BM_ProjectVertices(benchmark::State& state) {
-  const auto ws = FullSphere();
+  const auto ws = Sphere(state);
   std::vector<float> points(static_cast<std::size_t>(ws->FacetCount) * 3 * 2);
   for (auto _ : state) {
     std::size_t next = 0;
@@ -70,7 +71,7 @@ void BM_ProjectVertices(benchmark::State& state) {
   }
   SetVerticesCounter(state, *ws);
 }
-BENCHMARK(BM_ProjectVertices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectVertices)->Arg(150000)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
 // Lines through the centre of the top view at 64 angles, their ends the
 // range's distance away in pixels: a line costs at most a walk across the

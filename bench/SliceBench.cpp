@@ -1,6 +1,9 @@
-// stlprep-slice on a 150000-facet closed sphere, run as a child process: the
-// time with and without writing layer images, and the child's peak memory
-// for zones from R = 100 to R = 2000 (bounded by the tables plus one layer).
+// stlprep-slice run as a child process: on a 150000-facet closed sphere, the
+// time with and without writing layer images, on 8 threads, one and the
+// reference procedures, and the child's peak memory for zones from R = 100 to
+// R = 2000 (bounded by the tables plus the layers in flight); on spheres of 1.5
+// and 5 million facets, one layer's time and peak memory beside an independent
+// mesh tool (Debian's admesh) merely reading the same file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,20 @@ const std::string& SphereFile() {
     return made;
   }();
   return path;
+}
+
+// A closed sphere of 2 x 1000 x (rings - 1) = `facets` facets, its centre off
+// the origin so that coordinates of both signs fill the records.
+const std::string& BigSphereFile(int facets) {
+  static std::map<int, std::string> files;
+  auto found = files.find(facets);
+  if (found == files.end()) {
+    const std::string made = testing::TempPath("slice-bench-sphere-" + std::to_string(facets) + ".stl");
+    const int rings = facets / 2000 + 1;
+    testing::WriteFile(made, testing::BinaryStlBytes(testing::MakeSphere({-30, 20, -10}, 50, rings, 1000)));
+    found = files.emplace(facets, made).first;
+  }
+  return found->second;
 }
 
 struct ChildRun {
@@ -68,16 +86,23 @@ ChildRun RunChild(std::vector<std::string> arguments) {
   return run;
 }
 
-// range(0): the resolution; range(1): 1 to write the layer images, 0 not to.
+// range(0): the resolution; range(1): 1 to write the layer images, 0 not
+// to; range(2): the threads of the fast build, 0 for --reference.
 void BM_SliceSphere(benchmark::State& state) {
   const std::string resolution = std::to_string(state.range(0));
   const bool writeLayers = state.range(1) != 0;
+  const int threads = static_cast<int>(state.range(2));
   const std::string output = testing::TempPath("slice-bench-out");
   ChildRun run;
   for (auto _ : state) {
     std::filesystem::remove_all(output);
     std::vector<std::string> arguments = {ToolPath(), "-q", "-r", resolution, SphereFile()};
     if (writeLayers) arguments.insert(arguments.end() - 1, {"-o", output});
+    if (threads > 0) {
+      arguments.insert(arguments.end() - 1, {"--threads", std::to_string(threads)});
+    } else {
+      arguments.insert(arguments.end() - 1, "--reference");
+    }
     run = RunChild(arguments);
     if (run.exitStatus != 0) {
       state.SkipWithError(("stlprep-slice failed: " + ToolPath()).c_str());
@@ -87,17 +112,57 @@ void BM_SliceSphere(benchmark::State& state) {
   }
   std::filesystem::remove_all(output);
   state.counters["peak_MiB"] = run.peakMegabytes;
-  state.SetLabel(writeLayers ? "with -o" : "without -o");
+  state.SetLabel(std::string(writeLayers ? "with -o" : "without -o") +
+                 (threads > 0 ? ", " + std::to_string(threads) + " threads" : ", reference"));
 }
 
 BENCHMARK(BM_SliceSphere)
-    ->ArgsProduct({{1000}, {0, 1}})
-    ->Args({100, 1})
-    ->Args({500, 1})
-    ->Args({2000, 1})
-    ->Iterations(1)
+    ->ArgNames({"R", "png", "threads"})
+    ->ArgsProduct({{2000}, {0, 1}, {8}})
+    ->Args({2000, 1, 1})
+    ->Args({1000, 1, 8})
+    ->Args({200, 1, 8})
+    ->Args({200, 1, 0})
+    ->Args({100, 1, 8})
+    ->Iterations(3)
     ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+    ->Unit(benchmark::kMillisecond);
+
+// Runs `arguments` once a round, timing the child and keeping its peak memory.
+void TimeChild(benchmark::State& state, const std::vector<std::string>& arguments) {
+  ChildRun run;
+  for (auto _ : state) {
+    run = RunChild(arguments);
+    if (run.exitStatus != 0) {
+      state.SkipWithError((arguments[0] + " failed or is missing").c_str());
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+  }
+  state.counters["peak_MiB"] = run.peakMegabytes;
+}
+
+// range(0): the facets of the sphere. One layer: the load, the fits and turns,
+// and the summary, for a model of millions of facets.
+void BM_SliceBigSphereOneLayer(benchmark::State& state) {
+  TimeChild(state, {ToolPath(), "-q", "-r", "1", BigSphereFile(static_cast<int>(state.range(0)))});
+}
+BENCHMARK(BM_SliceBigSphereOneLayer)
+    ->Arg(1500000)
+    ->Arg(5000000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The independent tool reading the same file without checking it (-c).
+void BM_AdmeshReadBigSphere(benchmark::State& state) {
+  TimeChild(state, {"/usr/bin/admesh", "-c", BigSphereFile(static_cast<int>(state.range(0)))});
+}
+BENCHMARK(BM_AdmeshReadBigSphere)
+    ->Arg(1500000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stlprep

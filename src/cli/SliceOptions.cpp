@@ -34,15 +34,6 @@ std::optional<Transform> FindTransform(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<int> ViewScale(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxViewScale) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // Each Take puts one option's value into the options and returns the usage
 // error, or empty.
 
@@ -68,13 +59,23 @@ std::string TakeOutputFolder(SliceOptions& options, const std::string& value) {
   return {};
 }
 
-std::string TakeViewScale(SliceOptions& options, const std::string& value) {
-  std::optional<int> scale = ViewScale(value);
-  if (!scale) {
-    return "bad view scale \"" + value + "\": use a whole number from 1 to " + std::to_string(kMaxViewScale);
+// A whole number from 1 to `highest`, written as nothing else, into `target`.
+std::string TakeWholeNumber(int& target, const std::string& value, int highest, const std::string& what) {
+  int number = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() || number < 1 || number > highest) {
+    return "bad " + what + " \"" + value + "\": use a whole number from 1 to " + std::to_string(highest);
   }
-  options.viewScale = *scale;
+  target = number;
   return {};
+}
+
+std::string TakeViewScale(SliceOptions& options, const std::string& value) {
+  return TakeWholeNumber(options.viewScale, value, kMaxViewScale, "view scale");
+}
+
+std::string TakeThreads(SliceOptions& options, const std::string& value) {
+  return TakeWholeNumber(options.threads, value, kMaxThreads, "thread count");
 }
 
 TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const std::string&)) {
@@ -89,7 +90,10 @@ void DescribeOptions(CommandLine& line, SliceOptions& options) {
   line.Flag("--views", options.views);
   line.Value("--view-scale", Into(options, TakeViewScale));
   line.Flag("--no-layers", options.layers, false);
+  line.Flag("--islands", options.islands);
   line.Flag("-q,--quiet", options.quiet);
+  line.Value("--threads", Into(options, TakeThreads));
+  line.Flag("--reference", options.reference);
 }
 
 // The combinations that make no sense on their own, checked once all is read.
@@ -98,6 +102,8 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   if (models > 1) return "more than one model given";
   if (options.views && options.outputFolder.empty()) return "--views needs --output";
   if (viewScaleGiven && !options.views) return "--view-scale needs --views";
+  if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
+  if (options.islands && !options.layers) return "--islands needs the layers: drop --no-layers";
   return {};
 }
 
@@ -137,7 +143,7 @@ std::string HelpText() {
 
 Reads an STL model, fits it into a cubic work zone of R grid cells, applies the
 given mirrors and quarter turns, and cuts it into layers one cell thick, the
-same way the stlprep window does. The window writes no files; this tool does.
+same way the stlprep window does, and writes what it makes without asking.
 
 MODEL.stl given as - is standard input: the whole stream is read first, at
 most )" + std::to_string(kMaxStlBytes) +
@@ -156,7 +162,13 @@ Options:
                        number from 1 to 16 (needs --views); default 1
       --no-layers      fit, transform and draw the views only: no layers are cut
                        and "layers" in the summary is empty
+      --islands        also write an islands image per layer (needs --output)
   -q, --quiet          no progress bar
+      --threads N      cut the layers and encode their images on N threads, a
+                       whole number from 1 to 1024; default every core
+      --reference      cut and draw the layers with the reference procedures, one
+                       after the other, to check the fast build against: the
+                       files are the same, only slower to come
   -h, --help           this text
       --version        the program's name and version
 
@@ -167,13 +179,22 @@ written. With --output DIR, nothing goes to standard output and DIR receives:
                        MaxY + 1 high: pixel (x, y) is 255 where cell (x, y) of the
                        layer is filled after the cleanup, 0 elsewhere; image row
                        y is grid row y
+  islands-0001.png ... with --islands: one 8-bit greyscale image per layer, the
+                       size of the layer images: 255 where a cell belongs to an
+                       island (a 4-connected region of filled cells of layer
+                       z >= 2 none of which is filled in layer z - 1), 128 at
+                       the other filled cells, 0 elsewhere
   top.png, layer.png, wireframe.png, stack.png
                        with --views: the top view, the layer view, the wireframe
                        and the stacked layers, as the window shows them after the
                        same load, transforms and build
   summary.json         written last: {"header", "facets", "resolution", "span"
                        (null for an empty model), "extents" {"MaxX", "MaxY",
-                       "MaxZ"}, "layers" (filled cells of each layer from 1)}
+                       "MaxZ"}, "transforms" (the -t names in order), "layers"
+                       (filled cells of each layer from 1), "islands" (islands
+                       of each layer), "unsupported" (filled cells of each
+                       layer over an empty cell of the layer below; layer 1
+                       stands on the platform and has none)}
 
 Every file appears whole or not at all: it is written under a hidden temporary
 name in DIR and renamed when complete. Files of an earlier run in DIR that this
@@ -193,9 +214,10 @@ Exit status:
   0  success
   1  the reader refused the model (its message goes to standard error and
      nothing is written), or an output file could not be written
-  2  usage error: unknown option, missing value, bad resolution, transform or
-     view scale, no model or more than one, --views without --output,
-     --view-scale without --views
+  2  usage error: unknown option, missing value, bad resolution, transform,
+     view scale or thread count, no model or more than one, --views or
+     --islands without --output, --view-scale without --views, --islands with
+     --no-layers
 )";
 }
 

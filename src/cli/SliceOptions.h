@@ -16,6 +16,7 @@ constexpr int kExitFailure = 1;  // the reader refused the file, or an output co
 constexpr int kExitUsage = 2;
 
 constexpr int kMaxViewScale = 16;
+constexpr int kMaxThreads = 1024;
 
 struct SliceOptions {
   std::string modelPath;
@@ -23,9 +24,12 @@ struct SliceOptions {
   std::vector<Transform> transforms;  // in the order given
   std::string outputFolder;           // empty: the summary goes to standard output
   bool views = false;
-  int viewScale = 1;   // times the window's pixel sizes
-  bool layers = true;  // false: fit, transforms and views only
+  int viewScale = 1;     // times the window's pixel sizes
+  bool layers = true;    // false: fit, transforms and views only
+  bool islands = false;  // an islands image beside each layer image
   bool quiet = false;
+  int threads = 0;         // the fast build's threads; 0: every core
+  bool reference = false;  // cut and draw with the reference procedures
 };
 
 struct OptionsParse {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -13,20 +15,23 @@
 #include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
-#include "cli/SummaryJson.h"
 #include "model/FitZone.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
-#include "output/LayerBitmap.h"
+#include "output/LayerImages.h"
+#include "output/LayerPng.h"
 #include "output/PngWriter.h"
+#include "output/SliceFolder.h"
+#include "output/SummaryJson.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerStore.h"
 
 namespace stlprep {
 namespace {
@@ -67,12 +72,6 @@ struct RunState {
   }
 };
 
-std::string LayerFileName(int layerZ) {
-  char name[32];
-  std::snprintf(name, sizeof name, "layer-%04d.png", layerZ);
-  return name;
-}
-
 // The window's sequence: the fit and the preview after the load, then for
 // each mirror or turn button the transform, the fit and the preview.
 void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions& options) {
@@ -85,18 +84,6 @@ void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions
   }
 }
 
-SliceSummary SummaryOf(const Workspace& ws, const StlReadResult& read) {
-  SliceSummary summary;
-  summary.header = read.statusText;
-  summary.facets = ws.FacetCount;
-  summary.resolution = ResolutionValue(ws.ResX);
-  if (ws.FacetCount > 0) summary.span = ws.Span;
-  summary.maxX = ws.MaxX;
-  summary.maxY = ws.MaxY;
-  summary.maxZ = ws.MaxZ;
-  return summary;
-}
-
 bool MakeOutputFolder(RunState& state) {
   std::error_code error;
   std::filesystem::create_directories(state.options.outputFolder, error);
@@ -105,26 +92,71 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
-// Cuts every layer; each finished layer is counted, written when there is a
-// folder, shown on the progress bar, and is the point where a stop is taken.
+// Layer images encoded side by side as layers are cut, waiting to be
+// written in layer order.
+class EncodedImages {
+ public:
+  void Put(int layerZ, std::string png) {
+    std::lock_guard lock(mutex_);
+    images_[layerZ] = std::move(png);
+  }
+  std::string Take(int layerZ) {
+    std::lock_guard lock(mutex_);
+    auto image = images_.find(layerZ);
+    if (image == images_.end()) return {};
+    std::string png = std::move(image->second);
+    images_.erase(image);
+    return png;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int, std::string> images_;
+};
+
+BuildSettings SettingsOf(const SliceOptions& options) {
+  return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
+}
+
+// Writes the layer's image, encoded beforehand, and its islands image when
+// asked. Empty on success, else why not.
+std::string WriteLayerFiles(const RunState& state, const std::string& png, const LayerStore& kept,
+                            int layerZ) {
+  std::string error = WriteEncodedPng(state.OutputPath(LayerFileName(layerZ)), png);
+  if (error.empty() && state.options.islands) {
+    error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));
+  }
+  return error;
+}
+
+// Cuts every layer; each finished layer is counted, kept for its islands,
+// written when there is a folder, shown on the progress bar, and is the point
+// where a stop is taken. The layer images are encoded on the threads that cut
+// the layers; only writing them waits for the layer order.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
-  LayerBitmap bitmap(ws);
+  LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
-  summary.layers.reserve(static_cast<std::size_t>(std::max(0.0, ws.MaxZ)));
+  const bool writeImages = !state.options.outputFolder.empty();
+  EncodedImages images;
   std::string writeError;
   BuildHooks hooks;
+  if (writeImages) {
+    hooks.layerBuilt = [&images](const BitLayer& layer) {
+      images.Put(layer.LayerZ(), EncodeLayerPng(layer));
+    };
+  }
   hooks.layerDone = [&](const BitLayer& layer) {
-    summary.layers.push_back(bitmap.Capture(layer));
-    if (!state.options.outputFolder.empty()) {
-      writeError = WriteGreyPng(state.OutputPath(LayerFileName(layer.LayerZ())), bitmap.Width(),
-                                bitmap.Height(), bitmap.Pixels());
+    kept.Add(layer);
+    if (writeImages) {
+      writeError = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
       if (!writeError.empty()) return false;
     }
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
-  BuildResult result = RunBuild(ws, pictures, hooks);
+  BuildResult result = RunBuild(ws, pictures, hooks, SettingsOf(state.options));
   progress.Finish();
+  AddLayers(summary, kept);
   if (!writeError.empty()) return state.Failed(writeError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
@@ -132,12 +164,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 
 // Each view written is a point where a stop is taken, as each layer is.
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
-  const std::pair<const char*, const RasterSurface*> views[] = {
-      {"top.png", &surfaces.top},
-      {"layer.png", &surfaces.layer},
-      {"wireframe.png", &surfaces.wireframe},
-      {"stack.png", &surfaces.stack},
-  };
+  const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
   for (const auto& [name, surface] : views) {
     if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
       return state.Failed(error);
@@ -176,7 +203,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   FitAndTransform(*ws, pictures, options);
-  SliceSummary summary = SummaryOf(*ws, read);
+  SliceSummary summary = FitSummary(read.statusText, *ws, options.transforms);
 
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);

@@ -1,9 +1,15 @@
 // Fitting the model into the work zone: one scan for the extents, one pass that
-// scales every vertex in place, then the whole-number extents in grid cells.
+// scales every vertex in place, both on every core, then the whole-number
+// extents in grid cells.
 #include "model/FitZone.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
@@ -57,18 +63,41 @@ void Include(SlotBounds& bounds, const float* values) {
   }
 }
 
+// Groups of vertices a task takes at a time; both passes run on every core.
+constexpr int kGroupsPerTask = 4096;
+
+// The bounds of two runs, the right one after the left, slot by slot: a value
+// of the right replaces the left's only when strictly beyond it, as in one scan
+// of both runs, so that which of two equal values (0 and -0) stands does not
+// depend on how the table was split.
+SlotBounds Join(SlotBounds left, const SlotBounds& right) {
+  for (int slot = 0; slot < kGroupSlots; ++slot) {
+    left.high[slot] = right.high[slot] > left.high[slot] ? right.high[slot] : left.high[slot];
+    left.low[slot] = right.low[slot] < left.low[slot] ? right.low[slot] : left.low[slot];
+  }
+  return left;
+}
+
 // The true lowest and highest vertex of each axis, starting from the first
 // vertex of the table: bounds slot by slot, then over each axis's slots.
 void ScanVertices(const Workspace& ws, AxisFit (&axes)[3]) {
   const float* values = ws.FacetVertices(1);
-  const int vertices = 3 * ws.FacetCount;
-  SlotBounds bounds;
-  for (int slot = 0; slot < kGroupSlots; ++slot) bounds.low[slot] = bounds.high[slot] = values[slot % 3];
-  int vertex = 0;
-  for (; vertex + kGroupVertices <= vertices; vertex += kGroupVertices) {
-    Include<kGroupSlots>(bounds, values + 3 * vertex);
+  const std::size_t vertices = 3 * static_cast<std::size_t>(ws.FacetCount);
+  const std::size_t groups = vertices / kGroupVertices;
+  SlotBounds first;
+  for (int slot = 0; slot < kGroupSlots; ++slot) first.low[slot] = first.high[slot] = values[slot % 3];
+  SlotBounds bounds = tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, groups, kGroupsPerTask), first,
+      [values](const tbb::blocked_range<std::size_t>& part, SlotBounds partBounds) {
+        for (std::size_t group = part.begin(); group < part.end(); ++group) {
+          Include<kGroupSlots>(partBounds, values + kGroupSlots * group);
+        }
+        return partBounds;
+      },
+      Join);
+  for (std::size_t vertex = groups * kGroupVertices; vertex < vertices; ++vertex) {
+    Include<3>(bounds, values + 3 * vertex);
   }
-  for (; vertex < vertices; ++vertex) Include<3>(bounds, values + 3 * vertex);
   for (int axis = 0; axis < 3; ++axis) {
     axes[axis].low = axes[axis].high = bounds.low[axis];
     for (int slot = axis; slot < kGroupSlots; slot += 3) {
@@ -110,12 +139,17 @@ void ScaleVertices(Workspace& ws, const AxisFit (&axes)[3], float span) {
     fit.resolution[slot] = axes[slot % 3].resolution;
   }
   float* values = ws.FacetVertices(1);
-  const int vertices = 3 * ws.FacetCount;
-  int vertex = 0;
-  for (; vertex + kGroupVertices <= vertices; vertex += kGroupVertices) {
-    Scale<kGroupSlots>(fit, span, values + 3 * vertex);
+  const std::size_t vertices = 3 * static_cast<std::size_t>(ws.FacetCount);
+  const std::size_t groups = vertices / kGroupVertices;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, groups, kGroupsPerTask),
+                    [&fit, span, values](const tbb::blocked_range<std::size_t>& part) {
+                      for (std::size_t group = part.begin(); group < part.end(); ++group) {
+                        Scale<kGroupSlots>(fit, span, values + kGroupSlots * group);
+                      }
+                    });
+  for (std::size_t vertex = groups * kGroupVertices; vertex < vertices; ++vertex) {
+    Scale<3>(fit, span, values + 3 * vertex);
   }
-  for (; vertex < vertices; ++vertex) Scale<3>(fit, span, values + 3 * vertex);
 }
 
 // Every vertex is one point: it goes to the origin and the model has no extent.

@@ -1,12 +1,13 @@
-// Reading an STL file: a binary file's header, facet count and facet records,
-// each real decoded from its four bytes by arithmetic, or a text file streamed
-// through TextStlParser, from a file or from bytes in memory. The whole model
-// is read and checked before the table changes, and never more is read than
-// the count or the model's size needs.
+// Reading an STL file, from a file or from bytes in memory: a binary file's
+// header, count and records decoded chunk by chunk, or a text file streamed
+// through TextStlParser, into a fresh table that becomes the model once the
+// whole file has been read and checked. Never more is read than the count or
+// the model's size needs, and no room is taken that the size does not back.
 #include "model/StlReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tbb/parallel_pipeline.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,8 +16,12 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <vector>
 
-#include "model/FacetStore.h"
+#include "model/BinaryRecords.h"
+#include "model/FacetChunks.h"
+#include "model/FacetTable.h"
+#include "model/FreshFacets.h"
 #include "model/HeaderText.h"
 #include "model/StlForm.h"
 #include "model/StlSource.h"
@@ -31,120 +36,8 @@ constexpr int kHeaderSize = 80;
 constexpr int kCountSize = 4;
 constexpr int kPrefixSize = kHeaderSize + kCountSize;
 
-// How a real's top nine bits, the sign and the exponent field E, turn its
-// 23-bit fraction F into its value: value = F x weight + lead.
-//   E = 1..254: weight = 2^(E - 150), lead = 2^(E - 127) (the implicit leading 1);
-//   E = 0 (zero and subnormals): weight = 2^-149, lead = 0;
-//   E = 255 (infinity and not-a-number): infinite, refused in a vertex and
-//   mended in a normal;
-// both negated for the negative sign, so that a negative zero stays negative.
-// Double precision holds every weight as a normal number (2^-149 would be a
-// subnormal float, and multiplying by one takes the processor's slow path); the
-// product and the sum are exact and the value is representable in single
-// precision, so the final conversion does not round.
-// Weights and leads in two tables, so that the index scales straight into the
-// address of each.
-struct RealScales {
-  std::array<double, 512> weight;
-  std::array<double, 512> lead;
-};
-
-constexpr RealScales MakeRealScales() {
-  RealScales scales{};
-  double weight = 1.0;
-  for (int i = 0; i < 149; ++i) weight *= 0.5;  // 2^-149
-  for (int field = 0; field < 255; ++field) {
-    if (field >= 2) weight *= 2.0;  // fields 0 and 1 share the weight 2^-149
-    double lead = field == 0 ? 0.0 : weight * 8388608.0;
-    scales.weight[field] = weight;
-    scales.lead[field] = lead;
-    scales.weight[256 + field] = -weight;
-    scales.lead[256 + field] = -lead;
-  }
-  for (int infinite : {255, 511}) {
-    const double sign = infinite == 255 ? 1.0 : -1.0;
-    scales.weight[infinite] = scales.lead[infinite] = sign * std::numeric_limits<double>::infinity();
-  }
-  return scales;
-}
-constexpr RealScales kRealScales = MakeRealScales();
-
-// The IEEE 754 single-precision value of four little-endian bytes. The 32-bit
-// pattern is assembled from the byte values and taken apart by arithmetic, so
-// nothing depends on the machine's byte order or on how it stores a float.
-// No branches: this runs for every real of the file.
-inline float DecodeReal(const unsigned char* bytes) {
-  const std::uint32_t pattern = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-  const std::uint32_t fraction = pattern % (1u << 23);
-  const std::uint32_t signAndField = pattern >> 23;
-  return static_cast<float>(static_cast<double>(fraction) * kRealScales.weight[signAndField] +
-                            kRealScales.lead[signAndField]);
-}
-
 std::uint32_t DecodeCount(const unsigned char* bytes) {
   return bytes[0] + 256u * bytes[1] + 65536u * bytes[2] + 16777216u * bytes[3];
-}
-
-// Record `index` (from 0) of the facet block in ws.StlRecordBytes.
-const unsigned char* RecordBytes(const Workspace& ws, int index) {
-  return ws.StlRecordBytes.data() + static_cast<std::size_t>(index) * kStlRecordSize;
-}
-
-// The normal and the three vertices of one record, each vertex written at
-// vertexRow(vertex) (0..2): the table's own slots for a file that needs no
-// further check, so that no copy of the facet comes between; its attribute, the
-// last two bytes, is skipped. Unrolled and inline: twelve independent decodings
-// that the processor overlaps.
-template <typename VertexRow>
-inline void DecodeRecord(const unsigned char* record, std::array<float, 3>& normal, VertexRow vertexRow) {
-#pragma GCC unroll 3
-  for (int axis = 0; axis < 3; ++axis) {
-    normal[axis] = DecodeReal(record + 4 * axis);
-#pragma GCC unroll 3
-    for (int vertex = 0; vertex < 3; ++vertex) {
-      vertexRow(vertex)[axis] = DecodeReal(record + 12 + 12 * vertex + 4 * axis);
-    }
-  }
-}
-
-// Whether a vertex coordinate of records first..first+records-1 has the
-// exponent field 254 or 255: a magnitude of 2^127 or more, infinity or
-// not-a-number. Read from the raw bytes: the field's top seven bits are the low
-// seven bits of a real's last byte, and adding 1 to those seven bits carries
-// into bit 7 only when all are set. Only a file with such a vertex can be
-// refused once its bytes are in; without one, every coordinate is below 2^127
-// in magnitude, so every extent is at most 2^128 - 2^104, the largest float.
-bool HasHugeVertex(const Workspace& ws, int first, int records) {
-  unsigned carries = 0;
-  for (int index = first; index < first + records; ++index) {
-    const unsigned char* lastBytes = RecordBytes(ws, index) + 12 + 3;
-#pragma GCC unroll 9
-    for (int real = 0; real < 9; ++real) carries |= (lastBytes[4 * real] & 0x7Fu) + 1;
-  }
-  return (carries & 0x80u) != 0;
-}
-
-// A file whose vertices passed HasHugeVertex: decoded straight into the table.
-void StoreRecords(Workspace& ws, int count) {
-  for (int index = 0; index < count; ++index) {
-    float* vertices = ws.FacetVertices(index + 1);
-    std::array<float, 3> normal;
-    DecodeRecord(RecordBytes(ws, index), normal, [vertices](int vertex) { return vertices + 3 * vertex; });
-    StoreNormal(ws, index + 1, normal);
-  }
-  ws.FacetCount = count;
-}
-
-// A file with a huge vertex goes through the staging table, whose commit checks
-// every coordinate and extent before the table changes.
-std::string StageAndCommitRecords(Workspace& ws, int count) {
-  for (int index = 0; index < count; ++index) {
-    StagedFacet& facet = ws.StagedFacets[index];
-    DecodeRecord(RecordBytes(ws, index), facet.normal,
-                 [&facet](int vertex) { return facet.vertices[vertex].data(); });
-  }
-  return CommitStagedFacets(ws, count);
 }
 
 class FileHandle {
@@ -192,22 +85,64 @@ std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
          " обрывается на смещении " + std::to_string(fileSize) + ".";
 }
 
-// Reads the count's records into ws.StlRecordBytes a chunk at a time, and
-// looks at each chunk's vertices while it is still in cache; reads nothing past
-// the last record. Returns why the records stopped short, or an empty text.
-std::string ReadRecords(Workspace& ws, StlSource& source, std::uint32_t count, bool& hugeVertex) {
+// Records a binary load reads and decodes at a time: a chunk small enough to
+// stay in cache between the read and the decoding.
+constexpr int kChunkRecords = 4096;
+
+// Chunks read ahead while earlier ones are being decoded on other cores.
+constexpr int kChunksInFlight = 16;
+
+struct RecordChunk {
+  int first = 0;  // the facet of its first record, from 1
+  int count = 0;  // its records
+  bool hugeVertex = false;
+  std::vector<unsigned char> bytes;
+};
+
+// Reads the count's records a chunk at a time, in order, and decodes the
+// chunks into facets 1..count of `fresh` on every core; reads nothing past the
+// last record. Returns why the records stopped short, or an empty text;
+// `hugeVertex` says whether the decoded facets need the check of their
+// vertices.
+std::string ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fresh, bool& hugeVertex) {
   const int total = static_cast<int>(count);
+  FacetChunks<RecordChunk> chunks(
+      total, kChunkRecords, static_cast<std::size_t>(std::min(kChunksInFlight, total / kChunkRecords + 1)));
+  std::string shortfall;
   hugeVertex = false;
-  for (int first = 0; first < total; first += kStlChunkRecords) {
-    const int records = std::min(kStlChunkRecords, total - first);
-    const std::int64_t wanted = static_cast<std::int64_t>(records) * kStlRecordSize;
-    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(first) * kStlRecordSize;
-    const std::int64_t got = source.ReadUpTo(ws.StlRecordBytes.data() + (offset - kPrefixSize), wanted);
-    if (got < 0) return ReadFailure(offset);
-    if (got < wanted) return TruncatedMessage(count, offset + got);
-    hugeVertex |= HasHugeVertex(ws, first, records);
-  }
-  return {};
+  auto read = [&](tbb::flow_control& control) -> RecordChunk* {
+    RecordChunk* chunk = chunks.Next();
+    if (chunk == nullptr) {
+      control.stop();
+      return nullptr;
+    }
+    const std::int64_t wanted = static_cast<std::int64_t>(chunk->count) * kStlRecordSize;
+    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(chunk->first - 1) * kStlRecordSize;
+    chunk->bytes.resize(static_cast<std::size_t>(wanted));
+    const std::int64_t got = source.ReadUpTo(chunk->bytes.data(), wanted);
+    if (got < wanted) {
+      shortfall = got < 0 ? ReadFailure(offset) : TruncatedMessage(count, offset + got);
+      control.stop();
+      return nullptr;
+    }
+    return chunk;
+  };
+  auto decode = [&fresh](RecordChunk* chunk) {
+    chunk->hugeVertex = DecodeRecords(chunk->bytes.data(), chunk->count, fresh, chunk->first);
+    return chunk;
+  };
+  auto gather = [&hugeVertex](RecordChunk* chunk) { hugeVertex |= chunk->hugeVertex; };
+  tbb::parallel_pipeline(
+      chunks.Slots(), tbb::make_filter<void, RecordChunk*>(tbb::filter_mode::serial_in_order, read) &
+                          tbb::make_filter<RecordChunk*, RecordChunk*>(tbb::filter_mode::parallel, decode) &
+                          tbb::make_filter<RecordChunk*, void>(tbb::filter_mode::serial_in_order, gather));
+  return shortfall;
+}
+
+// The table for a model of `facets` facets could not be had.
+std::string MemoryRefusal(std::int64_t facets) {
+  const std::int64_t megabytes = (facets + 1) * 12 * static_cast<std::int64_t>(sizeof(float)) / 1000000 + 1;
+  return "Не хватает памяти: таблице граней этой модели нужно " + std::to_string(megabytes) + " МБ.";
 }
 
 // The result of a load: a refusal's text, or what the window shows.
@@ -224,7 +159,13 @@ StlReadResult LoadResult(std::string refusal, std::string header, std::string st
 // than the size the file had when it was opened. The status text is the name
 // of the first solid; there is no binary header.
 StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view head, std::int64_t fileSize) {
-  TextStlParser parser(ws.StagedFacets);
+  // Room for as many facets as the size could hold: only the room the facets
+  // read are written into is ever touched.
+  const std::int64_t room =
+      std::min<std::int64_t>(kMaxFacets, fileSize / static_cast<std::int64_t>(kMinTextFacetBytes) + 1);
+  FacetTable* fresh = ws.FreshFacets(static_cast<int>(room));
+  if (fresh == nullptr) return Refusal(MemoryRefusal(room));
+  TextStlParser parser(*fresh);
   std::array<unsigned char, 65536> chunk;
   std::int64_t offset = static_cast<std::int64_t>(head.size());
   bool going = parser.Feed(head);
@@ -238,13 +179,13 @@ StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view he
   }
   TextStlResult parsed = parser.Finish();
   if (!parsed.ok) return Refusal("Текстовый STL-файл не прочитан. " + parsed.message);
-  return LoadResult(CommitStagedFacets(ws, parsed.facetCount), {}, NameText(parsed.solidName));
+  return LoadResult(CommitFreshFacets(ws, *fresh, parsed.facetCount), {}, NameText(parsed.solidName));
 }
 
 // A binary file: its header and count in `prefix` (prefixRead bytes of it
 // read), the records next in `source`.
 StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned char* prefix,
-                             std::int64_t prefixRead) {
+                             std::int64_t prefixRead, std::int64_t fileSize) {
   if (prefixRead < kPrefixSize) {
     return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
                    ", а заголовок и число граней занимают 84 байта.");
@@ -254,14 +195,20 @@ StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned ch
     return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
                    ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
   }
+  // A count the size does not back is refused before any room is taken for it.
+  if (fileSize < kPrefixSize + static_cast<std::int64_t>(count) * kStlRecordSize) {
+    return Refusal(TruncatedMessage(count, fileSize));
+  }
+  FacetTable* fresh = ws.FreshFacets(static_cast<int>(count));
+  if (fresh == nullptr) return Refusal(MemoryRefusal(count));
   bool hugeVertex = false;
-  std::string shortfall = ReadRecords(ws, source, count, hugeVertex);
+  std::string shortfall = ReadRecords(source, count, *fresh, hugeVertex);
   if (!shortfall.empty()) return Refusal(std::move(shortfall));
   std::string refusal;
   if (hugeVertex) {
-    refusal = StageAndCommitRecords(ws, static_cast<int>(count));
+    refusal = CommitFreshFacets(ws, *fresh, static_cast<int>(count));
   } else {
-    StoreRecords(ws, static_cast<int>(count));
+    ws.TakeFreshFacets(static_cast<int>(count));
   }
   std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
   std::string statusText = HeaderText(header);
@@ -272,10 +219,6 @@ StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned ch
 // told from the head, then the records or the text, all checked before the
 // table changes.
 StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
-  if (static_cast<std::uint64_t>(size) > kMaxStlBytes) {
-    return Refusal("Файл слишком велик: в нём " + Bytes(size) + ", а модель может занимать не больше " +
-                   Bytes(static_cast<std::int64_t>(kMaxStlBytes)) + ".");
-  }
   unsigned char prefix[kPrefixSize];
   std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
   if (prefixRead < 0) return Refusal(ReadFailure(0));
@@ -288,7 +231,7 @@ StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
     if (text.ok || !HoldsBinaryCount(fileSize, head)) return text;
     if (!source.SeekTo(kPrefixSize)) return Refusal(ReadFailure(kPrefixSize));
   }
-  return ReadBinaryForm(ws, source, prefix, prefixRead);
+  return ReadBinaryForm(ws, source, prefix, prefixRead, size);
 }
 
 }  // namespace

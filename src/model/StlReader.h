@@ -2,7 +2,6 @@
 // bytes of an untrusted file: everything is checked before the table changes.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,17 +18,11 @@ struct StlReadResult {
   std::string statusText;  // what the status bar shows for the file, UTF-8
 };
 
-// Bytes a text file may spend on one facet on average: about twice what
-// exporters write with numbers at full precision.
-constexpr std::uint64_t kTextFacetBytes = 512;
-
-// The largest model the reader takes, from a file or from memory, in bytes:
-// kMaxFacets facets in text at kTextFacetBytes each, or kMaxFacets binary
-// records, whichever is larger. A larger model is refused before any byte of it
-// is read, so a reader of a stream can stop at kMaxStlBytes + 1 bytes and hand
-// them over for the same refusal.
-constexpr std::uint64_t kMaxStlBytes =
-    std::max<std::uint64_t>(kTextFacetBytes * kMaxFacets, 84 + std::uint64_t{kStlRecordSize} * kMaxFacets);
+// The most bytes of a model that a reader of a stream holds in memory before
+// handing them to ReadStlBytes, and refuses past (a binary model of 1.5
+// million facets, a text one of about 300000). A file has no such bound: it is
+// read from the disk a chunk at a time, and only its facets take memory.
+constexpr std::uint64_t kMaxStlBytes = 76800000;
 
 // Reads the file at path into ws (facets 1..FacetCount, FacetCount). On a
 // refusal the workspace is left exactly as it was. Sets no extents: the

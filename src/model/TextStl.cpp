@@ -10,8 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "model/FacetStore.h"
 #include "model/HeaderText.h"
-#include "model/Workspace.h"
 
 namespace stlprep {
 namespace {
@@ -138,9 +138,7 @@ std::string TextStlParser::ExpectedText(Expect expect) {
   return {};
 }
 
-TextStlParser::TextStlParser(std::span<StagedFacet> staging) : staging_(staging) {
-  assert(staging.size() >= static_cast<std::size_t>(kMaxFacets));
-}
+TextStlParser::TextStlParser(FacetTable& table) : table_(table) { assert(table.Capacity() >= 0); }
 
 bool TextStlParser::Feed(std::string_view bytes) {
   while (!refused_ && !bytes.empty()) {
@@ -206,11 +204,11 @@ void TextStlParser::TakeLine(std::string_view line) {
         return;
       }
       if (!SameWord(keyword, "facet")) return RefuseUnexpected(keyword);
-      if (facetCount_ == kMaxFacets) {
-        return Refuse("граней больше " + std::to_string(kMaxFacets) + ", столько таблица не вмещает");
+      if (facetCount_ == table_.Capacity()) {
+        return Refuse("граней больше " + std::to_string(table_.Capacity()) + ", столько таблица не вмещает");
       }
       if (!SameWord(NextToken(rest), "normal")) return Refuse("после «facet» ожидалось «normal»");
-      if (TakeTriple("facet normal", rest, OpenFacet().normal, false)) expect_ = Expect::OuterLoop;
+      if (TakeTriple("facet normal", rest, normal_.data(), false)) expect_ = Expect::OuterLoop;
       return;
     case Expect::OuterLoop:
       if (!SameWord(keyword, "outer")) return RefuseUnexpected(keyword);
@@ -225,7 +223,7 @@ void TextStlParser::TakeLine(std::string_view line) {
         return Refuse("в грани не три вершины, а " + std::to_string(vertexCount_));
       }
       if (!SameWord(keyword, "vertex")) return RefuseUnexpected(keyword);
-      if (TakeTriple("vertex", rest, OpenFacet().vertices[static_cast<std::size_t>(vertexCount_)], true) &&
+      if (TakeTriple("vertex", rest, table_.Vertices(OpenFacet()) + 3 * vertexCount_, true) &&
           ++vertexCount_ == 3) {
         expect_ = Expect::Endloop;
       }
@@ -238,6 +236,7 @@ void TextStlParser::TakeLine(std::string_view line) {
     case Expect::Endfacet:
       if (!SameWord(keyword, "endfacet")) return RefuseUnexpected(keyword);
       if (ExpectLineEnd(rest)) {
+        StoreNormal(table_, OpenFacet(), normal_);
         ++facetCount_;
         expect_ = Expect::FacetOrEndsolid;
       }
@@ -245,9 +244,9 @@ void TextStlParser::TakeLine(std::string_view line) {
   }
 }
 
-// Three numbers and nothing after them; vertex coordinates (finiteOnly) must
-// be finite, a normal that is not is mended by the commit.
-bool TextStlParser::TakeTriple(std::string_view keyword, std::string_view rest, std::array<float, 3>& staged,
+// Three numbers into values[0..2] and nothing after them; vertex coordinates
+// (finiteOnly) must be finite, a normal that is not is mended when stored.
+bool TextStlParser::TakeTriple(std::string_view keyword, std::string_view rest, float* values,
                                bool finiteOnly) {
   for (int coord = 0; coord < 3; ++coord) {
     std::string_view token = NextToken(rest);
@@ -264,7 +263,7 @@ bool TextStlParser::TakeTriple(std::string_view keyword, std::string_view rest, 
       Refuse("координата вершины " + QuotedFromFile(token) + " не конечное число");
       return false;
     }
-    staged[static_cast<std::size_t>(coord)] = value;
+    values[coord] = value;
   }
   return ExpectLineEnd(rest);
 }

@@ -1,35 +1,41 @@
 // The text form of STL: solids of facets written as keyword lines, checked
-// line by line into staged facets before anything reaches the facet table.
+// line by line into a fresh facet table that is not yet the model's.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "model/StagedFacets.h"
+#include "model/FacetTable.h"
 
 namespace stlprep {
 
 // Bytes a line may hold before its LF (a CR before the LF counts).
 constexpr std::size_t kMaxTextLine = 4096;
 
+// The fewest bytes a facet takes in text: its seven lines with one-digit
+// numbers, one blank between tokens and LF line ends ("facet normal 0 0 0",
+// "outer loop", three of "vertex 0 0 0", "endloop", "endfacet"). A text of n
+// bytes holds at most n / kMinTextFacetBytes + 1 facets.
+constexpr std::size_t kMinTextFacetBytes = 86;
+
 struct TextStlResult {
   bool ok = false;
   std::string message;    // why the text was refused (Russian, naming the line); empty when ok
-  int facetCount = 0;     // facets staged, all solids together
+  int facetCount = 0;     // facets read, all solids together
   std::string solidName;  // NAME of the first solid, its bytes as they stand
 };
 
 // Reads the text in pieces of any size, so that a file can be streamed in
-// fixed chunks; facet i (from 0) is staged in staging[i], at most kMaxFacets
-// of them. Normals are staged as read, also when zero or not finite (the
-// commit mends them); every staged vertex coordinate is finite.
+// fixed chunks; the i-th facet of the text goes to facet i of the table, at
+// most table.Capacity() of them (a text with more is refused). Each normal is
+// stored by StoreNormal, mended when zero or not finite; every vertex
+// coordinate written is finite. The table's extents are not checked here.
 class TextStlParser {
  public:
-  explicit TextStlParser(std::span<StagedFacet> staging);
+  explicit TextStlParser(FacetTable& table);
 
   // Takes the next bytes of the file; false once the text is refused, after
   // which further bytes are ignored.
@@ -43,14 +49,15 @@ class TextStlParser {
 
   static std::string ExpectedText(Expect expect);
   void TakeLine(std::string_view line);
-  StagedFacet& OpenFacet() { return staging_[static_cast<std::size_t>(facetCount_)]; }
-  bool TakeTriple(std::string_view keyword, std::string_view rest, std::array<float, 3>& staged,
-                  bool finiteOnly);
+  // The facet being read, the one after the last one finished.
+  int OpenFacet() const { return facetCount_ + 1; }
+  bool TakeTriple(std::string_view keyword, std::string_view rest, float* values, bool finiteOnly);
   bool ExpectLineEnd(std::string_view rest);
   void RefuseUnexpected(std::string_view keyword);
   void Refuse(const std::string& what);
 
-  std::span<StagedFacet> staging_;
+  FacetTable& table_;
+  std::array<float, 3> normal_{};  // of the open facet, stored once its vertices are in
   Expect expect_ = Expect::Solid;
   std::int64_t line_ = 0;  // number of the line being taken, from 1; a hostile file may hold billions
   int facetCount_ = 0;

@@ -60,4 +60,22 @@ void ApplyTransform(Workspace& ws, Transform transform) {
   }
 }
 
+std::string_view TransformOptionName(Transform transform) {
+  switch (transform) {
+    case Transform::MirrorX:
+      return "mirror-x";
+    case Transform::MirrorY:
+      return "mirror-y";
+    case Transform::MirrorZ:
+      return "mirror-z";
+    case Transform::TurnX:
+      return "turn-x";
+    case Transform::TurnY:
+      return "turn-y";
+    case Transform::TurnZ:
+      return "turn-z";
+  }
+  return {};
+}
+
 }  // namespace stlprep

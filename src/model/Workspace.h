@@ -1,21 +1,29 @@
-// The shared state of one session: the facet table, the work-zone sizes, the
-// extents of the fitted model and the two layer grids, allocated once.
+// The shared state of one session: the facet table, sized for its model, the
+// work-zone sizes, the extents of the fitted model and the two layer grids.
 #pragma once
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "model/StagedFacets.h"
+#include "model/FacetTable.h"
 
 namespace stlprep {
 
-constexpr int kMaxFacets = 150000;      // capacity of the facet table
-constexpr int kGridSize = 2002;         // grid columns and rows, 0..2001
-constexpr int kStlRecordSize = 50;      // bytes of one facet record in a binary STL file
-constexpr int kStlChunkRecords = 1024;  // records a binary load reads at a time
+// The most facets a model may have; a larger one is refused. What memory
+// allows: 50 million facets take 2.4 GB of table. Facet numbers and counts are
+// int throughout: 12 x kMaxFacets, the values of a full table, fits in one.
+constexpr int kMaxFacets = 50000000;
+static_assert(kMaxFacets <= std::numeric_limits<int>::max() / 12);
+
+// Room in the table of a fresh session, all zero: what the table held when it
+// had a fixed size, so that code setting facets by hand still finds them.
+constexpr int kInitialFacets = 150000;
+constexpr int kGridSize = 2002;     // grid columns and rows, 0..2001
+constexpr int kStlRecordSize = 50;  // bytes of one facet record in a binary STL file
 
 // Rows of a facet: the stored normal, then the three vertices in file order.
 constexpr int kNormalRow = 0;
@@ -33,16 +41,33 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  // Facet n (1..kMaxFacets), row 0..3, coordinate kX..kZ. Single precision:
+  // Facet n (1..FacetCapacity), row 0..3, coordinate kX..kZ. Single precision:
   // the stored values decide which layer plane a vertex lies on.
-  float& Facets(int facet, int row, int coord) { return facetTable_[FacetSlot(facet, row, coord)]; }
-  float Facets(int facet, int row, int coord) const { return facetTable_[FacetSlot(facet, row, coord)]; }
+  float& Facets(int facet, int row, int coord) { return FacetRow(facets_, facet, row)[CoordSlot(coord)]; }
+  float Facets(int facet, int row, int coord) const {
+    return FacetRow(facets_, facet, row)[CoordSlot(coord)];
+  }
 
   // The nine vertex coordinates of a facet side by side (X, Y, Z of vertex 1,
   // then of vertices 2 and 3); those of the next facet follow at once. For the
-  // loops that take every vertex coordinate of the model.
-  float* FacetVertices(int facet) { return &facetTable_[FacetSlot(facet, kFirstVertexRow, kX)]; }
-  const float* FacetVertices(int facet) const { return &facetTable_[FacetSlot(facet, kFirstVertexRow, kX)]; }
+  // loops that take every vertex coordinate of the model: the table always has
+  // a slot for facet 1, so FacetVertices(1) is where they start, also for a
+  // model of no facets.
+  float* FacetVertices(int facet) { return facets_.Vertices(facet); }
+  const float* FacetVertices(int facet) const { return facets_.Vertices(facet); }
+
+  // Facets the table has room for: at least FacetCount and at least 1, and
+  // kInitialFacets in a fresh session (all zero), so that a few facets can be
+  // set by hand.
+  int FacetCapacity() const { return facets_.Capacity(); }
+
+  // A load fills a table apart from the model's, so that a refused file leaves
+  // the model as it was: FreshFacets gives one with room for `count` facets
+  // (the spare, when it has the room), or null when the memory cannot be had;
+  // TakeFreshFacets makes its facets 1..count the model, the model's old table
+  // becoming the spare.
+  FacetTable* FreshFacets(int count);
+  void TakeFreshFacets(int count);
 
   // Layer grids, cell (column x, row y) at y * kGridSize + x, x and y 0..2001.
   std::int16_t& CrossCell(int x, int y) { return CrossGrid[GridSlot(x, y)]; }
@@ -68,32 +93,27 @@ class Workspace {
   std::vector<std::int16_t> CrossGrid;  // signed crossing marks of the current layer
   std::vector<std::int16_t> FillGrid;   // 1 filled, 0 empty
 
-  // Staging for a load, so that a file is checked whole before the table changes:
-  // the raw facet records of a binary file (kMaxFacets records, read
-  // kStlChunkRecords at a time, a chunk small enough to stay in cache while it
-  // is checked) and the facets parsed from a text file or decoded from a binary
-  // one that needs the full check (kMaxFacets).
-  std::vector<unsigned char> StlRecordBytes;
-  std::vector<StagedFacet> StagedFacets;
-
  private:
-  // The vertex rows of all facets come first, nine values a facet, then the
-  // normals, three a facet, so that the passes over the vertices touch no
-  // normal; coordinate 0 takes no room.
-  static constexpr std::size_t kNormalsStart = static_cast<std::size_t>(kMaxFacets + 1) * 9;
-  static std::size_t FacetSlot(int facet, int row, int coord) {
-    assert(facet >= 0 && facet <= kMaxFacets && row >= 0 && row <= 3 && coord >= 1 && coord <= 3);
-    const std::size_t n = static_cast<std::size_t>(facet);
-    const std::size_t c = static_cast<std::size_t>(coord - kX);
-    if (row == kNormalRow) return kNormalsStart + n * 3 + c;
-    return (n * 3 + static_cast<std::size_t>(row - kFirstVertexRow)) * 3 + c;
+  // The vertex rows of all facets lie apart from the normals, so that the
+  // passes over the vertices touch no normal; coordinate 0 takes no room.
+  static float* FacetRow(FacetTable& table, int facet, int row) {
+    assert(row >= 0 && row <= 3);
+    return row == kNormalRow ? table.Normal(facet) : table.Vertices(facet) + 3 * (row - kFirstVertexRow);
+  }
+  static const float* FacetRow(const FacetTable& table, int facet, int row) {
+    return FacetRow(const_cast<FacetTable&>(table), facet, row);
+  }
+  static int CoordSlot(int coord) {
+    assert(coord >= kX && coord <= kZ);
+    return coord - kX;
   }
   static std::size_t GridSlot(int x, int y) {
     assert(x >= 0 && x < kGridSize && y >= 0 && y < kGridSize);
     return static_cast<std::size_t>(y) * kGridSize + static_cast<std::size_t>(x);
   }
 
-  std::vector<float> facetTable_;
+  FacetTable facets_;  // the model's
+  FacetTable spare_;   // the table a load fills
 };
 
 }  // namespace stlprep

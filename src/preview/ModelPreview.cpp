@@ -3,15 +3,23 @@
 // layer surfaces.
 #include "preview/ModelPreview.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
+#include <typeinfo>
+#include <vector>
 
+#include "model/FacetChunks.h"
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "preview/Axonometric.h"
 #include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
 
 namespace stlprep {
 
@@ -85,22 +93,89 @@ void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
 // as edge by edge.
 constexpr int kFacetsPerBatch = 256;
 
+// Facets projected at a time, on every core, while earlier ones are drawn.
+constexpr int kFacetsPerChunk = 64 * kFacetsPerBatch;
+constexpr int kChunksInFlight = 4;
+
+// A chunk's facets from above and in the axonometric view, each facet's
+// outline at its index from the chunk's first.
+struct ProjectedChunk {
+  int first = 0;
+  int count = 0;
+  std::vector<Triangle> fromAbove;
+  std::vector<Triangle> projected;
+};
+
+void ProjectChunk(const Workspace& ws, ProjectedChunk& chunk) {
+  chunk.fromAbove.resize(static_cast<std::size_t>(chunk.count));
+  chunk.projected.resize(static_cast<std::size_t>(chunk.count));
+  tbb::parallel_for(
+      tbb::blocked_range<int>(0, chunk.count, kFacetsPerBatch), [&](const tbb::blocked_range<int>& part) {
+        for (int i = part.begin(); i < part.end(); ++i) {
+          const float* const corners = ws.FacetVertices(chunk.first + i);  // X, Y, Z of each corner in turn
+          const auto slot = static_cast<std::size_t>(i);
+          for (std::size_t corner = 0; corner < 3; ++corner) {
+            const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
+            chunk.fromAbove[slot][corner] = {x, y};
+            chunk.projected[slot][corner] = Rounded(Axonometric(ws, x, y, z));
+          }
+        }
+      });
+}
+
+// The outlines onto one surface, a batch at a time, in order.
+void DrawBatches(DrawingSurface& surface, std::span<const Triangle> outlines) {
+  for (std::size_t start = 0; start < outlines.size(); start += kFacetsPerBatch) {
+    const std::size_t batch = std::min<std::size_t>(kFacetsPerBatch, outlines.size() - start);
+    surface.Outlines(outlines.subspan(start, batch), kModelColour);
+  }
+}
+
+// Two pixel surfaces of this library's own kind, not one: each draws into
+// pixels of its own and nothing else, so they may be drawn at the same time.
+// Any other surface (one that records calls in a shared journal, say) is
+// drawn a batch of each in turn.
+bool DrawnApart(const DrawingSurface& topView, const DrawingSurface& wireframe) {
+  return &topView != &wireframe && typeid(topView) == typeid(RasterSurface) &&
+         typeid(wireframe) == typeid(RasterSurface);
+}
+
+// Chunks are projected in parallel and drawn in facet order, each surface by
+// one thread at a time.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
-  const int facetCount = std::min(ws.FacetCount, kMaxFacets);
-  std::array<Triangle, kFacetsPerBatch> fromAbove, projected;
-  for (int first = 1; first <= facetCount; first += kFacetsPerBatch) {
-    const int count = std::min(kFacetsPerBatch, facetCount - first + 1);
-    for (int i = 0; i < count; ++i) {
-      const float* const corners = ws.FacetVertices(first + i);  // X, Y, Z of each corner in turn
-      for (std::size_t corner = 0; corner < 3; ++corner) {
-        const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
-        fromAbove[i][corner] = {x, y};
-        projected[i][corner] = Rounded(Axonometric(ws, x, y, z));
-      }
+  FacetChunks<ProjectedChunk> chunks(std::min(ws.FacetCount, kMaxFacets), kFacetsPerChunk, kChunksInFlight);
+  auto make = [&chunks](tbb::flow_control& control) {
+    ProjectedChunk* chunk = chunks.Next();
+    if (chunk == nullptr) control.stop();
+    return chunk;
+  };
+  auto project = [&ws](ProjectedChunk* chunk) {
+    ProjectChunk(ws, *chunk);
+    return chunk;
+  };
+  auto drawTop = [&topView](ProjectedChunk* chunk) {
+    DrawBatches(topView, chunk->fromAbove);
+    return chunk;
+  };
+  auto drawWireframe = [&wireframe](ProjectedChunk* chunk) { DrawBatches(wireframe, chunk->projected); };
+  auto drawInTurn = [&](ProjectedChunk* chunk) {
+    for (std::size_t start = 0; start < chunk->fromAbove.size(); start += kFacetsPerBatch) {
+      const std::size_t batch = std::min<std::size_t>(kFacetsPerBatch, chunk->fromAbove.size() - start);
+      topView.Outlines(std::span(chunk->fromAbove).subspan(start, batch), kModelColour);
+      wireframe.Outlines(std::span(chunk->projected).subspan(start, batch), kModelColour);
     }
-    const auto batch = static_cast<std::size_t>(count);
-    topView.Outlines(std::span(fromAbove).first(batch), kModelColour);
-    wireframe.Outlines(std::span(projected).first(batch), kModelColour);
+  };
+  const auto first = tbb::make_filter<void, ProjectedChunk*>(tbb::filter_mode::serial_in_order, make) &
+                     tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::parallel, project);
+  if (DrawnApart(topView, wireframe)) {
+    tbb::parallel_pipeline(
+        chunks.Slots(),
+        first &
+            tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::serial_in_order, drawTop) &
+            tbb::make_filter<ProjectedChunk*, void>(tbb::filter_mode::serial_in_order, drawWireframe));
+  } else {
+    tbb::parallel_pipeline(chunks.Slots(), first & tbb::make_filter<ProjectedChunk*, void>(
+                                                       tbb::filter_mode::serial_in_order, drawInTurn));
   }
 }
 

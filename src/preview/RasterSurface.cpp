@@ -25,6 +25,7 @@ namespace {
 
 constexpr Colour kBackground = 0xFFFFFF;  // white
 constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kSeeThrough = 0;  // every drawn pixel is opaque
 constexpr std::uint32_t kColourBits = 0xFFFFFF;
 
 std::uint32_t PixelOf(Colour colour) { return kOpaque | (colour & kColourBits); }
@@ -275,6 +276,48 @@ void RasterSurface::Scale(double x1, double y1, double x2, double y2) {
 }
 
 void RasterSurface::Cls() { std::fill(pixels_.begin(), pixels_.end(), PixelOf(kBackground)); }
+
+// The pixels of rows firstRow..lastRow cut to the surface, as [first, end).
+std::pair<std::size_t, std::size_t> RasterSurface::RowPixels(int firstRow, int lastRow) const {
+  const int first = std::max(firstRow, 0), last = std::min(lastRow, height_ - 1);
+  if (first > last) return {0, 0};
+  const auto width = static_cast<std::size_t>(width_);
+  return {static_cast<std::size_t>(first) * width, (static_cast<std::size_t>(last) + 1) * width};
+}
+
+void RasterSurface::MakeSeeThrough(int firstRow, int lastRow) {
+  const auto [first, end] = RowPixels(firstRow, lastRow);
+  std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(first),
+            pixels_.begin() + static_cast<std::ptrdiff_t>(end), kSeeThrough);
+}
+
+void RasterSurface::LayOver(const RasterSurface& draft, int firstRow, int lastRow) {
+  assert(draft.width_ == width_ && draft.height_ == height_);
+  const auto [first, end] = RowPixels(firstRow, lastRow);
+  const std::uint32_t* drawn = draft.pixels_.data();
+  std::uint32_t* pixel = pixels_.data();
+  std::size_t i = first;
+  // A see-through pixel is 0, so the old pixel is kept by an OR with it
+  // masked by whether the draft's is 0: no branch, four pixels at a time.
+  static_assert(kSeeThrough == 0);
+#if defined(__SSE2__)
+  for (; i + 4 <= end; i += 4) {
+    const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn + i));
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + i));
+    const __m128i keep = _mm_cmpeq_epi32(over, _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i), _mm_or_si128(over, _mm_and_si128(under, keep)));
+  }
+#endif
+  for (; i < end; ++i) {
+    const std::uint32_t keep = 0u - static_cast<std::uint32_t>(drawn[i] == kSeeThrough);
+    pixel[i] = drawn[i] | (pixel[i] & keep);
+  }
+}
+
+void RasterSurface::SwapImage(RasterSurface& other) {
+  assert(other.width_ == width_ && other.height_ == height_);
+  pixels_.swap(other.pixels_);
+}
 
 void RasterSurface::PSet(float x, float y, Colour colour) {
   const double column = map_.Column(x), row = map_.Row(y);

@@ -2,6 +2,7 @@
 // window shows it, the command-line tool writes it out.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -51,6 +52,23 @@ class RasterSurface : public DrawingSurface {
   // on a little-endian machine its bytes read red, green, blue, opaque.
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   Colour PixelAt(int column, int row) const;
+  // Takes the image of a surface of the same size; the scale and the
+  // refresh observer stay as they are.
+  void CopyImage(const RasterSurface& from) {
+    assert(from.width_ == width_ && from.height_ == height_);
+    pixels_ = from.pixels_;
+  }
+  // For drawing ahead on another thread and laying the result over later:
+  // the pixels of rows firstRow..lastRow (cut to the surface) become
+  // see-through, a value no drawing leaves.
+  void MakeSeeThrough(int firstRow, int lastRow);
+  // Takes each pixel of rows firstRow..lastRow (cut to the surface) that
+  // `draft`, of the same size, has drawn since those rows were made
+  // see-through; the other pixels stay as they are.
+  void LayOver(const RasterSurface& draft, int firstRow, int lastRow);
+  // Trades images with a surface of the same size, in no time; scales and
+  // observers stay.
+  void SwapImage(RasterSurface& other);
   // How user points land on pixels under the rectangle of the last Scale.
   const PixelMap& Mapping() const { return map_; }
 
@@ -58,6 +76,7 @@ class RasterSurface : public DrawingSurface {
   void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
 
  private:
+  std::pair<std::size_t, std::size_t> RowPixels(int firstRow, int lastRow) const;
   void SetUserRectangle(double x1, double y1, double x2, double y2);
 
   int width_;

@@ -11,8 +11,11 @@
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
 #include "slicing/LayerFill.h"
+#include "slicing/LayerPipeline.h"
 #include "slicing/LayerViews.h"
+#include "slicing/LayerViewsFast.h"
 #include "slicing/Layerize.h"
+#include "slicing/ViewDrafts.h"
 
 namespace stlprep {
 namespace {
@@ -53,27 +56,70 @@ void BuildLayer(Workspace& ws, const Pictures& pictures, int layerZ) {
   DrawLayerViews(ws, pictures);
 }
 
+// The layer hooks of a layer the reference left in FillGrid, copied out only
+// when a hook needs it. False when the layer hook stops the run.
+bool HandOnFillGrid(const Workspace& ws, const BuildHooks& hooks, BitLayer& layer) {
+  if (!hooks.layerDone && !hooks.layerBuilt) return true;
+  CopyFillGridTo(ws, layer);
+  if (hooks.layerBuilt) hooks.layerBuilt(layer);
+  return !hooks.layerDone || hooks.layerDone(layer);
+}
+
+// Each returns the last layer delivered.
+int RunReferenceLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks, int lastLayer) {
+  BitLayer layer;
+  for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
+    ShowStatus(hooks, LayerProgressText(layerZ, lastLayer));
+    BuildLayer(ws, pictures, layerZ);
+    if (!HandOnFillGrid(ws, hooks, layer)) return layerZ;
+  }
+  return lastLayer;
+}
+
+// The views are drawn ahead on several threads when the pictures allow it,
+// else one layer after the other as each is delivered.
+int RunFastLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks, int lastLayer,
+                  int threads) {
+  const bool drawAhead = PipelineThreads(threads) > 1;
+  ViewDrafts drafts(pictures, drawAhead ? LayersInFlight(lastLayer, threads) : 0);
+  LayerPipelineSteps steps;
+  steps.cut = [&](const BitLayer& layer, int token) {
+    if (drafts.Enabled()) drafts.Draw(ws, layer, token);
+    if (hooks.layerBuilt) hooks.layerBuilt(layer);
+  };
+  steps.deliver = [&](const BitLayer& layer, int token) {
+    ShowStatus(hooks, LayerProgressText(layer.LayerZ(), lastLayer));
+    if (drafts.Enabled()) {
+      drafts.LayOver(token);
+    } else {
+      DrawLayerViewsFast(ws, layer, pictures);
+    }
+    return !hooks.layerDone || hooks.layerDone(layer);
+  };
+  const int delivered = RunLayerPipeline(ws, lastLayer, threads, steps);
+  if (delivered > 0) ws.LayerZ = delivered;
+  return delivered;
+}
+
 }  // namespace
 
 std::string LayerProgressText(int layerZ, int lastLayer) {
   return "Слой" + NumberText(layerZ) + " из " + NumberText(lastLayer) + "...";
 }
 
-BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks) {
+BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks,
+                     const BuildSettings& settings) {
   if (std::optional<std::string> refusal = ExtentRefusal(ws)) {
     return {BuildEnd::Refused, 0, *refusal};
   }
   const int lastLayer = LastLayer(ws.MaxZ);
-  BitLayer layer;
-  for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
-    ShowStatus(hooks, LayerProgressText(layerZ, lastLayer));
-    BuildLayer(ws, pictures, layerZ);
-    if (hooks.layerDone) CopyFillGridTo(ws, layer);
-    const bool stopAsked = hooks.layerDone && !hooks.layerDone(layer);
-    if (stopAsked && layerZ < lastLayer) {
-      ShowStatus(hooks, kBuildStoppedText);
-      return {BuildEnd::Stopped, layerZ, {}};
-    }
+  const int delivered = settings.method == BuildMethod::Fast
+                            ? RunFastLayers(ws, pictures, hooks, lastLayer, settings.threads)
+                            : RunReferenceLayers(ws, pictures, hooks, lastLayer);
+  // A stop asked for at the last layer comes when nothing is left to stop.
+  if (delivered < lastLayer) {
+    ShowStatus(hooks, kBuildStoppedText);
+    return {BuildEnd::Stopped, delivered, {}};
   }
   ShowStatus(hooks, kBuildDoneText);
   return {BuildEnd::Finished, lastLayer, {}};

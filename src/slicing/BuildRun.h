@@ -14,6 +14,8 @@ struct Pictures;
 inline constexpr const char* kBuildDoneText = "Готово";
 inline constexpr const char* kBuildStoppedText = "Остановлено";
 
+// The fast build runs its hooks on its own threads: `status` and `layerDone`
+// one call at a time and in layer order, `layerBuilt` on several at once.
 struct BuildHooks {
   // Receives each new Status text (UTF-8); may be empty.
   std::function<void(const std::string&)> status;
@@ -21,6 +23,27 @@ struct BuildHooks {
   // order and one call at a time; the layer is only valid during the call.
   // Returning false stops the build after this layer. May be empty.
   std::function<bool(const BitLayer& layer)> layerDone;
+  // Called with each layer as soon as its cells are known and before
+  // layerDone sees it; in the fast build on the thread that cut it, for
+  // several layers at once and in no set order, and also for layers cut
+  // ahead of a stop that are never delivered. For work on a layer that needs
+  // no order; it must leave the pictures alone. May be empty.
+  std::function<void(const BitLayer& layer)> layerBuilt;
+};
+
+enum class BuildMethod {
+  // Layerize, FillLayer, CleanLayer and DrawLayerViews, one layer after the
+  // other in the workspace's CrossGrid and FillGrid.
+  Reference,
+  // The same layers and pictures to the bit: layers cut side by side, each in
+  // scratch of its own, and handed on in layer order. CrossGrid and FillGrid
+  // are left as they were; LayerZ ends on the last layer, as in the reference.
+  Fast,
+};
+
+struct BuildSettings {
+  BuildMethod method = BuildMethod::Reference;
+  int threads = 0;  // threads of the fast build; 0 or less takes every core
 };
 
 enum class BuildEnd { Finished, Stopped, Refused };
@@ -35,11 +58,12 @@ struct BuildResult {
 std::string LayerProgressText(int layerZ, int lastLayer);
 
 // Cuts, fills, cleans and draws layers 1..MaxZ (MaxZ taken once), showing
-// LayerProgressText before each layer and kBuildDoneText at the end, or
-// kBuildStoppedText when the layer hook stops the run. A model whose extents
-// exceed the grids (MaxX above 2000 or MaxY above 2001) is refused before any
-// layer is cut: nothing is drawn, the Status text is left alone, and the
-// result's message says why.
-BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks);
+// LayerProgressText before each layer's drawing and kBuildDoneText at the
+// end, or kBuildStoppedText when the layer hook stops the run. A model whose
+// extents exceed the grids (MaxX above 2000 or MaxY above 2001) is refused
+// before any layer is cut: nothing is drawn, the Status text is left alone,
+// and the result's message says why.
+BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks,
+                     const BuildSettings& settings = {});
 
 }  // namespace stlprep

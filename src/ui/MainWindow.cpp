@@ -1,9 +1,8 @@
 // frmMain: builds the controls at their places, connects each to the core
-// call it runs, and keeps the window answering while layers are built.
+// call it runs, and shows the layers a build on worker threads hands over.
 #include "ui/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <iostream>
 #include <optional>
@@ -21,12 +21,17 @@
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "preview/ModelPreview.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "ui/Artwork.h"
+#include "ui/BackgroundBuild.h"
+#include "ui/LayerActions.h"
 #include "ui/OpenDialog.h"
 #include "ui/ParallelPort.h"
+#include "ui/PictureMenus.h"
 #include "ui/StatusPanels.h"
 #include "ui/SurfaceView.h"
+#include "ui/SystemOpenDialog.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowLayout.h"
 
@@ -106,12 +111,17 @@ MainWindow::MainWindow(ParallelPort* port, OpenDialog& dialog, UserMessages& mes
   BuildModelButtons();
   BuildBuildButtons();
   BuildDecorations();
+  BuildLayerTools();
+  BuildKeys();
 
   if (port != nullptr) InitialisePort(*port, std::cerr);
   SetUpResolution();
 }
 
-MainWindow::~MainWindow() { picture2_.SetRefreshObserver({}); }
+MainWindow::~MainWindow() {
+  build_.reset();  // waits for the worker, which draws on copies of the pictures and owns ws_
+  picture2_.SetRefreshObserver({});
+}
 
 void MainWindow::BuildPictures() {
   const struct {
@@ -126,7 +136,7 @@ void MainWindow::BuildPictures() {
     views_[i] = new SurfaceView(kPictures[i].surface, this);
     Place(views_[i], kPictures[i].name, kPictures[i].place);
   }
-  // The layer view shows each row of a build as soon as it is drawn.
+  // The layer view shows what is drawn on it as soon as it is refreshed.
   picture2_.SetRefreshObserver([this] { views_[1]->ShowNow(); });
 }
 
@@ -192,6 +202,32 @@ void MainWindow::BuildDecorations() {
   Place(status_, "sbStatusBar", kStatusBarPlace);
 }
 
+// The inspector, its actions and the pictures' menus, beside the window's own controls.
+void MainWindow::BuildLayerTools() {
+  layerActions_ =
+      new LayerActions(this, session_, NamedViews(picture1_, picture2_, picture3_, picture4_), messages_);
+  new PictureMenus({views_[0], views_[1], views_[2], views_[3]}, *layerActions_);
+}
+
+// Enter in the resolution box is "ОК"; Ctrl+O, F5 and Esc are "Открыть файл",
+// "Построить сечения" and "Стоп", each only when its button would act.
+void MainWindow::BuildKeys() {
+  connect(text1_, &QLineEdit::returnPressed, this, [this] { SetUpResolution(); });
+  const struct {
+    QKeySequence keys;
+    void (MainWindow::*handler)();
+    bool idleOnly;
+  } kKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OnOpenFile, true},
+               {QKeySequence(Qt::Key_F5), &MainWindow::OnBuild, true},
+               {QKeySequence(Qt::Key_Escape), &MainWindow::OnStop, false}};
+  for (const auto& key : kKeys) {
+    auto* shortcut = new QShortcut(key.keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this, key] {
+      if (!key.idleOnly || !IsBuilding()) (this->*key.handler)();
+    });
+  }
+}
+
 QString MainWindow::StatusText() const { return status_->StatusText(); }
 
 void MainWindow::SetUpResolution() {
@@ -210,6 +246,7 @@ void MainWindow::SetUpResolution() {
 }
 
 bool MainWindow::OpenModel(const QString& path) {
+  if (IsBuilding()) return false;
   const StlReadResult read = ReadStl(ws_, QFile::encodeName(path).toStdString());
   if (!read.ok) {
     messages_.Warn(this, QStringLiteral("Файл не открыт"), QString::fromStdString(read.message));
@@ -217,6 +254,8 @@ bool MainWindow::OpenModel(const QString& path) {
   }
   status_->SetStatusText(QString::fromStdString(read.statusText));
   FitAndShow();
+  session_.ModelLoaded(path, read.statusText, ws_);
+  RememberOpenedModel(path);
   return true;
 }
 
@@ -228,6 +267,7 @@ void MainWindow::OnOpenFile() {
 void MainWindow::OnTransform(Transform transform) {
   ApplyTransform(ws_, transform);
   FitAndShow();
+  session_.ModelTransformed(transform, ws_);
 }
 
 void MainWindow::FitAndShow() {
@@ -241,62 +281,66 @@ void MainWindow::RepaintPictures() {
 }
 
 void MainWindow::OnBuild() {
-  building_ = true;
-  stopRequested_ = false;
+  if (IsBuilding()) return;
   SetIdleControlsEnabled(false);
-  BuildHooks hooks;
-  hooks.status = [this](const std::string& text) {
-    status_->SetStatusText(QString::fromStdString(text));
-    status_->repaint();
-  };
-  hooks.layerDone = [this](const BitLayer&) { return ContinueAfterLayer(); };
-  const BuildResult result = RunBuild(ws_, pictures_, hooks);
-  building_ = false;
+  session_.BuildStarted();
+  layerActions_->SetBuilding(true);
+  build_ = std::make_unique<BackgroundBuild>(
+      ws_, std::array<const RasterSurface*, 4>{&picture1_, &picture2_, &picture3_, &picture4_},
+      [this](const BitLayer& layer) { session_.LayerBuilt(layer); });
+  connect(
+      build_.get(), &BackgroundBuild::StatusChanged, this,
+      [this](const QString& text) { status_->SetStatusText(text); }, Qt::QueuedConnection);
+  connect(
+      build_.get(), &BackgroundBuild::ViewsReady, this, [this] { ShowBuildViews(); }, Qt::QueuedConnection);
+  connect(
+      build_.get(), &BackgroundBuild::Finished, this, [this] { OnBuildFinished(); }, Qt::QueuedConnection);
+  build_->Start();
+}
+
+// The newest finished layer, whole: the layer view at once when a frame has
+// passed since it was last shown, the pile at the next paint.
+void MainWindow::ShowBuildViews() {
+  build_->TakeViews(picture2_, picture4_);
+  views_[1]->ShowNow();
+  views_[3]->update();
+}
+
+void MainWindow::OnBuildFinished() {
+  build_->TakeViews(picture2_, picture4_);
+  const BuildResult result = build_->Result();
+  build_.reset();
   SetIdleControlsEnabled(true);
+  layerActions_->SetBuilding(false);
   RepaintPictures();
   if (result.end == BuildEnd::Refused) {
     messages_.Warn(this, QStringLiteral("Построить сечения"), QString::fromStdString(result.message));
   }
-  if (closeAfterBuild_) {
-    closeAfterBuild_ = false;
-    close();
-  }
 }
 
-// Between layers the window paints the pile so far and handles what the user
-// did meanwhile; "Стоп" or closing the window ends the build here.
-bool MainWindow::ContinueAfterLayer() {
-  views_[3]->update();
-  QCoreApplication::processEvents();
-  return !stopRequested_;
-}
-
+// The build ends after the layer being handed on; a stop outside a build
+// does nothing.
 void MainWindow::OnStop() {
-  if (building_) stopRequested_ = true;
+  if (IsBuilding()) build_->Stop();
 }
 
 void MainWindow::SetIdleControlsEnabled(bool enabled) {
   for (QWidget* control : idleOnlyControls_) control->setEnabled(enabled);
 }
 
+// Closing during a build stops it; the window goes at once, and the worker
+// is waited for when the window itself is destroyed.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!building_) {
-    event->accept();
-    return;
-  }
-  // The build is inside this window's handler: stop it, and close once it
-  // has returned.
-  stopRequested_ = true;
-  closeAfterBuild_ = true;
-  event->ignore();
+  OnStop();
+  event->accept();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!building_ && DroppedModel(event->mimeData())) event->acceptProposedAction();
+  if (!IsBuilding() && DroppedModel(event->mimeData())) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  if (building_) return;
+  if (IsBuilding()) return;
   const std::optional<QString> path = DroppedModel(event->mimeData());
   if (!path) return;
   event->acceptProposedAction();

@@ -4,11 +4,13 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "ui/LayerSession.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -17,6 +19,8 @@ class QLineEdit;
 
 namespace stlprep {
 
+class BackgroundBuild;
+class LayerActions;
 class OpenDialog;
 class ParallelPort;
 class StatusPanels;
@@ -37,7 +41,10 @@ class MainWindow : public QWidget {
 
   const Workspace& Session() const { return ws_; }
   QString StatusText() const;
-  bool IsBuilding() const { return building_; }
+  bool IsBuilding() const { return build_ != nullptr; }
+  // The layers of the last build and the inspector's actions.
+  const LayerSession& Layers() const { return session_; }
+  LayerActions& LayerTools() { return *layerActions_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -50,17 +57,20 @@ class MainWindow : public QWidget {
   void BuildModelButtons();
   void BuildBuildButtons();
   void BuildDecorations();
+  void BuildLayerTools();
+  void BuildKeys();
 
   void SetUpResolution();
   void OnOpenFile();
   void OnTransform(Transform transform);
   void OnBuild();
   void OnStop();
+  void ShowBuildViews();
+  void OnBuildFinished();
 
   void FitAndShow();
   void RepaintPictures();
   void SetIdleControlsEnabled(bool enabled);
-  bool ContinueAfterLayer();
 
   Workspace ws_;
   RasterSurface picture1_{kPicture1Size.width, kPicture1Size.height};
@@ -76,10 +86,11 @@ class MainWindow : public QWidget {
   QLineEdit* text1_ = nullptr;
   StatusPanels* status_ = nullptr;
   QList<QWidget*> idleOnlyControls_;  // disabled while a build runs
+  LayerSession session_;
+  LayerActions* layerActions_ = nullptr;
 
-  bool building_ = false;
-  bool stopRequested_ = false;
-  bool closeAfterBuild_ = false;
+  // The build running on worker threads, which own ws_ until it has finished.
+  std::unique_ptr<BackgroundBuild> build_;
 };
 
 }  // namespace stlprep

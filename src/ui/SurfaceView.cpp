@@ -19,11 +19,8 @@ SurfaceView::SurfaceView(RasterSurface& surface, QWidget* parent) : QWidget(pare
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// A build refreshes the layer view after every row, thousands of times a
-// second at large resolutions, and each paint waits for the window system:
-// painting more often than a screen can show would cost most of the build.
-constexpr qint64 kFrameMilliseconds = 16;
-
+// Each paint waits for the window system: a caller refreshing thousands of
+// times a second would spend most of its time painting frames nobody sees.
 void SurfaceView::ShowNow() {
   if (sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kFrameMilliseconds) {
     update();

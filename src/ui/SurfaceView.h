@@ -11,6 +11,9 @@ namespace stlprep {
 
 class RasterSurface;
 
+// A screen's frame: showing an image more often than this is not seen.
+inline constexpr qint64 kFrameMilliseconds = 16;
+
 class SurfaceView : public QWidget {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
-// The file-open dialog of the desktop: title "Open", one filter for all
-// files, no starting folder or name of its own; cancelling is no error.
+// The file-open dialog of the desktop: title "Open", STL files first and then
+// all files, starting in the folder of the last model opened (kept with
+// QSettings); cancelling is no error.
 #pragma once
 
 #include "ui/OpenDialog.h"
@@ -10,5 +11,8 @@ class SystemOpenDialog : public OpenDialog {
  public:
   QString ChooseFile(QWidget* parent) override;
 };
+
+// Notes the folder of a model just opened, for the next open dialog.
+void RememberOpenedModel(const QString& path);
 
 }  // namespace stlprep

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("stlprep"));
+  QApplication::setApplicationName(QStringLiteral("stlprep"));
   stlprep::SystemOpenDialog dialog;
   stlprep::MessageBoxes messages;
   std::unique_ptr<stlprep::ParallelPort> port = stlprep::MakeParallelPort(line.port);

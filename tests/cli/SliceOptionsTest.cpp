@@ -21,6 +21,8 @@ TEST(SliceOptions, ModelAloneGivesTheDefaults) {
   EXPECT_EQ(parse.options.viewScale, 1);
   EXPECT_TRUE(parse.options.layers);
   EXPECT_FALSE(parse.options.quiet);
+  EXPECT_EQ(parse.options.threads, 0) << "every core";
+  EXPECT_FALSE(parse.options.reference);
 }
 
 TEST(SliceOptions, ValuesAreTakenInEveryForm) {
@@ -69,6 +71,17 @@ TEST(SliceOptions, FlagsAndOutputOptions) {
   EXPECT_EQ(parse.options.outputFolder, "out");
   EXPECT_TRUE(parse.options.views);
   EXPECT_EQ(parse.options.viewScale, 3);
+  EXPECT_FALSE(parse.options.islands);
+  EXPECT_TRUE(Parse({"-o", "out", "--islands", "m.stl"}).options.islands);
+}
+
+TEST(SliceOptions, ThreadsAndTheReferenceBuild) {
+  OptionsParse parse = Parse({"--threads", "3", "--reference", "m.stl"});
+  ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+  EXPECT_EQ(parse.options.threads, 3);
+  EXPECT_TRUE(parse.options.reference);
+  EXPECT_EQ(Parse({"--threads=1024", "m.stl"}).options.threads, 1024);
+  EXPECT_EQ(Parse({"--threads=1", "m.stl"}).options.threads, 1);
 }
 
 TEST(SliceOptions, DoubleDashEndsTheOptions) {
@@ -133,10 +146,19 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"--output=", "m.stl"}, "output folder is empty"},
       {{"--resolution=", "m.stl"}, "bad resolution \"\""},
       {{"--views", "m.stl"}, "--views needs --output"},
+      {{"--islands", "m.stl"}, "--islands needs --output"},
+      {{"-o", "d", "--islands", "--no-layers", "m.stl"}, "--islands needs the layers"},
       {{"-o", "d", "--view-scale", "2", "m.stl"}, "--view-scale needs --views"},
       {{"-o", "d", "--views", "--view-scale", "0", "m.stl"}, "bad view scale"},
       {{"-o", "d", "--views", "--view-scale", "17", "m.stl"}, "bad view scale"},
       {{"-o", "d", "--views", "--view-scale", "2x", "m.stl"}, "bad view scale"},
+      {{"--threads", "0", "m.stl"}, "bad thread count \"0\""},
+      {{"--threads", "1025", "m.stl"}, "bad thread count"},
+      {{"--threads", "-2", "m.stl"}, "bad thread count"},
+      {{"--threads", "2.5", "m.stl"}, "bad thread count"},
+      {{"--threads=", "m.stl"}, "bad thread count"},
+      {{"m.stl", "--threads"}, "needs a value"},
+      {{"--reference=yes", "m.stl"}, "takes no value"},
   };
   for (const UsageCase& usage : cases) {
     SCOPED_TRACE(std::string(usage.errorPart));
@@ -149,10 +171,23 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
 TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText();
   for (std::string_view part :
-       {"--resolution", "--transform", "--output", "--views", "--view-scale", "--no-layers", "--quiet",
-        "mirror-x", "turn-z", "layer-0001.png", "summary.json", "top.png", "stack.png", "130", "143",
-        "needs --output", "--version"}) {
+       {"--resolution", "--transform",      "--output",   "--views",  "--view-scale", "--no-layers",
+        "--islands",    "islands-0001.png", "--quiet",    "mirror-x", "turn-z",       "layer-0001.png",
+        "summary.json", "top.png",          "stack.png",  "130",      "143",          "needs --output",
+        "--version",    "--threads",        "--reference"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+// The summary names each transform as the option that asks for it.
+TEST(SliceOptions, EachTransformsSummaryNameIsItsOption) {
+  for (Transform transform : {Transform::MirrorX, Transform::MirrorY, Transform::MirrorZ, Transform::TurnX,
+                              Transform::TurnY, Transform::TurnZ}) {
+    const std::string_view name = TransformOptionName(transform);
+    SCOPED_TRACE(name);
+    OptionsParse parse = Parse({"-t", name, "m.stl"});
+    ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+    EXPECT_EQ(parse.options.transforms, std::vector<Transform>{transform});
   }
 }
 

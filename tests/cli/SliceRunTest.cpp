@@ -12,18 +12,19 @@
 
 #include "cli/SliceOptions.h"
 #include "cli/SliceRun.h"
-#include "cli/SummaryJson.h"
 #include "model/FitZone.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
 #include "output/FolderListing.h"
 #include "output/PngFile.h"
+#include "output/SummaryJson.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerStore.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -86,22 +87,28 @@ struct WindowSession {
     summary.maxX = ws->MaxX;
     summary.maxY = ws->MaxY;
     summary.maxZ = ws->MaxZ;
+    for (Transform transform : options.transforms)
+      summary.transforms.emplace_back(TransformOptionName(transform));
     if (!build) return;
     BuildHooks hooks;
-    hooks.layerDone = [this](const BitLayer&) {
+    hooks.layerDone = [this](const BitLayer& built) {
       std::int64_t filled = 0;
       for (int y = 0; y <= static_cast<int>(ws->MaxY); ++y) {
         for (int x = 0; x <= static_cast<int>(ws->MaxX); ++x) filled += ws->FillCell(x, y) == 1;
       }
       summary.layers.push_back(filled);
+      kept.Add(built);
       return true;
     };
     RunBuild(*ws, pictures, hooks);
+    summary.islands = kept.IslandCounts();
+    summary.unsupported = kept.UnsupportedCounts();
   }
 
   std::unique_ptr<Workspace> ws;
   RasterSurface top, layer, wireframe, stack;
   SliceSummary summary;
+  LayerStore kept;
 };
 
 void ExpectPngShowsSurface(const std::string& path, const RasterSurface& surface) {
@@ -199,6 +206,62 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   EXPECT_TRUE(std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ))));
   EXPECT_FALSE(
       std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ) + 1)));
+}
+
+// A block on the platform and a block floating beside it: the floating
+// block's lowest layer is an island in its image (255) and in the summary,
+// the other filled cells are 128, and without --islands no image is written.
+TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
+  testing::Mesh mesh = testing::MakeBox({0, 0, 0}, {10, 10, 12});
+  const testing::Mesh floating = testing::MakeBox({14, 0, 6}, {20, 10, 20});
+  mesh.insert(mesh.end(), floating.begin(), floating.end());
+  SliceOptions options;
+  options.modelPath = ModelFile("run-islands", mesh);
+  options.resolution = "40";
+  options.outputFolder = FreshFolder("run-islands-out");
+  options.islands = true;
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+
+  WindowSession window(options, true);
+  const int lastLayer = static_cast<int>(window.ws->MaxZ);
+  const std::size_t width = static_cast<std::size_t>(window.ws->MaxX) + 1;
+  int islandLayers = 0;
+  for (int z = 1; z <= lastLayer; ++z) {
+    SCOPED_TRACE(z);
+    const testing::PngFile layer = ReadPng(options.outputFolder + "/" + LayerName(z));
+    char name[32];
+    std::snprintf(name, sizeof name, "islands-%04d.png", z);
+    const testing::PngFile islands = ReadPng(options.outputFolder + "/" + name);
+    ASSERT_TRUE(layer.ok && islands.ok) << layer.message << islands.message;
+    ASSERT_EQ(islands.bytes.size(), layer.bytes.size());
+    EXPECT_EQ(islands.channels, 1);
+    std::int64_t islandCells = 0;
+    for (std::size_t i = 0; i < layer.bytes.size(); ++i) {
+      ASSERT_EQ(islands.bytes[i] == 0, layer.bytes[i] == 0) << "cell " << i % width << ", " << i / width;
+      if (islands.bytes[i] == 255) {
+        ++islandCells;
+        EXPECT_GT(i % width, width / 2) << "only the floating block is an island";
+      } else if (islands.bytes[i] != 0) {
+        EXPECT_EQ(islands.bytes[i], 128);
+      }
+    }
+    const std::int64_t counted = window.summary.islands[static_cast<std::size_t>(z - 1)];
+    EXPECT_EQ(counted > 0, islandCells > 0);
+    if (islandCells > 0) {
+      ++islandLayers;
+      EXPECT_EQ(counted, 1);
+      EXPECT_EQ(window.summary.unsupported[static_cast<std::size_t>(z - 1)], islandCells);
+    }
+  }
+  EXPECT_EQ(islandLayers, 1);
+  EXPECT_NE(ReadWholeFile(options.outputFolder + "/summary.json").find("\"islands\": [0, 0,"),
+            std::string::npos);
+
+  options.islands = false;
+  options.outputFolder = FreshFolder("run-islands-off");
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  for (const std::string& file : FileNames(options.outputFolder))
+    EXPECT_FALSE(file.starts_with("islands-")) << file;
 }
 
 struct TransformCase {
@@ -331,24 +394,58 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
     std::size_t layersLeft;
   };
   const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}, {2, SIGHUP, 1}};
-  for (const StopCase& stop : cases) {
-    SCOPED_TRACE(stop.stopAtQuestion);
-    SliceOptions options;
-    options.modelPath = ModelFile("run-stop", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
-    options.resolution = "20";
-    options.outputFolder = FreshFolder("run-stop-out") + "/made";
-    options.views = true;
-    int questions = 0;
-    RunOutput run =
-        RunInProcess(options, [&] { return ++questions >= stop.stopAtQuestion ? stop.signal : 0; });
-    EXPECT_EQ(run.exitStatus, 128 + stop.signal);
-    std::set<std::string> names;
-    if (std::filesystem::exists(options.outputFolder)) names = FileNames(options.outputFolder);
-    std::set<std::string> expected;
-    for (std::size_t layer = 1; layer <= stop.layersLeft; ++layer)
-      expected.insert(LayerName(static_cast<int>(layer)));
-    EXPECT_EQ(names, expected) << "no summary, no views, no temporaries";
-    for (const std::string& name : names) EXPECT_TRUE(ReadPng(options.outputFolder + "/" + name).ok) << name;
+  // On many threads later layers are cut and encoded ahead of the stop; none
+  // of them may be written.
+  for (int threads : {1, 16})
+    for (const StopCase& stop : cases) {
+      SCOPED_TRACE(::testing::Message() << stop.stopAtQuestion << ", " << threads << " threads");
+      SliceOptions options;
+      options.modelPath = ModelFile("run-stop", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+      options.resolution = "20";
+      options.outputFolder = FreshFolder("run-stop-out") + "/made";
+      options.views = true;
+      options.threads = threads;
+      int questions = 0;
+      RunOutput run =
+          RunInProcess(options, [&] { return ++questions >= stop.stopAtQuestion ? stop.signal : 0; });
+      EXPECT_EQ(run.exitStatus, 128 + stop.signal);
+      std::set<std::string> names;
+      if (std::filesystem::exists(options.outputFolder)) names = FileNames(options.outputFolder);
+      std::set<std::string> expected;
+      for (std::size_t layer = 1; layer <= stop.layersLeft; ++layer)
+        expected.insert(LayerName(static_cast<int>(layer)));
+      EXPECT_EQ(names, expected) << "no summary, no views, no temporaries";
+      for (const std::string& name : names)
+        EXPECT_TRUE(ReadPng(options.outputFolder + "/" + name).ok) << name;
+    }
+}
+
+// The fast build on any number of threads and the reference procedures
+// write the same files, byte for byte.
+TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-methods", testing::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.resolution = "60";
+  options.transforms = {Transform::TurnX, Transform::MirrorZ};
+  options.views = true;
+  options.reference = true;
+  options.outputFolder = FreshFolder("run-methods-reference");
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  const std::set<std::string> names = FileNames(options.outputFolder);
+  ASSERT_EQ(names.size(), 60u + 5u) << "layers, views and the summary";
+  for (int threads : {1, 2, 16}) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads");
+    SliceOptions fast = options;
+    fast.reference = false;
+    fast.threads = threads;
+    fast.outputFolder = FreshFolder("run-methods-fast");
+    ASSERT_EQ(RunInProcess(fast).exitStatus, kExitSuccess);
+    ASSERT_EQ(FileNames(fast.outputFolder), names);
+    for (const std::string& name : names) {
+      EXPECT_EQ(ReadWholeFile(fast.outputFolder + "/" + name),
+                ReadWholeFile(options.outputFolder + "/" + name))
+          << name;
+    }
   }
 }
 

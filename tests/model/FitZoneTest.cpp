@@ -2,7 +2,10 @@
 // each axis, and the empty and one-point models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -209,6 +212,58 @@ TEST(FitZone, NormalsKeepTheirValuesThroughRepeatedFits) {
     EXPECT_EQ(ws.Facets(facet, kNormalRow, kY), n.y);
     EXPECT_EQ(ws.Facets(facet, kNormalRow, kZ), n.z);
   }
+}
+
+// A table of many facets, which the fit takes in parts on several cores: every
+// coordinate as the formula gives it from the true extents, and of two lowest
+// coordinates 0 and -0 the one met first standing as the lowest, however the
+// table was split (a vertex at -0 then keeps its sign: -0 - 0 is -0).
+TEST(FitZone, ManyFacetsScaleEachVertexByTheFormulaFromTheTrueExtents) {
+  Mesh mesh;
+  std::uint32_t state = 7;
+  auto next = [&state](float range) {
+    state = state * 1664525u + 1013904223u;
+    return range * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  for (int facet = 0; facet < 200001; ++facet) {
+    const float x = next(40), y = next(30) - 15, z = next(20) + 100;
+    mesh.push_back({{0, 0, 1}, {{{x, y, z}, {x + next(2), y, z}, {x, y + next(2), z + next(2)}}}});
+  }
+  // The lowest X twice in one slot of the scan (vertices 9 and 450001, both 1
+  // past a multiple of eight): +0 early, -0 far later, in another part.
+  mesh[3].vertices[0].x = 0.0f;
+  mesh[150000].vertices[1].x = -0.0f;
+  mesh.back().vertices[2].y = -15.5f;  // the lowest Y, in the last vertices, after every group
+  Workspace ws;
+  PutMesh(ws, mesh);
+  ws.ResX = ws.ResY = ws.ResZ = "500";
+  AxisRange x = VertexRange(ws, kX);
+  const AxisRange y = VertexRange(ws, kY), z = VertexRange(ws, kZ);
+  ASSERT_EQ(x.low, 0.0f);
+  x.low = 0.0f;  // of the two zeros, the one met first
+  const float span = std::max({x.high - x.low, y.high - y.low, z.high - z.low});
+  FitZone(ws);
+  EXPECT_EQ(ws.Span, span);
+  const AxisRange ranges[3] = {x, y, z};
+  int differing = 0;
+  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
+    for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
+      for (int coord = kX; coord <= kZ; ++coord) {
+        const testing::Vec3 given = mesh[static_cast<std::size_t>(facet - 1)].vertices[row - kFirstVertexRow];
+        const float value = coord == kX ? given.x : coord == kY ? given.y : given.z;
+        const float fraction = (value - ranges[coord - kX].low) / span;
+        const float want = static_cast<float>(500.0 * static_cast<double>(fraction));
+        if (std::bit_cast<std::uint32_t>(ws.Facets(facet, row, coord)) !=
+                std::bit_cast<std::uint32_t>(want) &&
+            ++differing <= 5) {
+          ADD_FAILURE() << "facet " << facet << " row " << row << " coord " << coord;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(std::signbit(ws.Facets(150001, kFirstVertexRow + 1, kX)))
+      << "the first zero, +0, is the lowest";
 }
 
 }  // namespace

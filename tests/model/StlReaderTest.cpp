@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string>
@@ -197,16 +200,25 @@ TEST(StlReader, MendsZeroAndNotFiniteNormalsFromTheVertexOrder) {
   }
 }
 
-TEST(StlReader, SecondLoadReplacesTheCountAndTheFirstFacetsOnly) {
-  Mesh first = Strip(100);
-  Mesh second = MakeBox({-1, -1, -1}, {1, 1, 1});
+TEST(StlReader, EachLoadReplacesTheWholeModel) {
+  const Mesh first = Strip(100);
+  const Mesh second = MakeBox({-1, -1, -1}, {1, 1, 1});
+  const Mesh third = Strip(5000);  // more than a fresh session's table holds
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, TempFileWith("first.stl", BinaryStlBytes(first))).ok);
-  ASSERT_TRUE(ReadStl(ws, TempFileWith("second.stl", BinaryStlBytes(second))).ok);
-  EXPECT_EQ(ws.FacetCount, 12);
-  EXPECT_EQ(ws.Facets(12, kLastVertexRow, kY), second[11].vertices[2].y);
-  for (int facet = 13; facet <= 100; ++facet) {
-    ASSERT_EQ(ws.Facets(facet, kFirstVertexRow, kX), first[facet - 1].vertices[0].x);
+  for (const Mesh* mesh : {&first, &second, &third, &second}) {
+    SCOPED_TRACE(mesh->size());
+    ASSERT_TRUE(ReadStl(ws, TempFileWith("model.stl", BinaryStlBytes(*mesh))).ok);
+    Workspace want;
+    testing::PutMesh(want, *mesh);
+    ASSERT_EQ(ws.FacetCount, static_cast<int>(mesh->size()));
+    for (int facet = 1; facet <= ws.FacetCount; ++facet) {
+      for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+        for (int coord = kX; coord <= kZ; ++coord) {
+          ASSERT_EQ(Bits(ws.Facets(facet, row, coord)), Bits(want.Facets(facet, row, coord)))
+              << "facet " << facet << " row " << row << " coord " << coord;
+        }
+      }
+    }
   }
 }
 
@@ -214,12 +226,12 @@ TEST(StlReader, SecondLoadReplacesTheCountAndTheFirstFacetsOnly) {
 struct Loaded {
   int facetCount;
   double extents[7];
-  std::vector<float> facets;  // facets 1..60, all rows
+  std::vector<float> facets;  // facets 1..facetCount, all rows
 };
 
 Loaded Snapshot(const Workspace& ws) {
   Loaded loaded{ws.FacetCount, {ws.MinX, ws.MinY, ws.MinZ, ws.MaxX, ws.MaxY, ws.MaxZ, ws.Span}, {}};
-  for (int facet = 1; facet <= 60; ++facet) {
+  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
       for (int coord = kX; coord <= kZ; ++coord) loaded.facets.push_back(ws.Facets(facet, row, coord));
     }
@@ -245,7 +257,8 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
   // 50 facets, larger than the loaded box, so a partly written table shows.
   const std::string good = BinaryStlBytes(Strip(50));
   const std::string truncatedIn17 = good.substr(0, 84 + 50 * 16 + 30);
-  std::string hugeCount = Patched(good, 80, "\xF1\x49\x02\x00"s);  // 150001
+  std::string unbackedCount = Patched(good, 80, "\xF1\x49\x02\x00"s);  // 150001
+  std::string fourBillion = Patched(good, 80, "\x00\x28\x6B\xEE"s);    // 4000000000
   // Text that does not open with "solid" is no text STL file: the binary reader takes it.
   std::string textForm = testing::TextStlBytes(MakeBox({0, 0, 0}, {1, 1, 1}));
   textForm.erase(0, textForm.find('\n') + 1);
@@ -276,7 +289,10 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
       {"pipe", TempFifo(), "не обычный файл"},
       {"no bytes", TempFileWith("zero.stl", ""), "в нём 0 байт"},
       {"83 bytes", TempFileWith("short.stl", good.substr(0, 83)), "в нём 83 байта"},
-      {"count above the capacity", TempFileWith("huge.stl", hugeCount), "150001"},
+      {"count the size does not back", TempFileWith("unbacked.stl", unbackedCount),
+       "Файл обрезан: число граней в нём 150001, для них нужно 7500134 байта, а в файле 2584 байта"},
+      {"count above the limit", TempFileWith("huge.stl", fourBillion),
+       "Число граней в файле (байты 80-83) 4000000000, а модель может иметь не больше 50000000."},
       {"text without solid", TempFileWith("text.stl", textForm), "Число граней в файле (байты 80-83)"},
       {"too short for its count", TempFileWith("cut.stl", truncatedIn17),
        "грань 17 обрывается на смещении 914"},
@@ -396,30 +412,115 @@ class MappedFile {
   std::size_t size_;
 };
 
-TEST(StlReader, ModelsUpToTheByteLimitAreTakenAndLargerOnesRefusedUnread) {
-  struct Case {
-    std::uint64_t size;
-    bool ok;
-  };
-  const Case cases[] = {{kMaxStlBytes, true}, {kMaxStlBytes + 1, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.size);
-    const std::string path = SparseZeros("limit.stl", c.size);
-    ASSERT_FALSE(path.empty());
-    MappedFile mapped(path, c.size);
-    ASSERT_TRUE(mapped.ok());
-    Workspace fromFile, fromBytes;
-    const StlReadResult expected = ReadStl(fromFile, path);
-    const StlReadResult result = ReadStlBytes(fromBytes, mapped.bytes());
-    EXPECT_EQ(expected.ok, c.ok) << expected.message;
-    if (!c.ok) {
-      EXPECT_EQ(expected.message, "Файл слишком велик: в нём " + std::to_string(c.size) +
-                                      " байт, а модель может занимать не больше " +
-                                      std::to_string(kMaxStlBytes) + " байт.");
+// A sparse file of `size` bytes that begins with `head`: a model of zero
+// records or of text followed by zeros, as large as a test needs, on no disk.
+std::string SparseFileWith(const std::string& name, const std::string& head, std::uint64_t size) {
+  std::string path = SparseZeros(name, size);
+  if (path.empty()) return {};
+  int fd = ::open(path.c_str(), O_WRONLY);
+  const bool written = fd >= 0 && ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
+  if (fd >= 0) ::close(fd);
+  return written ? path : std::string();
+}
+
+// Only the records are read: a binary file far longer than a stream may be
+// held in memory loads, from the disk and from its mapped bytes alike.
+TEST(StlReader, BytesAfterTheRecordsAreNeverRead) {
+  const std::uint64_t size = kMaxStlBytes + 1;
+  const std::string path = SparseFileWith("long.stl", BinaryStlBytes(Strip(3)), size);
+  ASSERT_FALSE(path.empty());
+  MappedFile mapped(path, size);
+  ASSERT_TRUE(mapped.ok());
+  Workspace fromFile, fromBytes;
+  const StlReadResult expected = ReadStl(fromFile, path);
+  EXPECT_TRUE(expected.ok) << expected.message;
+  EXPECT_EQ(fromFile.FacetCount, 3);
+  ExpectSameRead(ReadStlBytes(fromBytes, mapped.bytes()), fromBytes, expected, fromFile);
+  ::unlink(path.c_str());
+}
+
+// The header and count of a binary file of `count` records.
+std::string BinaryHead(std::uint32_t count) {
+  std::string head(80, ' ');
+  for (int i = 0; i < 4; ++i) head.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+  return head;
+}
+
+TEST(StlReader, CountAboveTheLimitIsRefusedEvenWhenTheSizeBacksIt) {
+  const std::uint32_t count = kMaxFacets + 1;
+  const std::string path =
+      SparseFileWith("over-limit.stl", BinaryHead(count), 84 + 50 * std::uint64_t{count});
+  ASSERT_FALSE(path.empty());
+  Workspace ws;
+  testing::PutMesh(ws, MakeBox({0, 0, 0}, {1, 2, 3}));
+  StlReadResult result = ReadStl(ws, path);
+  ::unlink(path.c_str());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message,
+            "Число граней в файле (байты 80-83) 50000001, а модель может иметь не больше 50000000.");
+  EXPECT_EQ(ws.FacetCount, 12);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The process's address space now, in bytes.
+std::uint64_t AddressSpace() {
+  unsigned long long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+  std::fclose(statm);
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Run in a child process: with the address space capped 100 MB above what the
+// child has, files whose tables need more are refused for memory and leave the
+// loaded model as it was; a count the size does not back is refused as such,
+// before any room is asked for. Exits 0 when all holds, else names the fault.
+[[noreturn]] void LoadUnderAMemoryCap(const std::vector<std::string>& tooLarge, const std::string& unbacked) {
+  Workspace ws;
+  if (!ReadStl(ws, TempFileWith("kept.stl", BinaryStlBytes(MakeSphere({0, 0, 0}, 5, 20, 30)))).ok)
+    std::exit(2);
+  FitZone(ws);
+  const Loaded before = Snapshot(ws);
+  const std::uint64_t cap = AddressSpace() + (std::uint64_t{100} << 20);
+  const rlimit limit{cap, cap};
+  if (AddressSpace() == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+  for (const std::string& path : tooLarge) {
+    StlReadResult result = ReadStl(ws, path);
+    if (result.ok || result.message.find("Не хватает памяти: таблице граней этой модели нужно") != 0) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), result.message.c_str());
+      std::exit(4);
     }
-    ExpectSameRead(result, fromBytes, expected, fromFile);
-    ::unlink(path.c_str());
+    const Loaded now = Snapshot(ws);
+    if (now.facetCount != before.facetCount || now.facets != before.facets) std::exit(5);
   }
+  StlReadResult result = ReadStl(ws, unbacked);
+  if (result.message.find("Файл обрезан: число граней в нём 40000000") != 0) {
+    std::fprintf(stderr, "%s\n", result.message.c_str());
+    std::exit(6);
+  }
+  std::exit(0);
+}
+
+TEST(StlReader, ModelTooLargeForMemoryIsRefusedAndTheLoadedOneKept) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer reserves more address space than any cap leaves";
+  // 3 million facets need a 144 MB table; text that may hold as many, too.
+  const std::string binary = SparseFileWith("memory-binary.stl", BinaryHead(3000000), 84 + 50 * 3000000ull);
+  const std::string text =
+      SparseFileWith("memory-text.stl", "solid big\n" + std::string(90, ' '), 86 * 3000000ull);
+  const std::string unbacked = TempFileWith("unbacked.stl", BinaryHead(40000000) + std::string(5000, '\0'));
+  ASSERT_FALSE(binary.empty());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EXIT(LoadUnderAMemoryCap({binary, text}, unbacked), ::testing::ExitedWithCode(0), "");
+  ::unlink(binary.c_str());
+  ::unlink(text.c_str());
 }
 
 }  // namespace

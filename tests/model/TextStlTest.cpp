@@ -71,7 +71,7 @@ class TextStl : public ::testing::Test {
  protected:
   // Feeds the text in pieces of `piece` bytes, as a file read in chunks would.
   TextStlResult Parse(std::string_view text, std::size_t piece = 65536) {
-    TextStlParser parser(staging_);
+    TextStlParser parser(table_);
     for (std::size_t at = 0; at < text.size(); at += piece) parser.Feed(text.substr(at, piece));
     return parser.Finish();
   }
@@ -80,8 +80,9 @@ class TextStl : public ::testing::Test {
     for (std::size_t i = 0; i < mesh.size(); ++i) {
       SCOPED_TRACE("facet " + std::to_string(i));
       const Vec3 rows[4] = {mesh[i].normal, mesh[i].vertices[0], mesh[i].vertices[1], mesh[i].vertices[2]};
+      const int facet = static_cast<int>(i) + 1;
       for (int row = 0; row < 4; ++row) {
-        const std::array<float, 3>& staged = row == 0 ? staging_[i].normal : staging_[i].vertices[row - 1];
+        const float* staged = row == 0 ? table_.Normal(facet) : table_.Vertices(facet) + 3 * (row - 1);
         EXPECT_TRUE(SameBits(staged[0], rows[row].x)) << "row " << row << " x " << staged[0];
         EXPECT_TRUE(SameBits(staged[1], rows[row].y)) << "row " << row << " y " << staged[1];
         EXPECT_TRUE(SameBits(staged[2], rows[row].z)) << "row " << row << " z " << staged[2];
@@ -89,7 +90,9 @@ class TextStl : public ::testing::Test {
     }
   }
 
-  std::vector<StagedFacet> staging_ = std::vector<StagedFacet>(kMaxFacets);
+  void SetUp() override { ASSERT_TRUE(table_.Reserve(10000)); }
+
+  FacetTable table_;
 };
 
 TEST_F(TextStl, GivesBackEveryFloatOfTheWrittenMesh) {
@@ -122,29 +125,34 @@ TEST_F(TextStl, TakesAnyLetterCaseBlanksCrlfAndNumberNotation) {
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.facetCount, 1);
   EXPECT_EQ(result.solidName, "Part 7");
-  const StagedFacet& f = staging_[0];
-  EXPECT_EQ(f.normal[0], 1.0f);
-  EXPECT_TRUE(SameBits(f.normal[1], -0.0f));
-  EXPECT_EQ(f.normal[2], 0.5f);
-  EXPECT_EQ(f.vertices[0][0], 15.0f);
-  EXPECT_EQ(f.vertices[0][1], -0.0025f);
-  EXPECT_EQ(f.vertices[0][2], 3.0f);
-  EXPECT_TRUE(SameBits(f.vertices[1][0], 0.0f)) << "below the floats: zero";
-  EXPECT_TRUE(SameBits(f.vertices[1][1], -0.0f)) << "below the floats: zero of its sign";
-  EXPECT_EQ(f.vertices[1][2], 12.0f);
-  EXPECT_EQ(f.vertices[2][0], 1.0f);
-  EXPECT_EQ(f.vertices[2][1], 3.4028234e38f);
-  EXPECT_EQ(f.vertices[2][2], -1.17549435e-38f);
+  const float* normal = table_.Normal(1);
+  const float* v = table_.Vertices(1);
+  EXPECT_EQ(normal[0], 1.0f);
+  EXPECT_TRUE(SameBits(normal[1], -0.0f));
+  EXPECT_EQ(normal[2], 0.5f);
+  EXPECT_EQ(v[0], 15.0f);
+  EXPECT_EQ(v[1], -0.0025f);
+  EXPECT_EQ(v[2], 3.0f);
+  EXPECT_TRUE(SameBits(v[3], 0.0f)) << "below the floats: zero";
+  EXPECT_TRUE(SameBits(v[4], -0.0f)) << "below the floats: zero of its sign";
+  EXPECT_EQ(v[5], 12.0f);
+  EXPECT_EQ(v[6], 1.0f);
+  EXPECT_EQ(v[7], 3.4028234e38f);
+  EXPECT_EQ(v[8], -1.17549435e-38f);
 }
 
-TEST_F(TextStl, StagesNormalsThatAreNotFiniteForTheMend) {
-  TextStlResult result = Parse(
-      "solid s\nfacet normal 1e39 nan -inf\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
-      "endloop\nendfacet\nendsolid\n");
+TEST_F(TextStl, MendsNormalsThatAreZeroOrNotFiniteFromTheVertexOrder) {
+  const std::string vertices = "outer loop\nvertex 0 0 0\nvertex 0 1 0\nvertex 1 0 0\nendloop\nendfacet\n";
+  TextStlResult result = Parse("solid s\nfacet normal 1e39 nan -inf\n" + vertices + "facet normal 0 -0 0\n" +
+                               vertices + "facet normal 0 0 2\n" + vertices + "endsolid\n");
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(staging_[0].normal[0], std::numeric_limits<float>::infinity());
-  EXPECT_TRUE(std::isnan(staging_[0].normal[1]));
-  EXPECT_EQ(staging_[0].normal[2], -std::numeric_limits<float>::infinity());
+  for (int facet : {1, 2}) {
+    SCOPED_TRACE(facet);
+    EXPECT_EQ(table_.Normal(facet)[0], 0.0f);
+    EXPECT_EQ(table_.Normal(facet)[1], 0.0f);
+    EXPECT_EQ(table_.Normal(facet)[2], -1.0f);
+  }
+  EXPECT_EQ(table_.Normal(3)[2], 2.0f) << "a finite normal is kept as written";
 }
 
 TEST_F(TextStl, ReadsSolidsOneAfterTheOther) {
@@ -255,24 +263,46 @@ TEST_F(TextStl, LineCapIsExactAcrossPieces) {
 }
 
 TEST_F(TextStl, HoldsAtMostTheTableCapacity) {
-  auto parseFacets = [this](int count) {
-    TextStlParser parser(staging_);
+  constexpr int kRoom = 5;
+  FacetTable small;
+  ASSERT_TRUE(small.Reserve(kRoom));
+  ASSERT_EQ(small.Capacity(), kRoom);
+  auto parseFacets = [&small](int count) {
+    TextStlParser parser(small);
     parser.Feed("solid many\n");
     for (int i = 0; i < count; ++i) parser.Feed(kOneFacet);
     parser.Feed("endsolid many\n");
     return parser.Finish();
   };
-  TextStlResult full = parseFacets(kMaxFacets);
+  TextStlResult full = parseFacets(kRoom);
   ASSERT_TRUE(full.ok) << full.message;
-  EXPECT_EQ(full.facetCount, kMaxFacets);
-  EXPECT_EQ(staging_[kMaxFacets - 1].vertices[1][0], 1.0f);
+  EXPECT_EQ(full.facetCount, kRoom);
+  EXPECT_EQ(small.Vertices(kRoom)[3], 1.0f);
 
-  TextStlResult over = parseFacets(kMaxFacets + 1);
+  TextStlResult over = parseFacets(kRoom + 1);
   EXPECT_FALSE(over.ok);
   // Line 1 is the solid, then seven lines a facet: the extra facet opens on
-  // the line after 150000 of them.
-  EXPECT_EQ(over.message, "Строка " + std::to_string(2 + 7 * kMaxFacets) +
-                              ": граней больше 150000, столько таблица не вмещает.");
+  // the line after five of them.
+  EXPECT_EQ(over.message,
+            "Строка " + std::to_string(2 + 7 * kRoom) + ": граней больше 5, столько таблица не вмещает.");
+}
+
+TEST_F(TextStl, TheSmallestFacetTakesTheBytesTheRoomIsCountedIn) {
+  const std::string smallest =
+      "facet normal 0 0 0\nouter loop\nvertex 0 0 0\nvertex 0 0 0\nvertex 0 0 0\nendloop\nendfacet\n";
+  EXPECT_EQ(smallest.size(), kMinTextFacetBytes);
+  FacetTable room;
+  ASSERT_TRUE(room.Reserve(1));
+  TextStlParser parser(room);
+  parser.Feed("solid\n" + smallest + "endsolid");
+  EXPECT_TRUE(parser.Finish().ok);
+  // No byte of it can go: a text of n bytes holds at most n / 86 + 1 facets.
+  for (std::size_t cut = 0; cut < smallest.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    std::string shorter = smallest;
+    shorter.erase(cut, 1);
+    EXPECT_FALSE(Parse("solid\n" + shorter + "endsolid").ok);
+  }
 }
 
 TEST_F(TextStl, ReadStlGivesTheTableOfTheSameModelInBinary) {
@@ -349,9 +379,6 @@ TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
   const int keptLines = 1 + 7 * 3000 + 3;  // inside facet 3001, after its outer loop, past the first chunk
   for (int line = 0; line < keptLines; ++line) lineEnd = sphere.find('\n', lineEnd) + 1;
   ASSERT_GT(lineEnd, 65536u);
-  std::string tooMany = "solid many\n";
-  for (int facet = 0; facet <= kMaxFacets; ++facet) tooMany += kOneFacet;
-  tooMany += "endsolid many\n";
 
   struct Case {
     const char* what;
@@ -363,9 +390,6 @@ TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
        "Файл обрывается после строки " + std::to_string(keptLines) + ": ожидалось «vertex»."},
       {"a bad number far in", sphere.substr(0, lineEnd) + "vertex 1 2 x3\n" + sphere.substr(lineEnd),
        "Строка " + std::to_string(keptLines + 1) + ": «x3» не число."},
-      {"more facets than the table holds", tooMany,
-       "Строка " + std::to_string(2 + 7 * kMaxFacets) +
-           ": граней больше 150000, столько таблица не вмещает."},
   };
 
   const std::string boxPath = TempFileWith("loaded.stl", TextStlBytes(MakeBox({0, 0, 0}, {10, 7, 9}), "box"));
@@ -374,6 +398,7 @@ TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
     ASSERT_TRUE(ReadStl(*each, boxPath).ok);
     FitZone(*each);
   }
+  const float* const modelTable = ws.FacetVertices(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StlReadResult result = ReadStl(ws, TempFileWith("bad.stl", c.bytes));
@@ -383,7 +408,7 @@ TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
     EXPECT_EQ(ws.MaxX, loaded.MaxX);
     EXPECT_EQ(ws.MaxY, loaded.MaxY);
     EXPECT_EQ(ws.MaxZ, loaded.MaxZ);
-    EXPECT_EQ(ws.Facets(13, 1, kX), 0.0f) << "no facet of the refused file reached the table";
+    EXPECT_EQ(ws.FacetVertices(1), modelTable) << "the refused file was read into a table apart";
   }
 }
 

@@ -1,8 +1,10 @@
-// The shared state: what a fresh session holds, and that the facet table and
-// the grids give every cell a place of its own.
+// The shared state: what a fresh session holds, that the facet table and the
+// grids give every cell a place of its own, and how a load's fresh table
+// becomes the model.
 #include <gtest/gtest.h>
 
 #include "model/Workspace.h"
+#include "support/Shapes.h"
 
 namespace stlprep {
 namespace {
@@ -10,6 +12,9 @@ namespace {
 TEST(Workspace, StartsEmptyWithTheInitialResolution) {
   Workspace ws;
   EXPECT_EQ(ws.FacetCount, 0);
+  EXPECT_EQ(ws.FacetCapacity(), kInitialFacets);
+  EXPECT_EQ(ws.Facets(kInitialFacets, kLastVertexRow, kZ), 0.0f);
+  EXPECT_EQ(ws.Facets(kInitialFacets, kNormalRow, kX), 0.0f);
   EXPECT_EQ(ws.MaxX, 0);
   EXPECT_EQ(ws.MaxZ, 0);
   EXPECT_EQ(ws.ResX, "200");
@@ -18,51 +23,94 @@ TEST(Workspace, StartsEmptyWithTheInitialResolution) {
   EXPECT_EQ(ws.FillGrid.size(), static_cast<std::size_t>(kGridSize) * kGridSize);
 }
 
-TEST(Workspace, TableAndGridsAddressEveryCellApart) {
+TEST(Workspace, GridsAddressEveryCellApart) {
   Workspace ws;
-  ws.Facets(kMaxFacets, kLastVertexRow, kZ) = 7.5f;
-  ws.Facets(1, kNormalRow, kX) = -1.0f;
-  EXPECT_EQ(ws.Facets(kMaxFacets, kLastVertexRow, kZ), 7.5f);
-  EXPECT_EQ(ws.Facets(kMaxFacets, kLastVertexRow, kY), 0.0f);
-  EXPECT_EQ(ws.Facets(1, kNormalRow, kX), -1.0f);
-
   ws.FillCell(kGridSize - 1, 3) = 1;
   EXPECT_EQ(ws.FillGrid[3 * kGridSize + kGridSize - 1], 1);
   EXPECT_EQ(ws.FillCell(0, 4), 0);
+  ws.CrossCell(2, kGridSize - 1) = -3;
+  EXPECT_EQ(ws.CrossGrid[static_cast<std::size_t>(kGridSize - 1) * kGridSize + 2], -3);
 }
 
 // Every value of every facet, normals and vertices alike, has a slot of its
 // own, and the vertex coordinates of facets 1..n lie side by side, nine a
-// facet, as the passes over all vertices read them.
+// facet, as the passes over all vertices read them: in the table a session
+// starts with and in one a load has made the model's.
 TEST(Workspace, EveryFacetValueHasItsOwnSlotAndVerticesLieSideBySide) {
-  Workspace ws;
   auto tag = [](int facet, int row, int coord) { return static_cast<float>((facet * 4 + row) * 4 + coord); };
-  for (int facet = 1; facet <= kMaxFacets; ++facet) {
-    for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
-      for (int coord = kX; coord <= kZ; ++coord) ws.Facets(facet, row, coord) = tag(facet, row, coord);
+  Workspace ws;
+  for (int count : {kInitialFacets, 3 * kInitialFacets + 1}) {
+    SCOPED_TRACE(count);
+    if (count > ws.FacetCapacity()) {
+      ASSERT_NE(ws.FreshFacets(count), nullptr);
+      ws.TakeFreshFacets(count);
     }
-  }
-  const float* vertices = ws.FacetVertices(1);
-  int differing = 0;
-  for (int facet = 1; facet <= kMaxFacets; ++facet) {
-    for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
-      for (int coord = kX; coord <= kZ; ++coord) {
-        if (ws.Facets(facet, row, coord) != tag(facet, row, coord) && ++differing <= 5) {
-          ADD_FAILURE() << "facet " << facet << " row " << row << " coord " << coord << " overwritten";
+    ASSERT_GE(ws.FacetCapacity(), count);
+    for (int facet = 1; facet <= count; ++facet) {
+      for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+        for (int coord = kX; coord <= kZ; ++coord) ws.Facets(facet, row, coord) = tag(facet, row, coord);
+      }
+    }
+    const float* vertices = ws.FacetVertices(1);
+    int differing = 0;
+    for (int facet = 1; facet <= count; ++facet) {
+      for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
+        for (int coord = kX; coord <= kZ; ++coord) {
+          if (ws.Facets(facet, row, coord) != tag(facet, row, coord) && ++differing <= 5) {
+            ADD_FAILURE() << "facet " << facet << " row " << row << " coord " << coord << " overwritten";
+          }
+        }
+      }
+      for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
+        for (int coord = kX; coord <= kZ; ++coord) {
+          const float side = vertices[9 * (facet - 1) + 3 * (row - kFirstVertexRow) + (coord - kX)];
+          if (side != tag(facet, row, coord) && ++differing <= 5) {
+            ADD_FAILURE() << "facet " << facet << " row " << row << " coord " << coord << " not side by side";
+          }
         }
       }
     }
-    for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
-      for (int coord = kX; coord <= kZ; ++coord) {
-        const float side = vertices[9 * (facet - 1) + 3 * (row - kFirstVertexRow) + (coord - kX)];
-        if (side != tag(facet, row, coord) && ++differing <= 5) {
-          ADD_FAILURE() << "facet " << facet << " row " << row << " coord " << coord << " not side by side";
-        }
-      }
-    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(ws.FacetVertices(count), vertices + 9 * (count - 1));
   }
-  EXPECT_EQ(differing, 0);
-  EXPECT_EQ(ws.FacetVertices(kMaxFacets), vertices + 9 * (kMaxFacets - 1));
+}
+
+// A load fills the spare table while the model stays readable and unchanged;
+// taking it swaps the two, so the next load reuses the old model's room.
+TEST(Workspace, FreshFacetsLeaveTheModelUntilTakenAndReuseTheSpare) {
+  Workspace ws;
+  testing::PutMesh(ws, testing::MakeBox({0, 0, 0}, {1, 2, 3}));
+  const float boxValue = ws.Facets(12, kLastVertexRow, kZ);
+  const float* boxTable = ws.FacetVertices(1);
+
+  FacetTable* fresh = ws.FreshFacets(100);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_GE(fresh->Capacity(), 100);
+  EXPECT_NE(fresh->Vertices(1), boxTable);
+  fresh->Vertices(100)[8] = 42.0f;
+  EXPECT_EQ(ws.FacetCount, 12);
+  EXPECT_EQ(ws.Facets(12, kLastVertexRow, kZ), boxValue);
+
+  ws.TakeFreshFacets(100);
+  EXPECT_EQ(ws.FacetCount, 100);
+  EXPECT_EQ(ws.Facets(100, kLastVertexRow, kZ), 42.0f);
+  EXPECT_GE(ws.FacetCapacity(), 100);
+
+  // The box's table, the spare now, has room for 12 facets: it is used again.
+  FacetTable* again = ws.FreshFacets(12);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Vertices(1), boxTable);
+}
+
+// A model of no facets still has a slot for facet 1, where the passes over
+// all vertices start.
+TEST(Workspace, EmptyModelKeepsAPlaceForItsFirstFacet) {
+  Workspace first;
+  ASSERT_NE(first.FreshFacets(0), nullptr);
+  first.TakeFreshFacets(0);
+  EXPECT_EQ(first.FacetCount, 0);
+  EXPECT_GE(first.FacetCapacity(), 1);
+  EXPECT_EQ(first.FacetVertices(1), first.FacetVertices(0) + 9);
 }
 
 }  // namespace

@@ -544,5 +544,76 @@ TEST(RasterSurface, RefreshTellsTheObserver) {
   EXPECT_EQ(refreshes, 2);
 }
 
+// Points and lines of fixed-seed places and colours, black and white among
+// them, some beyond the edges.
+void DrawScribbles(RasterSurface& surface, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> place(-3.0f, 23.0f);
+  const Colour colours[] = {0x000000, 0xFFFFFF, 0x123456, kInk};
+  for (int i = 0; i < 40; ++i) {
+    const Colour colour = colours[random() % 4];
+    if (i % 3 == 0) {
+      surface.Line(place(random), place(random), place(random), place(random), colour);
+    } else {
+      surface.PSet(place(random), place(random), colour);
+    }
+  }
+}
+
+// What the build draws ahead on a draft, laid over in order, is what
+// drawing on the surface itself in that order gives; black and white are
+// drawn pixels like any other.
+TEST(RasterSurface, ADraftLaidOverEqualsDrawingInOrder) {
+  RasterSurface direct(23, 17);
+  direct.Scale(0, 20, 20, 0);
+  RasterSurface layered = direct;
+  DrawScribbles(direct, 1);
+  DrawScribbles(layered, 1);
+  RasterSurface draft = layered;
+  for (std::uint32_t seed : {2u, 3u, 4u}) {
+    DrawScribbles(direct, seed);
+    draft.MakeSeeThrough(-5, 100);
+    DrawScribbles(draft, seed);
+    layered.LayOver(draft, 0, 16);
+  }
+  EXPECT_EQ(layered.Pixels(), direct.Pixels());
+  draft.MakeSeeThrough(0, 16);
+  layered.LayOver(draft, -3, 40);
+  EXPECT_EQ(layered.Pixels(), direct.Pixels()) << "a draft that drew nothing changes nothing";
+}
+
+// Only the rows given are made see-through and laid over; the rest of the
+// draft, whatever it holds, is never taken.
+TEST(RasterSurface, ADraftIsLaidOverOnlyInTheRowsGiven) {
+  RasterSurface picture(8, 6);
+  picture.Scale(0, 0, 8, 6);
+  RasterSurface draft = picture;
+  draft.PSet(1.5f, 0.5f, kInk);  // row 0, outside the rows below
+  draft.MakeSeeThrough(2, 3);
+  draft.PSet(2.5f, 2.5f, kInk);
+  draft.PSet(3.5f, 3.5f, kInk);
+  draft.PSet(4.5f, 4.5f, kInk);  // row 4: drawn, but not in the rows laid over
+  picture.LayOver(draft, 2, 3);
+  EXPECT_EQ(InkedPixels(picture), (PixelSet{{2, 2}, {3, 3}}));
+}
+
+TEST(RasterSurface, ImagesCopyAndSwapButScalesStay) {
+  RasterSurface first(10, 10), second(10, 10);
+  first.Scale(0, 0, 10, 10);
+  second.Scale(0, 0, 100, 100);
+  first.PSet(2.5f, 2.5f, kInk);
+  second.Cls();
+  first.SwapImage(second);
+  EXPECT_EQ(InkedPixels(first), PixelSet{});
+  EXPECT_EQ(InkedPixels(second), (PixelSet{{2, 2}}));
+  second.PSet(55.0f, 55.0f, kInk);
+  first.CopyImage(second);
+  EXPECT_EQ(InkedPixels(first), (PixelSet{{2, 2}, {5, 5}}));
+  first.PSet(75.0f, 75.0f, kInk);
+  EXPECT_EQ(InkedPixels(first), (PixelSet{{2, 2}, {5, 5}})) << "still the first's scale";
+  first.PSet(7.5f, 7.5f, kInk);
+  EXPECT_EQ(InkedPixels(first), (PixelSet{{2, 2}, {5, 5}, {7, 7}}));
+}
+
 }  // namespace
 }  // namespace stlprep

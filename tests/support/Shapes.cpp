@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
@@ -125,17 +126,22 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 void PutMesh(Workspace& ws, const Mesh& mesh) {
-  int n = 0;
-  for (const Triangle& t : mesh) {
-    ++n;
+  const int count = static_cast<int>(mesh.size());
+  FacetTable* fresh = ws.FreshFacets(count);
+  if (fresh == nullptr) throw std::bad_alloc();
+  for (int n = 1; n <= count; ++n) {
+    const Triangle& t = mesh[static_cast<std::size_t>(n - 1)];
     const Vec3 rows[4] = {t.normal, t.vertices[0], t.vertices[1], t.vertices[2]};
+    float* normal = fresh->Normal(n);
+    float* vertices = fresh->Vertices(n);
     for (int r = 0; r < 4; ++r) {
-      ws.Facets(n, r, kX) = rows[r].x;
-      ws.Facets(n, r, kY) = rows[r].y;
-      ws.Facets(n, r, kZ) = rows[r].z;
+      float* row = r == 0 ? normal : vertices + 3 * (r - 1);
+      row[0] = rows[r].x;
+      row[1] = rows[r].y;
+      row[2] = rows[r].z;
     }
   }
-  ws.FacetCount = n;
+  ws.TakeFreshFacets(count);
 }
 
 std::string TempPath(const std::string& name) {

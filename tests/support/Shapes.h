@@ -41,7 +41,8 @@ std::string TextStlBytes(const Mesh& mesh, const std::string& name = "test");
 
 void WriteFile(const std::string& path, const std::string& bytes);
 
-// Puts the mesh straight into facets 1..n of the table and sets FacetCount.
+// Makes the mesh the model straight away: facets 1..n of a table with room for
+// at least n, FacetCount n.
 void PutMesh(Workspace& ws, const Mesh& mesh);
 
 // A fresh file path under the test's temporary folder.

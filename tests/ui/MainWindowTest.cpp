@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 
+#include "BuildWait.h"
 #include "GivenPathDialog.h"
 #include "RecordedMessages.h"
 #include "RecordingPort.h"
@@ -25,6 +26,7 @@
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "preview/ModelPreview.h"
+#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "support/Shapes.h"
 #include "ui/MainWindow.h"
@@ -89,6 +91,12 @@ class MainWindow : public ::testing::Test {
     return control;
   }
   void Click(const char* name) { Find<QPushButton>(name)->click(); }
+  // "Построить сечения", and the build on worker threads waited for.
+  void BuildLayers() {
+    Click("Command7");
+    shapes::WaitForBuild(*window);
+    ASSERT_FALSE(window->IsBuilding());
+  }
   void ApplyResolution(const char* text) {
     Find<QLineEdit>("Text1")->setText(QString::fromUtf8(text));
     Click("Command1");
@@ -392,7 +400,7 @@ TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
   const std::string path = WriteModel("build.stl", LopsidedPyramid());
   ApplyResolution("30");
   OpenThroughDialog(path);
-  Click("Command7");
+  BuildLayers();
 
   CoreSession core("30", path);
   ASSERT_EQ(stlprep::RunBuild(core.ws, core.pictures, {}).end, stlprep::BuildEnd::Finished);
@@ -403,31 +411,43 @@ TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
   EXPECT_TRUE(Find<QPushButton>("Command7")->isEnabled());
 }
 
+// The build's pictures after layers 1..lastLayer, built by the core alone.
+PicturePixels CoreViewsUpTo(const std::string& resolution, const std::string& path, int lastLayer) {
+  CoreSession core(resolution, path);
+  stlprep::BuildHooks upToLast;
+  upToLast.layerDone = [lastLayer](const stlprep::BitLayer& layer) { return layer.LayerZ() < lastLayer; };
+  stlprep::RunBuild(core.ws, core.pictures, upToLast, {stlprep::BuildMethod::Fast, 2});
+  return core.Pixels();
+}
+
+// The build runs on worker threads while the window answers: at this
+// resolution it is still cutting when "Стоп" is clicked at once, and it ends
+// after whichever layer was being handed on, drawn whole.
+constexpr const char* kLongBuildResolution = "1000";
+
 TEST_F(MainWindow, StopEndsTheBuildAfterTheCurrentLayer) {
   const std::string path = WriteModel("stop.stl", LopsidedPyramid());
-  ApplyResolution("30");
+  ApplyResolution(kLongBuildResolution);
   OpenThroughDialog(path);
+  const int lastLayer = static_cast<int>(Ws().MaxZ);
 
-  std::vector<std::string> enabledDuringBuild;
-  QTimer::singleShot(0, window.get(), [&] {
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-      if ((qobject_cast<QPushButton*>(control) || qobject_cast<QLineEdit*>(control)) &&
-          control->isEnabled()) {
-        enabledDuringBuild.push_back(control->objectName().toStdString());
-      }
-    }
-    Click("Command8");
-  });
   Click("Command7");
+  std::vector<std::string> enabledDuringBuild;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if ((qobject_cast<QPushButton*>(control) || qobject_cast<QLineEdit*>(control)) && control->isEnabled()) {
+      enabledDuringBuild.push_back(control->objectName().toStdString());
+    }
+  }
+  Click("Command8");
+  shapes::WaitForBuild(*window);
 
   EXPECT_EQ(enabledDuringBuild, std::vector<std::string>{"Command8"});
   EXPECT_EQ(window->StatusText(), QStringLiteral("Остановлено"));
-  EXPECT_EQ(Ws().LayerZ, 1);
-  CoreSession core("30", path);
-  stlprep::BuildHooks firstLayerOnly;
-  firstLayerOnly.layerDone = [](const stlprep::BitLayer&) { return false; };
-  stlprep::RunBuild(core.ws, core.pictures, firstLayerOnly);
-  EXPECT_EQ(Pixels(), core.Pixels()) << "the first layer is drawn whole, nothing after it";
+  const int stoppedAfter = Ws().LayerZ;
+  EXPECT_GE(stoppedAfter, 1);
+  EXPECT_LT(stoppedAfter, lastLayer);
+  EXPECT_EQ(Pixels(), CoreViewsUpTo(kLongBuildResolution, path, stoppedAfter))
+      << "the layers up to the stop drawn whole, nothing after them";
   for (const char* name : {"Command1", "Command9", "Command10", "Command15", "Command7"}) {
     EXPECT_TRUE(Find<QPushButton>(name)->isEnabled()) << name;
   }
@@ -444,26 +464,42 @@ TEST_F(MainWindow, StopOutsideABuildDoesNothing) {
   EXPECT_EQ(Pixels(), drawn);
   EXPECT_EQ(window->StatusText(), status);
 
-  Click("Command7");
+  BuildLayers();
   EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"))
       << "a stop before the build does not carry into it";
   EXPECT_EQ(Ws().LayerZ, CoreSession("30", path).ws.MaxZ);
 }
 
-TEST_F(MainWindow, ClosingDuringABuildStopsItFirst) {
-  ApplyResolution("30");
-  OpenThroughDialog(WriteModel("close.stl", LopsidedPyramid()));
+TEST_F(MainWindow, ClosingDuringABuildStopsIt) {
+  ApplyResolution(kLongBuildResolution);
+  const std::string path = WriteModel("close.stl", LopsidedPyramid());
+  OpenThroughDialog(path);
+  const int lastLayer = static_cast<int>(Ws().MaxZ);
   window->show();
-  QTimer::singleShot(0, window.get(), [&] { window->close(); });
   Click("Command7");
-  EXPECT_EQ(Ws().LayerZ, 1);
+  window->close();
+  EXPECT_FALSE(window->isVisible()) << "the window goes at once";
+  shapes::WaitForBuild(*window);
   EXPECT_EQ(window->StatusText(), QStringLiteral("Остановлено"));
-  EXPECT_FALSE(window->isVisible()) << "the window closes once the build has stopped";
+  EXPECT_LT(Ws().LayerZ, lastLayer);
+  EXPECT_EQ(Pixels(), CoreViewsUpTo(kLongBuildResolution, path, Ws().LayerZ));
+}
+
+// The worker draws on the build's own copies and owns the workspace: the
+// window may go while it runs, and waits for it.
+TEST_F(MainWindow, DestroyingTheWindowDuringABuildWaitsForIt) {
+  ApplyResolution(kLongBuildResolution);
+  OpenThroughDialog(WriteModel("destroy.stl", LopsidedPyramid()));
+  window->show();
+  Click("Command7");
+  ASSERT_TRUE(window->IsBuilding());
+  window.reset();
+  QCoreApplication::processEvents();  // whatever the worker had posted finds no window
 }
 
 TEST_F(MainWindow, BuildWithNoModelOnlySaysDone) {
   const PicturePixels blank = Pixels();
-  Click("Command7");
+  BuildLayers();
   EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"));
   EXPECT_EQ(Pixels(), blank);
 }

@@ -1,8 +1,10 @@
-// The desktop's file-open dialog as "Открыть файл" shows it: its title and
-// its one filter, a cancel that gives no file, and the full path of a choice.
+// The desktop's file-open dialog as "Открыть файл" shows it: its title, STL
+// files before all files, the last model's folder to start in, a cancel that
+// gives no file, and the full path of a choice.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -19,6 +21,7 @@ struct ShownDialog {
   QStringList filters;
   QFileDialog::FileMode mode = QFileDialog::AnyFile;
   QFileDialog::AcceptMode accept = QFileDialog::AcceptSave;
+  QString folder;
 };
 
 // Notes how the modal dialog is set once it is up, then chooses path, or
@@ -27,7 +30,12 @@ void AnswerTheDialogOnceShown(ShownDialog& seen, const QString& path) {
   QTimer::singleShot(0, [&seen, path] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) return;
-    seen = {true, dialog->windowTitle(), dialog->nameFilters(), dialog->fileMode(), dialog->acceptMode()};
+    seen = {true,
+            dialog->windowTitle(),
+            dialog->nameFilters(),
+            dialog->fileMode(),
+            dialog->acceptMode(),
+            dialog->directory().absolutePath()};
     if (path.isEmpty()) {
       dialog->reject();
       return;
@@ -37,7 +45,7 @@ void AnswerTheDialogOnceShown(ShownDialog& seen, const QString& path) {
   });
 }
 
-TEST(SystemOpenDialog, IsTitledOpenWithOneFilterAndCancelGivesNoFile) {
+TEST(SystemOpenDialog, IsTitledOpenWithStlFirstAndCancelGivesNoFile) {
   ShownDialog seen;
   AnswerTheDialogOnceShown(seen, QString());
   SystemOpenDialog dialog;
@@ -45,7 +53,8 @@ TEST(SystemOpenDialog, IsTitledOpenWithOneFilterAndCancelGivesNoFile) {
 
   ASSERT_TRUE(seen.shown) << "no modal file dialog was shown";
   EXPECT_EQ(seen.title, QStringLiteral("Open"));
-  EXPECT_EQ(seen.filters, QStringList{QStringLiteral("All Files (*.*)")});
+  EXPECT_EQ(seen.filters,
+            (QStringList{QStringLiteral("STL (*.stl *.STL)"), QStringLiteral("All Files (*.*)")}));
   EXPECT_EQ(seen.mode, QFileDialog::ExistingFile);
   EXPECT_EQ(seen.accept, QFileDialog::AcceptOpen);
 }
@@ -58,6 +67,19 @@ TEST(SystemOpenDialog, GivesTheFullPathOfTheChosenFile) {
   SystemOpenDialog dialog;
   EXPECT_EQ(QFileInfo(dialog.ChooseFile(nullptr)).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
   EXPECT_TRUE(seen.shown);
+}
+
+TEST(SystemOpenDialog, StartsInTheFolderOfTheLastModelOpened) {
+  for (const char* name : {"first-folder", "second-folder"}) {
+    const QString folder = QString::fromStdString(testing::TempPath(name));
+    QDir().mkpath(folder);
+    RememberOpenedModel(folder + QStringLiteral("/part.stl"));
+    ShownDialog seen;
+    AnswerTheDialogOnceShown(seen, QString());
+    SystemOpenDialog().ChooseFile(nullptr);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(QFileInfo(seen.folder).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+  }
 }
 
 }  // namespace

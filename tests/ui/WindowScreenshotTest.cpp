@@ -1,6 +1,7 @@
 // The real window on a (virtual) X screen: a sample model opened through the
 // button, its layers built, and the screen photographed; what the screen
-// shows of the layer views must be the surfaces' own pixels.
+// shows of the layer views must be the surfaces' own pixels. Then the layer
+// inspector beside it, photographed with the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,9 +14,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "BuildWait.h"
 #include "GivenPathDialog.h"
 #include "RecordedMessages.h"
 #include "preview/RasterSurface.h"
+#include "slicing/LayerStore.h"
+#include "ui/LayerActions.h"
+#include "ui/LayerCanvas.h"
+#include "ui/LayerInspector.h"
 #include "ui/MainWindow.h"
 #include "ui/SurfaceView.h"
 
@@ -67,6 +73,8 @@ TEST(WindowScreenshot, ShowsTheBuiltSampleOnTheScreen) {
 
   window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+  testing::WaitForBuild(window);
+  ASSERT_FALSE(window.IsBuilding());
   ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
   ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
   SettleFor(300);
@@ -83,6 +91,61 @@ TEST(WindowScreenshot, ShowsTheBuiltSampleOnTheScreen) {
     EXPECT_EQ(
         PixelsNotShown(screen, *window.findChild<SurfaceView*>(QString::fromLatin1(name)), clientOrigin), 0);
   }
+}
+
+// The colour the screen shows at the middle of cell (x, y) of the inspector.
+QRgb ShownCell(const QImage& screen, LayerCanvas& canvas, int x, int y) {
+  const QPoint at = canvas.mapToGlobal(canvas.WidgetPoint(QPointF(x + 0.5, y + 0.5)).toPoint());
+  return screen.pixel(at) | 0xFF000000;
+}
+
+TEST(WindowScreenshot, ShowsTheInspectorBesideTheWindow) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs on an X screen, see the test's command";
+  testing::GivenPathDialog dialog;
+  dialog.path = QStringLiteral(STLPREP_SAMPLE_MODEL);
+  testing::RecordedMessages messages;
+  MainWindow window(nullptr, dialog, messages);
+  window.move(0, 0);
+  window.show();
+  WaitUntilExposed(window);
+  window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+  for (int turn = 0; turn < 600 && window.IsBuilding(); ++turn) SettleFor(50);
+  ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
+
+  window.LayerTools().OpenInspector()->trigger();
+  LayerInspector& inspector = *window.LayerTools().Inspector();
+  const int middle = window.Layers().Layers().LayerCount() / 2;
+  inspector.ShowLayer(middle);
+  inspector.setGeometry(window.frameGeometry().right() + 12, 0, 760, window.height());
+  WaitUntilExposed(inspector);
+  ASSERT_TRUE(inspector.windowHandle()->isExposed());
+
+  // The sphere's middle layer is a filled disc: its centre cell shows the
+  // layer's colour, a corner of the zone outside the disc shows no cell. The
+  // screen is taken again until the X server shows the painted inspector.
+  const StoredLayer& layer = window.Layers().Layers().Layer(middle);
+  const int columns = layer.runs.Columns(), rows = layer.runs.Rows();
+  ASSERT_TRUE(layer.runs.Cell(columns / 2, rows / 2));
+  ASSERT_FALSE(layer.runs.Cell(0, 0));
+  LayerCanvas& canvas = inspector.Canvas();
+  QImage screen;
+  auto showsTheLayer = [&] {
+    return ShownCell(screen, canvas, columns / 2, rows / 2) == LayerCanvas::kFilled &&
+           ShownCell(screen, canvas, 0, 0) == LayerCanvas::kEmpty;
+  };
+  for (int attempt = 0; attempt < 50 && (screen.isNull() || !showsTheLayer()); ++attempt) {
+    SettleFor(100);
+    screen = window.screen()->grabWindow(0).toImage();
+  }
+  EXPECT_EQ(ShownCell(screen, canvas, columns / 2, rows / 2), LayerCanvas::kFilled);
+  EXPECT_EQ(ShownCell(screen, canvas, 0, 0), LayerCanvas::kEmpty);
+
+  const QRect both = window.frameGeometry().united(inspector.frameGeometry());
+  const QString path =
+      QFileInfo(QStringLiteral(STLPREP_SCREENSHOT)).absolutePath() + "/window-and-inspector.png";
+  ASSERT_TRUE(screen.copy(both).save(path)) << path.toStdString();
+  EXPECT_TRUE(inspector.windowTitle().contains(QStringLiteral("sphere.stl")));
 }
 
 }  // namespace

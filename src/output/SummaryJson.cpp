@@ -1,9 +1,13 @@
 // The run summary as a JSON object built with nlohmann-json, which escapes
 // every string and writes every number; only the layout is kept here.
-#include "cli/SummaryJson.h"
+#include "output/SummaryJson.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "model/Resolution.h"
+#include "model/Workspace.h"
+#include "slicing/LayerStore.h"
 
 namespace stlprep {
 namespace {
@@ -38,7 +42,10 @@ Json SummaryObject(const SliceSummary& summary) {
   object["extents"] = {{"MaxX", NumberValue(summary.maxX)},
                        {"MaxY", NumberValue(summary.maxY)},
                        {"MaxZ", NumberValue(summary.maxZ)}};
+  object["transforms"] = summary.transforms;
   object["layers"] = summary.layers;
+  object["islands"] = summary.islands;
+  object["unsupported"] = summary.unsupported;
   return object;
 }
 
@@ -56,6 +63,26 @@ std::string OneLine(const Json& value) {
 }
 
 }  // namespace
+
+SliceSummary FitSummary(const std::string& header, const Workspace& ws,
+                        const std::vector<Transform>& transforms) {
+  SliceSummary summary;
+  summary.header = header;
+  summary.facets = ws.FacetCount;
+  summary.resolution = ResolutionValue(ws.ResX);
+  if (ws.FacetCount > 0) summary.span = ws.Span;
+  summary.maxX = ws.MaxX;
+  summary.maxY = ws.MaxY;
+  summary.maxZ = ws.MaxZ;
+  for (Transform transform : transforms) summary.transforms.emplace_back(TransformOptionName(transform));
+  return summary;
+}
+
+void AddLayers(SliceSummary& summary, const LayerStore& layers) {
+  for (int z = 1; z <= layers.LayerCount(); ++z) summary.layers.push_back(layers.Layer(z).runs.Count());
+  summary.islands = layers.IslandCounts();
+  summary.unsupported = layers.UnsupportedCounts();
+}
 
 std::string JsonString(std::string_view utf8) { return Dump(Json(utf8)); }
 

@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Transforms.h"
+
 namespace stlprep {
+
+class LayerStore;
+class Workspace;
 
 struct SliceSummary {
   std::string header;          // the header as the status bar shows it, UTF-8
@@ -16,8 +21,20 @@ struct SliceSummary {
   double resolution = 0;       // the work-zone size in grid cells
   std::optional<double> span;  // the fit's Span; none for an empty model
   double maxX = 0, maxY = 0, maxZ = 0;
-  std::vector<std::int64_t> layers;  // filled cells of layer 1, 2, ...
+  std::vector<std::string> transforms;    // the tool's names of the mirrors and turns, in order
+  std::vector<std::int64_t> layers;       // filled cells of layer 1, 2, ...
+  std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
+  std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
 };
+
+// The summary of a fit before any layer is cut: the header, FacetCount, the
+// work-zone size, Span (none for an empty model), the extents and the names
+// of the transforms.
+SliceSummary FitSummary(const std::string& header, const Workspace& ws,
+                        const std::vector<Transform>& transforms);
+
+// Adds the filled cells, islands and unsupported cells of every kept layer.
+void AddLayers(SliceSummary& summary, const LayerStore& layers);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
 // well-formed UTF-8 kept as it is, each ill-formed part of it written as
@@ -29,8 +46,9 @@ std::string JsonString(std::string_view utf8);
 std::string JsonNumber(double value);
 
 // The keys "header" (without the blanks that pad it), "facets",
-// "resolution", "span", "extents" (MaxX, MaxY, MaxZ) and "layers", in that
-// order: a key to a line, each value on one line, ending with a newline.
+// "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms", "layers",
+// "islands" and "unsupported", in that order: a key to a line, each value on
+// one line, ending with a newline.
 std::string SummaryJson(const SliceSummary& summary);
 
 }  // namespace stlprep

@@ -8,7 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "cli/SummaryJson.h"
+#include "output/SummaryJson.h"
 
 namespace stlprep {
 namespace {
@@ -57,7 +57,10 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
   summary.maxX = 20;
   summary.maxY = 14;
   summary.maxZ = 2;
+  summary.transforms = {"turn-x", "mirror-y"};
   summary.layers = {300, 0};
+  summary.islands = {0, 2};
+  summary.unsupported = {0, 17};
   EXPECT_EQ(SummaryJson(summary),
             "{\n"
             "  \"header\": \"box \\\"A\\\"\",\n"
@@ -65,7 +68,10 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
             "  \"resolution\": 20.5,\n"
             "  \"span\": 10,\n"
             "  \"extents\": {\"MaxX\": 20, \"MaxY\": 14, \"MaxZ\": 2},\n"
-            "  \"layers\": [300, 0]\n"
+            "  \"transforms\": [\"turn-x\", \"mirror-y\"],\n"
+            "  \"layers\": [300, 0],\n"
+            "  \"islands\": [0, 2],\n"
+            "  \"unsupported\": [0, 17]\n"
             "}\n");
 }
 
@@ -74,7 +80,9 @@ TEST(SummaryJson, EmptyModelHasNullSpanAndNoLayers) {
   summary.resolution = 200;
   const std::string json = SummaryJson(summary);
   EXPECT_NE(json.find("\"span\": null,"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"layers\": []"), std::string::npos) << json;
+  for (const char* key : {"transforms", "layers", "islands", "unsupported"}) {
+    EXPECT_NE(json.find("\"" + std::string(key) + "\": []"), std::string::npos) << key << " in " << json;
+  }
 }
 
 nlohmann::ordered_json ParsedBack(const SliceSummary& summary) {
@@ -126,17 +134,24 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   summary.maxX = 301;
   summary.maxY = 0.25;
   summary.maxZ = 150;
+  summary.transforms = {"mirror-z", "turn-y"};
   summary.layers = {0, 5'000'000'000, 1};
+  summary.islands = {0, 3, 0};
+  summary.unsupported = {0, 4'000'000'000, 7};
   const nlohmann::ordered_json json = ParsedBack(summary);
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "resolution", "span", "extents", "layers"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "resolution", "span", "extents", "transforms",
+                                            "layers", "islands", "unsupported"}));
   EXPECT_EQ(json["header"], "part");
   EXPECT_EQ(json["facets"].get<int>(), summary.facets);
   EXPECT_EQ(json["resolution"].get<double>(), 150.5);
   EXPECT_EQ(json["span"].get<double>(), *summary.span);
   EXPECT_EQ(json["extents"].dump(), R"({"MaxX":301,"MaxY":0.25,"MaxZ":150})");
+  EXPECT_EQ(json["transforms"].get<std::vector<std::string>>(), summary.transforms);
   EXPECT_EQ(json["layers"].get<std::vector<std::int64_t>>(), summary.layers);
+  EXPECT_EQ(json["islands"].get<std::vector<std::int64_t>>(), summary.islands);
+  EXPECT_EQ(json["unsupported"].get<std::vector<std::int64_t>>(), summary.unsupported);
 
   SliceSummary empty;
   const nlohmann::ordered_json emptyJson = ParsedBack(empty);

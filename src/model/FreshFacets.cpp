@@ -1,12 +1,11 @@
-// Checking staged facets and writing them into the facet table: nothing of a
-// refused file reaches the table, and a missing normal is mended from the
-// vertex order.
-#include "model/StagedFacets.h"
+// Checking a freshly filled facet table before it becomes the model: every
+// vertex coordinate finite and every extent within single precision.
+#include "model/FreshFacets.h"
 
 #include <cassert>
 #include <cmath>
 
-#include "model/FacetStore.h"
+#include "model/FacetTable.h"
 #include "model/Workspace.h"
 
 namespace stlprep {
@@ -21,20 +20,20 @@ std::string NonFiniteVertexMessage(int facet, int vertex, int axis) {
 
 // Where the first vertex coordinate that is not finite lies; only called once
 // a coordinate is known to be one.
-std::string FindNonFiniteVertex(const Workspace& ws, int count) {
-  for (int index = 0; index < count; ++index) {
+std::string FindNonFiniteVertex(const FacetTable& fresh, int count) {
+  for (int facet = 1; facet <= count; ++facet) {
+    const float* vertices = fresh.Vertices(facet);
     for (int vertex = 0; vertex < 3; ++vertex) {
       for (int axis = 0; axis < 3; ++axis) {
-        if (!std::isfinite(ws.StagedFacets[index].vertices[vertex][axis])) {
-          return NonFiniteVertexMessage(index + 1, vertex + 1, axis);
-        }
+        if (!std::isfinite(vertices[3 * vertex + axis]))
+          return NonFiniteVertexMessage(facet, vertex + 1, axis);
       }
     }
   }
   return {};
 }
 
-// The lowest and highest staged vertex coordinate of one axis.
+// The lowest and highest vertex coordinate of one axis.
 struct AxisBounds {
   float low;
   float high;
@@ -50,19 +49,18 @@ void Include(AxisBounds& axis, bool& allFinite, float value) {
 
 // Every vertex coordinate finite, and each axis's extent (highest minus lowest
 // vertex) finite in single precision, since the fit divides by it.
-std::string CheckVertices(const Workspace& ws, int count) {
+std::string CheckVertices(const FacetTable& fresh, int count) {
   if (count == 0) return {};
-  const std::array<float, 3>& first = ws.StagedFacets[0].vertices[0];
+  const float* first = fresh.Vertices(1);
   AxisBounds x{first[0], first[0]}, y{first[1], first[1]}, z{first[2], first[2]};
   bool allFinite = true;
-  for (int index = 0; index < count; ++index) {
-    for (const std::array<float, 3>& vertex : ws.StagedFacets[index].vertices) {
-      Include(x, allFinite, vertex[0]);
-      Include(y, allFinite, vertex[1]);
-      Include(z, allFinite, vertex[2]);
-    }
+  const std::size_t vertices = 3 * static_cast<std::size_t>(count);
+  for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
+    Include(x, allFinite, first[3 * vertex]);
+    Include(y, allFinite, first[3 * vertex + 1]);
+    Include(z, allFinite, first[3 * vertex + 2]);
   }
-  if (!allFinite) return FindNonFiniteVertex(ws, count);
+  if (!allFinite) return FindNonFiniteVertex(fresh, count);
   const AxisBounds bounds[3] = {x, y, z};
   for (int axis = 0; axis < 3; ++axis) {
     if (!std::isfinite(bounds[axis].high - bounds[axis].low)) {
@@ -75,12 +73,11 @@ std::string CheckVertices(const Workspace& ws, int count) {
 
 }  // namespace
 
-std::string CommitStagedFacets(Workspace& ws, int count) {
-  assert(count >= 0 && count <= kMaxFacets);
-  std::string refusal = CheckVertices(ws, count);
+std::string CommitFreshFacets(Workspace& ws, const FacetTable& fresh, int count) {
+  assert(count >= 0 && count <= fresh.Capacity());
+  std::string refusal = CheckVertices(fresh, count);
   if (!refusal.empty()) return refusal;
-  for (int index = 0; index < count; ++index) StoreFacet(ws, index + 1, ws.StagedFacets[index]);
-  ws.FacetCount = count;
+  ws.TakeFreshFacets(count);
   return {};
 }
 

@@ -1,0 +1,53 @@
+// The session the build benchmarks share: a 150000-facet closed sphere in one
+// workspace, fitted at the resolution asked for, and the window's surfaces.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <string>
+
+#include "model/FitZone.h"
+#include "model/Workspace.h"
+#include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
+#include "support/Shapes.h"
+
+namespace stlprep::bench {
+
+// 2 * 250 * (301 - 1) = 150000 facets, the table's capacity.
+constexpr int kSphereRings = 301;
+constexpr int kSphereSegments = 250;
+
+inline testing::Mesh SphereMesh() {
+  return testing::MakeSphere({0, 0, 0}, 50, kSphereRings, kSphereSegments);
+}
+
+// Made once: a fresh table per benchmark would only measure the allocation.
+// Each call fits the table at `resolution` afresh.
+inline Workspace& SphereWorkspace(int resolution) {
+  static Workspace* ws = [] {
+    auto* made = new Workspace;
+    testing::PutMesh(*made, SphereMesh());
+    return made;
+  }();
+  ws->ResX = ws->ResY = ws->ResZ = std::to_string(resolution);
+  FitZone(*ws);
+  return *ws;
+}
+
+struct WindowSurfaces {
+  RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
+  RasterSurface picture2{kPicture2Size.width, kPicture2Size.height};
+  RasterSurface picture3{kPicture3Size.width, kPicture3Size.height};
+  RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
+  Pictures pictures{picture1, picture2, picture3, picture4};
+};
+
+// The process's largest resident size so far.
+inline double PeakMemoryMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+}  // namespace stlprep::bench

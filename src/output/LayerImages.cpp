@@ -1,0 +1,57 @@
+// Layer and islands images filled a run at a time from the kept runs.
+#include "output/LayerImages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "output/LayerPng.h"
+#include "output/PngWriter.h"
+#include "slicing/LayerStore.h"
+
+namespace stlprep {
+namespace {
+
+// `island` and `held` are the bytes of island cells and of other filled cells.
+std::vector<std::uint8_t> ImageBytes(const StoredLayer& layer, std::uint8_t island, std::uint8_t held) {
+  const auto columns = static_cast<std::size_t>(layer.runs.Columns());
+  std::vector<std::uint8_t> bytes(columns * static_cast<std::size_t>(layer.runs.Rows()), 0);
+  for (int y = 0; y < layer.runs.Rows(); ++y) {
+    std::uint8_t* row = bytes.data() + static_cast<std::size_t>(y) * columns;
+    layer.ForEachRun(y, [&](int first, int last, bool inIsland) {
+      std::fill(row + first, row + last + 1, inIsland ? island : held);
+    });
+  }
+  return bytes;
+}
+
+std::string NumberedName(const char* pattern, int layerZ) {
+  char name[32];
+  std::snprintf(name, sizeof name, pattern, layerZ);
+  return name;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> LayerImageBytes(const StoredLayer& layer) {
+  return ImageBytes(layer, kImageFilled, kImageFilled);
+}
+
+std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer) {
+  return ImageBytes(layer, kImageIsland, kImageHeld);
+}
+
+std::string WriteLayerImage(const std::string& path, const StoredLayer& layer) {
+  const LayerRuns& runs = layer.runs;
+  return WriteEncodedPng(path, EncodeRunsPng(runs.Columns(), runs.Rows(), [&runs](int y, const auto& run) {
+                           for (const CellRun& cells : runs.Row(y)) run(cells.first, cells.last);
+                         }));
+}
+
+std::string WriteIslandImage(const std::string& path, const StoredLayer& layer) {
+  return WriteGreyPng(path, layer.runs.Columns(), layer.runs.Rows(), IslandImageBytes(layer).data());
+}
+
+std::string LayerFileName(int layerZ) { return NumberedName("layer-%04d.png", layerZ); }
+std::string IslandFileName(int layerZ) { return NumberedName("islands-%04d.png", layerZ); }
+
+}  // namespace stlprep

@@ -1,0 +1,31 @@
+// The images of a kept layer as both programs write them, one byte a cell in
+// the layer's own rows and columns: the layer image (255 filled, 0 empty) and
+// the islands image (255 island cells, 128 other filled cells, 0 empty).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stlprep {
+
+struct StoredLayer;
+
+inline constexpr std::uint8_t kImageFilled = 255;
+inline constexpr std::uint8_t kImageIsland = 255;
+inline constexpr std::uint8_t kImageHeld = 128;
+
+std::vector<std::uint8_t> LayerImageBytes(const StoredLayer& layer);
+std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer);
+
+// Each writes its image as an 8-bit greyscale PNG, whole or not at all; the
+// layer image is byte for byte the one a build encodes (LayerPng).
+// Empty on success, else why not.
+std::string WriteLayerImage(const std::string& path, const StoredLayer& layer);
+std::string WriteIslandImage(const std::string& path, const StoredLayer& layer);
+
+// "layer-0057.png" and "islands-0057.png" for layer 57.
+std::string LayerFileName(int layerZ);
+std::string IslandFileName(int layerZ);
+
+}  // namespace stlprep

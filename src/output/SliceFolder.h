@@ -1,0 +1,47 @@
+// A whole slicing output folder written from kept layers, a step at a time so
+// that a caller can show progress and stop between steps: each layer's image
+// and islands image, then the four views and the summary. It lands whole or
+// not at all (a StagedFolder), and holds what the tool writes for the same run.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "output/StagedFolder.h"
+
+namespace stlprep {
+
+class LayerStore;
+class RasterSurface;
+
+// The view images by file name, in the order top, layer, wireframe, stack.
+using ViewImages = std::array<std::pair<const char*, const RasterSurface*>, 4>;
+ViewImages NamedViews(const RasterSurface& top, const RasterSurface& layer, const RasterSurface& wireframe,
+                      const RasterSurface& stack);
+
+class SliceFolder {
+ public:
+  SliceFolder(const std::string& folder, const LayerStore& layers, const ViewImages& views,
+              std::string summaryJson);
+
+  // Why the folder cannot be written; empty when it can.
+  const std::string& Error() const { return staged_.Error(); }
+
+  // One step per layer, then one for the views and the summary.
+  int StepCount() const;
+  // Writes step 0..StepCount() - 1 into the staging folder. Empty on success.
+  std::string WriteStep(int step);
+  // Moves everything written into the folder. Empty on success.
+  std::string Commit() { return staged_.Commit(); }
+
+ private:
+  std::string WriteViewsAndSummary();
+
+  StagedFolder staged_;
+  const LayerStore& layers_;
+  ViewImages views_;
+  std::string summaryJson_;
+};
+
+}  // namespace stlprep

@@ -1,0 +1,60 @@
+// Every layer of one build, kept as runs with its islands, for looking at any
+// layer again and saving it after the build; dropped when the model changes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "slicing/Islands.h"
+#include "slicing/LayerRuns.h"
+
+namespace stlprep {
+
+class BitLayer;
+
+struct StoredLayer {
+  LayerRuns runs;
+  LayerSupport support;
+
+  // f(firstX, lastX, inIsland) for each run of row y, left to right.
+  template <class F>
+  void ForEachRun(int y, F f) const {
+    if (y < 0 || y >= runs.Rows()) return;
+    std::size_t index = runs.RunIndex(y);
+    for (const CellRun& run : runs.Row(y)) f(int{run.first}, int{run.last}, bool{support.islandRun[index++]});
+  }
+};
+
+class LayerStore {
+ public:
+  // Drops every layer: a new load, fit or transform makes them stale.
+  void Clear();
+
+  // Keeps the next layer of the build, 1 after a Clear and then one higher
+  // each time, all of the same columns and rows; finds its islands against
+  // the layer before.
+  void Add(const BitLayer& layer);
+  // The same for a layer already turned into runs, e.g. on the thread that
+  // built it, so that only the islands are left to find here.
+  void Add(LayerRuns runs);
+
+  int LayerCount() const { return static_cast<int>(layers_.size()); }
+  int Columns() const { return layers_.empty() ? 0 : layers_.front().runs.Columns(); }
+  int Rows() const { return layers_.empty() ? 0 : layers_.front().runs.Rows(); }
+
+  // Layer z, 1..LayerCount().
+  const StoredLayer& Layer(int layerZ) const;
+
+  // Heap bytes the kept layers take.
+  std::size_t Bytes() const;
+
+  // The islands and unsupported cells of layers 1..LayerCount(), in order.
+  std::vector<std::int64_t> IslandCounts() const;
+  std::vector<std::int64_t> UnsupportedCounts() const;
+
+ private:
+  std::vector<StoredLayer> layers_;
+  IslandFinder finder_;
+};
+
+}  // namespace stlprep

@@ -1,0 +1,77 @@
+// Drafts of the layer views: copies of the pictures' geometry per token, the
+// pile's draft see-through over the rows its layer can reach, so that laying
+// it over takes only what it drew.
+#include "slicing/ViewDrafts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <tuple>
+#include <utility>
+
+#include "model/Workspace.h"
+#include "preview/Pictures.h"
+#include "slicing/BitLayer.h"
+#include "slicing/LayerViewsFast.h"
+
+namespace stlprep {
+namespace {
+
+// Two drafts a token: beyond this many bytes of them the copies would cost
+// more memory than the drawing saves time (a tool's views at a large scale).
+constexpr std::size_t kMostDraftBytes = std::size_t{32} << 20;
+
+// The pile's rows a layer's cells can land on. Cell (x, y) of layer z goes to
+// the height ((MaxY + z) - x/2) - y/2, so over the layer's columns and rows
+// from MaxY + z - (lastColumn + lastRow) / 2 up to MaxY + z; a row more each
+// way covers the rounding of the points to single precision.
+std::pair<int, int> PileRows(const Workspace& ws, const BitLayer& layer, const RasterSurface& pile) {
+  const double top = ws.MaxY + layer.LayerZ();
+  const double bottom = top - ((layer.Columns() - 1) + (layer.Rows() - 1)) / 2.0;
+  const double limit = pile.Height() + 1.0;
+  const double first = std::clamp(std::min(pile.Mapping().Row(top), pile.Mapping().Row(bottom)), -1.0, limit);
+  const double last = std::clamp(std::max(pile.Mapping().Row(top), pile.Mapping().Row(bottom)), -1.0, limit);
+  return {static_cast<int>(std::floor(first)) - 1, static_cast<int>(std::floor(last)) + 1};
+}
+
+std::size_t PixelBytes(const RasterSurface& surface) {
+  return static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height()) *
+         sizeof(std::uint32_t);
+}
+
+}  // namespace
+
+ViewDrafts::ViewDrafts(const Pictures& pictures, int tokens)
+    : picture2_(dynamic_cast<RasterSurface*>(&pictures.Picture2)),
+      picture4_(dynamic_cast<RasterSurface*>(&pictures.Picture4)) {
+  if (picture2_ == nullptr || picture4_ == nullptr) return;
+  if ((PixelBytes(*picture2_) + PixelBytes(*picture4_)) * static_cast<std::size_t>(tokens) >
+      kMostDraftBytes) {
+    return;
+  }
+  for (int token = 0; token < tokens; ++token) {
+    drafts_.push_back(std::make_unique<Draft>(Draft{*picture2_, *picture4_}));
+    // A copy keeps the picture's observer, which may show it in a window:
+    // a draft is drawn on other threads and shows nothing.
+    drafts_.back()->layerView.SetRefreshObserver({});
+    drafts_.back()->pile.SetRefreshObserver({});
+  }
+}
+
+void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int token) {
+  Draft& draft = *drafts_[static_cast<std::size_t>(token)];
+  std::tie(draft.firstPileRow, draft.lastPileRow) = PileRows(ws, layer, draft.pile);
+  draft.pile.MakeSeeThrough(draft.firstPileRow, draft.lastPileRow);
+  DrawLayerViewsFast(ws, layer, Pictures{draft.layerView, draft.layerView, draft.pile, draft.pile});
+}
+
+// The layer view is cleared before each drawing, so the draft may keep the
+// picture's old image in exchange.
+void ViewDrafts::LayOver(int token) {
+  Draft& draft = *drafts_[static_cast<std::size_t>(token)];
+  picture2_->SwapImage(draft.layerView);
+  picture2_->Refresh();
+  picture4_->LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
+}
+
+}  // namespace stlprep

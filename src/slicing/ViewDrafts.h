@@ -1,0 +1,46 @@
+// A layer's two views drawn ahead on the thread that cut it, on blank copies
+// of the pixel surfaces, and laid over the real ones in layer order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "preview/RasterSurface.h"
+
+namespace stlprep {
+
+class BitLayer;
+class Workspace;
+struct Pictures;
+
+// Drawing the views costs more than cutting the layer; drawn ahead in
+// parallel, only laying them over stays in layer order. The pictures end up
+// as DrawLayerViewsFast called in layer order leaves them: Picture2 is the
+// last layer's view, Picture4 takes at each pixel what the last layer to
+// touch it drew there.
+class ViewDrafts {
+ public:
+  // Drafts for `tokens` layers in flight, when Picture2 and Picture4 are
+  // pixel surfaces small enough to copy for every layer; none otherwise.
+  ViewDrafts(const Pictures& pictures, int tokens);
+
+  bool Enabled() const { return !drafts_.empty(); }
+  // On any thread, for the layer the token carries.
+  void Draw(const Workspace& ws, const BitLayer& layer, int token);
+  // In layer order: Picture2 becomes the token's layer view and is refreshed,
+  // Picture4 takes what the token's layer drew on the pile.
+  void LayOver(int token);
+
+ private:
+  struct Draft {
+    RasterSurface layerView;
+    RasterSurface pile;
+    int firstPileRow = 0, lastPileRow = -1;  // the rows its layer can draw on
+  };
+
+  RasterSurface* picture2_ = nullptr;
+  RasterSurface* picture4_ = nullptr;
+  std::vector<std::unique_ptr<Draft>> drafts_;
+};
+
+}  // namespace stlprep

@@ -1,0 +1,158 @@
+// The layer actions. A folder save writes one step per turn of the event loop
+// under a window-modal progress box, so the window keeps painting and the
+// user can cancel; the layers cannot change meanwhile, since the box keeps
+// the user away from the buttons that would drop them.
+#include "ui/LayerActions.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include "output/LayerImages.h"
+#include "output/PngWriter.h"
+#include "output/SliceFolder.h"
+#include "output/SummaryJson.h"
+#include "slicing/LayerStore.h"
+#include "ui/LayerInspector.h"
+#include "ui/LayerSession.h"
+#include "ui/SaveProgress.h"
+#include "ui/SystemSaveDialog.h"
+#include "ui/UserMessages.h"
+
+namespace stlprep {
+namespace {
+
+const QString kSaveLayerTitle = QStringLiteral("Сохранить слой");
+const QString kSaveAllTitle = QStringLiteral("Сохранить все слои");
+const QString kSavePictureTitle = QStringLiteral("Сохранить изображение");
+
+std::string FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QAction* MakeAction(QObject* owner, const QString& text, const char* name) {
+  auto* action = new QAction(text, owner);
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+LayerActions::LayerActions(QWidget* window, LayerSession& session, const ViewImages& views,
+                           UserMessages& messages)
+    : QObject(window),
+      window_(window),
+      session_(session),
+      views_(views),
+      messages_(messages),
+      systemDialog_(std::make_unique<SystemSaveDialog>()),
+      dialog_(systemDialog_.get()),
+      openInspector_(MakeAction(this, QStringLiteral("Слои…"), "OpenInspector")),
+      saveLayer_(MakeAction(this, kSaveLayerTitle + QStringLiteral("…"), "SaveLayer")),
+      saveAllLayers_(MakeAction(this, kSaveAllTitle + QStringLiteral("…"), "SaveAllLayers")),
+      stepTimer_(new QTimer(this)) {
+  openInspector_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  window_->addAction(openInspector_);
+  connect(openInspector_, &QAction::triggered, this, [this] { ShowInspector(); });
+  connect(saveLayer_, &QAction::triggered, this, [this] { OnSaveLayer(); });
+  connect(saveAllLayers_, &QAction::triggered, this, [this] { OnSaveAllLayers(); });
+  connect(&session_, &LayerSession::LayersChanged, this, [this] { UpdateActions(); });
+  stepTimer_->setInterval(0);
+  connect(stepTimer_, &QTimer::timeout, this, [this] { SaveNextStep(); });
+  UpdateActions();
+}
+
+LayerActions::~LayerActions() = default;
+
+void LayerActions::SetBuilding(bool building) {
+  building_ = building;
+  UpdateActions();
+}
+
+void LayerActions::UpdateActions() {
+  saveLayer_->setEnabled(session_.Layers().LayerCount() > 0 && folder_ == nullptr);
+  saveAllLayers_->setEnabled(session_.Complete() && !building_ && folder_ == nullptr);
+  // The folder is the tool's for the whole model, so it needs every layer.
+  saveAllLayers_->setToolTip(session_.Complete() ? QString()
+                                                 : QStringLiteral("Сначала постройте все слои модели"));
+}
+
+void LayerActions::ShowInspector() {
+  if (inspector_ == nullptr) inspector_ = new LayerInspector(session_, *this, window_);
+  inspector_->show();
+  inspector_->raise();
+  inspector_->activateWindow();
+}
+
+void LayerActions::Warn(const QString& title, const QString& error) {
+  messages_.Warn(window_, title, QStringLiteral("Не удалось сохранить: ") + error);
+}
+
+// The layer the inspector shows, or the newest one when it is closed.
+void LayerActions::OnSaveLayer() {
+  const LayerStore& layers = session_.Layers();
+  if (layers.LayerCount() == 0) return;
+  const bool shown = inspector_ != nullptr && inspector_->isVisible() && inspector_->ShownLayer() > 0;
+  const int layerZ = shown ? inspector_->ShownLayer() : layers.LayerCount();
+  const QString path =
+      dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
+  if (path.isEmpty()) return;
+  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ));
+  if (!error.empty()) Warn(kSaveLayerTitle, QString::fromStdString(error));
+}
+
+void LayerActions::SavePicture(int picture) {
+  const auto& [name, surface] = views_[static_cast<std::size_t>(picture)];
+  const QString path = dialog_->ChoosePngFile(window_, kSavePictureTitle, QString::fromLatin1(name));
+  if (path.isEmpty()) return;
+  const std::string error = WriteSurfacePng(FilePath(path), *surface);
+  if (!error.empty()) Warn(kSavePictureTitle, QString::fromStdString(error));
+}
+
+void LayerActions::OnSaveAllLayers() {
+  if (!session_.Complete() || folder_ != nullptr) return;
+  const QString folder = dialog_->ChooseFolder(window_, kSaveAllTitle);
+  if (folder.isEmpty()) return;
+  folder_ = std::make_unique<SliceFolder>(FilePath(folder), session_.Layers(), views_,
+                                          SummaryJson(session_.Summary()));
+  if (!folder_->Error().empty()) {
+    EndFolderSave(false, QString::fromStdString(folder_->Error()));
+    return;
+  }
+  nextStep_ = 0;
+  progress_ =
+      new SaveProgress(kSaveAllTitle, QStringLiteral("Сохранение слоёв…"), folder_->StepCount(), window_);
+  connect(progress_, &SaveProgress::Cancelled, this, [this] { EndFolderSave(false, {}); });
+  progress_->show();
+  UpdateActions();
+  stepTimer_->start();
+}
+
+void LayerActions::SaveNextStep() {
+  if (folder_ == nullptr) return;
+  if (const std::string error = folder_->WriteStep(nextStep_); !error.empty()) {
+    EndFolderSave(false, QString::fromStdString(error));
+    return;
+  }
+  progress_->SetStepsDone(++nextStep_);
+  if (nextStep_ < folder_->StepCount()) return;
+  const std::string error = folder_->Commit();
+  EndFolderSave(error.empty(), QString::fromStdString(error));
+}
+
+// Dropping the folder removes whatever it staged: a stopped or failed save
+// leaves nothing in the target.
+void LayerActions::EndFolderSave(bool written, const QString& error) {
+  stepTimer_->stop();
+  folder_.reset();
+  if (progress_ != nullptr) {
+    progress_->disconnect(this);
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
+  }
+  UpdateActions();
+  if (!error.isEmpty()) Warn(kSaveAllTitle, error);
+  emit FolderSaveEnded(written);
+}
+
+}  // namespace stlprep

@@ -1,0 +1,83 @@
+// The window's layer actions, made in one place and enabled in one
+// UpdateActions(): open the inspector, save the shown layer, save all layers
+// as the tool writes them, save a picture. The inspector's buttons and the
+// pictures' context menus trigger these same actions.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "output/SliceFolder.h"
+
+class QAction;
+class QTimer;
+class QWidget;
+
+namespace stlprep {
+
+class LayerInspector;
+class LayerSession;
+class RasterSurface;
+class SaveDialog;
+class SaveProgress;
+class SliceFolder;
+class UserMessages;
+
+class LayerActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // `window` is the main window: it carries Ctrl+L and owns the inspector.
+  LayerActions(QWidget* window, LayerSession& session, const ViewImages& views, UserMessages& messages);
+  ~LayerActions() override;
+
+  QAction* OpenInspector() const { return openInspector_; }
+  QAction* SaveLayer() const { return saveLayer_; }
+  QAction* SaveAllLayers() const { return saveAllLayers_; }
+
+  // Saves picture 0..3 (Picture1..Picture4) as a colour PNG the user names.
+  void SavePicture(int picture);
+
+  // The inspector once opened; null before.
+  LayerInspector* Inspector() const { return inspector_; }
+  // Where the user names files and folders; the system dialogs by default.
+  void UseSaveDialog(SaveDialog& dialog) { dialog_ = &dialog; }
+  // Whether a folder save is under way, and its progress box.
+  SaveProgress* FolderSaveProgress() const { return progress_; }
+
+  // Whether a build is under way: saving all layers waits for its end.
+  void SetBuilding(bool building);
+  void UpdateActions();
+
+ signals:
+  // A folder save ended: written whole, or stopped or failed with nothing left.
+  void FolderSaveEnded(bool written);
+
+ private:
+  void ShowInspector();
+  void OnSaveLayer();
+  void OnSaveAllLayers();
+  void SaveNextStep();
+  void EndFolderSave(bool written, const QString& error);
+  void Warn(const QString& title, const QString& error);
+
+  QWidget* window_;
+  LayerSession& session_;
+  ViewImages views_;
+  UserMessages& messages_;
+  std::unique_ptr<SaveDialog> systemDialog_;
+  SaveDialog* dialog_;
+  QAction* openInspector_;
+  QAction* saveLayer_;
+  QAction* saveAllLayers_;
+  LayerInspector* inspector_ = nullptr;  // made on first use, a child of the window
+  bool building_ = false;
+
+  // A folder save in progress, a step per turn of the event loop.
+  std::unique_ptr<SliceFolder> folder_;
+  int nextStep_ = 0;
+  QTimer* stepTimer_;
+  SaveProgress* progress_ = nullptr;
+};
+
+}  // namespace stlprep

@@ -1,0 +1,212 @@
+// The inspector window wires its controls to the session's layers; the canvas
+// draws, the actions save, and the facts are worked out here from the layer's
+// counts and the cell size of the fit.
+#include "ui/LayerInspector.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "slicing/LayerStore.h"
+#include "ui/LayerActions.h"
+#include "ui/LayerCanvas.h"
+#include "ui/LayerSession.h"
+
+namespace stlprep {
+namespace {
+
+constexpr int kPageLayers = 10;
+
+const QLocale kRussian(QLocale::Russian, QLocale::Russia);
+
+QString Units(double value) { return kRussian.toString(value, 'g', 6); }
+
+QString Count(std::int64_t value) { return kRussian.toString(static_cast<qlonglong>(value)); }
+
+// Up and PgUp go to higher layers, Home and End to the first and the last;
+// the keys act the same whichever control has the focus.
+std::optional<int> LayerStepOfKey(int key, int layerCount) {
+  switch (key) {
+    case Qt::Key_Up:
+      return 1;
+    case Qt::Key_Down:
+      return -1;
+    case Qt::Key_PageUp:
+      return kPageLayers;
+    case Qt::Key_PageDown:
+      return -kPageLayers;
+    case Qt::Key_Home:
+      return -layerCount;
+    case Qt::Key_End:
+      return layerCount;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LayerInspector::LayerInspector(LayerSession& session, LayerActions& actions, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session) {
+  setObjectName(QStringLiteral("LayerInspector"));
+  setWindowTitle(QStringLiteral("Слои"));
+  resize(900, 640);
+
+  canvas_ = new LayerCanvas(this);
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  left->addWidget(canvas_, 1);
+  left->addWidget(BuildControls(actions));
+  layout->addLayout(left, 1);
+
+  auto* facts = new QVBoxLayout;
+  layerFacts_ = new QLabel(this);
+  modelFacts_ = new QLabel(this);
+  for (QLabel* label : {layerFacts_, modelFacts_}) {
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    facts->addWidget(label);
+  }
+  facts->addStretch(1);
+  layout->addLayout(facts);
+
+  for (QWidget* control : std::initializer_list<QWidget*>{canvas_, slider_, spinBox_})
+    control->installEventFilter(this);
+  connect(&session_, &LayerSession::LayersChanged, this, [this] { LayersChanged(); });
+  LayersChanged();
+}
+
+QWidget* LayerInspector::BuildControls(LayerActions& actions) {
+  auto* controls = new QWidget(this);
+  auto* row = new QHBoxLayout(controls);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new QLabel(QStringLiteral("Слой:"), controls));
+  slider_ = new QSlider(Qt::Horizontal, controls);
+  slider_->setPageStep(kPageLayers);
+  spinBox_ = new QSpinBox(controls);
+  row->addWidget(slider_, 1);
+  row->addWidget(spinBox_);
+  auto* fit = new QPushButton(QStringLiteral("Вписать"), controls);
+  fit->setToolTip(QStringLiteral("Показать всю рабочую зону"));
+  connect(fit, &QPushButton::clicked, canvas_, &LayerCanvas::FitZone);
+  row->addWidget(fit);
+  for (QAction* action : {actions.SaveLayer(), actions.SaveAllLayers()}) {
+    auto* button = new QPushButton(action->text(), controls);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    auto followAction = [button, action] {
+      button->setEnabled(action->isEnabled());
+      button->setToolTip(action->toolTip() == action->text() ? QString() : action->toolTip());
+    };
+    connect(action, &QAction::changed, button, followAction);
+    followAction();
+    row->addWidget(button);
+  }
+  connect(slider_, &QSlider::valueChanged, this, [this](int z) { ShowLayer(z); });
+  connect(spinBox_, &QSpinBox::valueChanged, this, [this](int z) { ShowLayer(z); });
+  addAction(actions.OpenInspector());
+  return controls;
+}
+
+void LayerInspector::LayersChanged() {
+  const int count = session_.Layers().LayerCount();
+  {
+    // A range that grows past several layers at once moves a value of 0 up
+    // to 1; that is not the user choosing layer 1.
+    const QSignalBlocker blockSlider(slider_), blockSpinBox(spinBox_);
+    slider_->setRange(std::min(1, count), count);
+    spinBox_->setRange(std::min(1, count), count);
+  }
+  canvas_->SetFileUnitsPerCell(session_.Model().fileUnitsPerCell);
+  if (count == 0) followNewest_ = true;
+  // Layers are only ever added until they are all dropped: a layer already
+  // shown changes only when the count falls.
+  if (count < layersSeen_) shownLayer_ = -1;
+  layersSeen_ = count;
+  ShowLayer(followNewest_ ? count : std::min(std::max(shownLayer_, 1), count));
+}
+
+void LayerInspector::ShowLayer(int layerZ) {
+  const LayerStore& layers = session_.Layers();
+  const int count = layers.LayerCount();
+  const int z = count == 0 ? 0 : std::clamp(layerZ, 1, count);
+  followNewest_ = z == count;
+  if (z != shownLayer_) {
+    shownLayer_ = z;
+    slider_->setValue(z);
+    spinBox_->setValue(z);
+    canvas_->ShowLayer(layers, z);
+  }
+  ShowFacts();  // "слой 7 из N" changes with every new layer
+  ShowTitle();
+}
+
+void LayerInspector::StepLayers(int layers) {
+  ShowLayer(std::clamp(shownLayer_ + layers, 1, std::max(1, session_.Layers().LayerCount())));
+}
+
+void LayerInspector::ShowTitle() {
+  QString title = QStringLiteral("Слои");
+  const QString file = QFileInfo(session_.Model().path).fileName();
+  if (!file.isEmpty()) title += QStringLiteral(" — ") + file;
+  if (shownLayer_ > 0) {
+    title += QStringLiteral(", слой %1 из %2").arg(shownLayer_).arg(session_.Layers().LayerCount());
+  }
+  setWindowTitle(title);
+}
+
+void LayerInspector::ShowFacts() {
+  const ModelFacts& model = session_.Model();
+  const double cell = model.fileUnitsPerCell;
+  QString layerText = QStringLiteral("<b>Слой</b><br>");
+  if (shownLayer_ == 0) {
+    layerText += QStringLiteral("Слои не построены");
+  } else {
+    const StoredLayer& layer = session_.Layers().Layer(shownLayer_);
+    const std::int64_t filled = layer.runs.Count();
+    layerText +=
+        QStringLiteral("Номер: %1 из %2<br>").arg(shownLayer_).arg(session_.Layers().LayerCount()) +
+        QStringLiteral("Высота: %1 клеток, %2 ед.<br>").arg(shownLayer_).arg(Units(shownLayer_ * cell)) +
+        QStringLiteral("Заполнено клеток: %1<br>").arg(Count(filled)) +
+        QStringLiteral("Площадь: %1 ед.²<br>").arg(Units(static_cast<double>(filled) * cell * cell)) +
+        QStringLiteral("Островов: <font color=\"#e0452b\">%1</font><br>").arg(layer.support.islands) +
+        QStringLiteral("Клеток без опоры: %1").arg(Count(layer.support.unsupported));
+  }
+  layerFacts_->setText(layerText);
+  const QString file = model.path.isEmpty() ? QStringLiteral("нет") : QFileInfo(model.path).fileName();
+  modelFacts_->setText(
+      QStringLiteral("<b>Модель</b><br>Файл: %1<br>").arg(file.toHtmlEscaped()) +
+      QStringLiteral("Граней: %1<br>").arg(Count(model.fit.facets)) +
+      QStringLiteral("Размер: %1 × %2 × %3 ед.<br>")
+          .arg(Units(model.fit.maxX * cell), Units(model.fit.maxY * cell), Units(model.fit.maxZ * cell)) +
+      QStringLiteral("В клетках: %1 × %2 × %3<br>")
+          .arg(model.fit.maxX)
+          .arg(model.fit.maxY)
+          .arg(model.fit.maxZ) +
+      QStringLiteral("Клетка: %1 ед.").arg(Units(cell)));
+}
+
+QString LayerInspector::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }
+
+bool LayerInspector::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (std::optional<int> step = LayerStepOfKey(key->key(), session_.Layers().LayerCount())) {
+      StepLayers(*step);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace stlprep

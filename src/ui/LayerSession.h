@@ -1,0 +1,64 @@
+// What the inspector shows and saves: the layers of the last build with their
+// islands, and the facts of the model and fit they were built from.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/Transforms.h"
+#include "output/SummaryJson.h"
+#include "slicing/LayerStore.h"
+
+namespace stlprep {
+
+class BitLayer;
+class Workspace;
+
+struct ModelFacts {
+  QString path;                       // empty before the first load
+  std::vector<Transform> transforms;  // the mirrors and turns since the load, in order
+  SliceSummary fit;                   // the last fit as the summary gives it, no layers
+  double fileUnitsPerCell = 1;        // a cell's side in the units of the file
+};
+
+class LayerSession : public QObject {
+  Q_OBJECT
+
+ public:
+  // Each of these follows the fit it names and drops the layers kept so far.
+  void ModelLoaded(const QString& path, const std::string& header, const Workspace& ws);
+  void ModelTransformed(Transform transform, const Workspace& ws);
+
+  // A build starts over from layer 1; each finished layer is kept.
+  void BuildStarted();
+  // May be called on any thread, in layer order: on the session's own thread
+  // the layer is kept at once; from a build's worker thread it is turned into
+  // runs there and kept at the next turn of the session thread's event loop.
+  void LayerBuilt(const BitLayer& layer);
+  // Whether every layer up to MaxZ was built.
+  bool Complete() const;
+
+  const LayerStore& Layers() const { return layers_; }
+  // The summary the tool writes for the same file, resolution and transforms.
+  SliceSummary Summary() const;
+  const ModelFacts& Model() const { return model_; }
+
+ signals:
+  // Layers were added or dropped.
+  void LayersChanged();
+
+ private:
+  void Fitted(const std::string& header, const Workspace& ws);
+  void KeepArrivedLayers();
+
+  LayerStore layers_;
+  std::mutex arrivedMutex_;
+  std::vector<LayerRuns> arrived_;  // from a worker thread, not yet kept
+  bool keepScheduled_ = false;
+  ModelFacts model_;
+};
+
+}  // namespace stlprep

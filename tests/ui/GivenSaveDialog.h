@@ -1,0 +1,26 @@
+// Save dialogs for tests: return the file or folder they were given (empty:
+// the user cancelled) and note what they were asked.
+#pragma once
+
+#include <QString>
+
+#include "ui/SaveDialog.h"
+
+namespace stlprep::testing {
+
+class GivenSaveDialog : public SaveDialog {
+ public:
+  QString ChoosePngFile(QWidget*, const QString& title, const QString& suggestedName) override {
+    askedTitle = title;
+    suggested = suggestedName;
+    return file;
+  }
+  QString ChooseFolder(QWidget*, const QString& title) override {
+    askedTitle = title;
+    return folder;
+  }
+  QString file, folder;
+  QString askedTitle, suggested;
+};
+
+}  // namespace stlprep::testing

@@ -1,0 +1,494 @@
+// The layer inspector as a user meets it after and during a build: the slider
+// over the built layers, the shown layer against the core's FillGrid, zoom and
+// pan about the cursor, islands, keys, and saving a layer, all layers (against
+// the tool's own folder) and a picture, cancelled or refused.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "GivenPathDialog.h"
+#include "GivenSaveDialog.h"
+#include "RecordedMessages.h"
+#include "RecordingPort.h"
+#include "model/FitZone.h"
+#include "model/Resolution.h"
+#include "model/StlReader.h"
+#include "output/FolderListing.h"
+#include "output/PngFile.h"
+#include "preview/Pictures.h"
+#include "slicing/BitLayer.h"
+#include "slicing/BuildRun.h"
+#include "slicing/LayerStore.h"
+#include "support/DiscardSurface.h"
+#include "support/Shapes.h"
+#include "ui/LayerActions.h"
+#include "ui/LayerCanvas.h"
+#include "ui/LayerInspector.h"
+#include "ui/MainWindow.h"
+#include "ui/SaveProgress.h"
+#include "ui/SurfaceView.h"
+
+namespace stlprep {
+namespace {
+
+namespace shapes = stlprep::testing;
+using shapes::FileNames;
+using shapes::FreshFolder;
+using shapes::ReadWholeFile;
+
+// A block on the platform and a block floating beside it, higher up.
+shapes::Mesh StandingAndFloatingBlocks() {
+  shapes::Mesh mesh = shapes::MakeBox({0, 0, 0}, {10, 10, 12});
+  const shapes::Mesh floating = shapes::MakeBox({14, 0, 6}, {20, 10, 20});
+  mesh.insert(mesh.end(), floating.begin(), floating.end());
+  return mesh;
+}
+
+// FillGrid after each layer, from a build by the core alone.
+std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const char* resolution) {
+  Workspace ws;
+  SetResolution(ws, resolution);
+  EXPECT_TRUE(ReadStl(ws, path).ok);
+  FitZone(ws);
+  shapes::DiscardSurface discard;
+  std::vector<std::vector<std::int16_t>> grids;
+  BuildHooks hooks;
+  hooks.layerDone = [&](const BitLayer&) {
+    grids.push_back(ws.FillGrid);
+    return true;
+  };
+  RunBuild(ws, Pictures{discard, discard, discard, discard}, hooks);
+  return grids;
+}
+
+class LayerInspectorTest : public ::testing::Test {
+ protected:
+  LayerInspectorTest() { window->LayerTools().UseSaveDialog(saveDialog); }
+
+  template <typename Control>
+  Control* Find(const char* name) {
+    auto* control = window->findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  std::string OpenModel(const std::string& name, const shapes::Mesh& mesh, const char* resolution) {
+    const std::string path = shapes::TempPath(name);
+    shapes::WriteFile(path, shapes::BinaryStlBytes(mesh));
+    Find<QLineEdit>("Text1")->setText(QString::fromLatin1(resolution));
+    Find<QPushButton>("Command1")->click();
+    EXPECT_TRUE(window->OpenModel(QString::fromStdString(path)));
+    return path;
+  }
+  // Presses "Построить сечения" and waits for the build's end.
+  void Build() {
+    Find<QPushButton>("Command7")->click();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->IsBuilding(); }, 20000));
+  }
+  LayerInspector& Inspector() {
+    window->LayerTools().OpenInspector()->trigger();
+    LayerInspector* inspector = window->LayerTools().Inspector();
+    EXPECT_NE(inspector, nullptr);
+    return *inspector;
+  }
+
+  shapes::RecordingPort port;
+  shapes::GivenPathDialog dialog;
+  shapes::GivenSaveDialog saveDialog;
+  shapes::RecordedMessages messages;
+  std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&port, dialog, messages);
+};
+
+TEST_F(LayerInspectorTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
+  OpenModel("inspect-range.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
+  LayerInspector& inspector = Inspector();
+  EXPECT_EQ(inspector.Slider().maximum(), 0);
+  EXPECT_EQ(inspector.ShownLayer(), 0);
+  Build();
+  const int lastLayer = static_cast<int>(window->Session().MaxZ);
+  EXPECT_EQ(inspector.Slider().minimum(), 1);
+  EXPECT_EQ(inspector.Slider().maximum(), lastLayer);
+  EXPECT_EQ(inspector.SpinBox().maximum(), lastLayer);
+  EXPECT_EQ(inspector.ShownLayer(), lastLayer) << "it followed the build to the newest layer";
+  EXPECT_TRUE(inspector.windowTitle().startsWith(QStringLiteral("Слои — inspect-range.stl, слой ")));
+
+  Find<QPushButton>("Command13")->click();  // turn about X: a new fit
+  EXPECT_EQ(inspector.Slider().maximum(), 0);
+  EXPECT_EQ(inspector.ShownLayer(), 0);
+  EXPECT_FALSE(window->LayerTools().SaveLayer()->isEnabled());
+  EXPECT_FALSE(window->LayerTools().SaveAllLayers()->isEnabled());
+}
+
+// The cell size in file units comes from the load's fit and stays through
+// every refit after a transform, which starts from cells, not file units.
+TEST_F(LayerInspectorTest, TheCellSizeInFileUnitsSurvivesTransforms) {
+  OpenModel("inspect-units.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
+  const double cell = 12.0 / 40;
+  EXPECT_NEAR(window->Layers().Model().fileUnitsPerCell, cell, 1e-6);
+  for (const char* button : {"Command13", "Command11", "Command15"}) {
+    SCOPED_TRACE(button);
+    Find<QPushButton>(button)->click();
+    EXPECT_NEAR(window->Layers().Model().fileUnitsPerCell, cell, 1e-5);
+  }
+  EXPECT_EQ(window->Layers().Model().transforms.size(), 3u);
+  window->OpenModel(QString::fromStdString(shapes::TempPath("inspect-units.stl")));
+  EXPECT_TRUE(window->Layers().Model().transforms.empty()) << "a new load starts afresh";
+  Build();
+  EXPECT_TRUE(Inspector().FactsText().contains(QStringLiteral("Клетка: 0,3 ед.")))
+      << Inspector().FactsText().toStdString();
+}
+
+// During a build the inspector follows the newest layer until the user moves
+// it; from then on it stays where the user put it.
+TEST_F(LayerInspectorTest, FollowsTheBuildUntilTheUserMovesIt) {
+  OpenModel("inspect-follow.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
+  LayerInspector& inspector = Inspector();
+  std::vector<int> shownDuringBuild;
+  QObject::connect(&window->Layers(), &LayerSession::LayersChanged, &inspector, [&] {
+    const int built = window->Layers().Layers().LayerCount();
+    shownDuringBuild.push_back(inspector.ShownLayer() == built ? 1 : 0);
+    if (built == 5) inspector.Slider().setValue(3);
+  });
+  Build();
+  ASSERT_GT(shownDuringBuild.size(), 6u);
+  EXPECT_EQ(std::count(shownDuringBuild.begin(), shownDuringBuild.begin() + 5, 1), 5);
+  EXPECT_EQ(inspector.ShownLayer(), 3);
+  EXPECT_EQ(inspector.SpinBox().value(), 3);
+  EXPECT_EQ(inspector.Slider().maximum(), static_cast<int>(window->Session().MaxZ));
+}
+
+// Every layer as shown, cell for cell, against FillGrid of the core's build:
+// filled cells in the layer's colours, the cells below as shadow, +Y upward.
+TEST_F(LayerInspectorTest, EachShownLayerIsTheCoresFillGrid) {
+  const std::string path = OpenModel("inspect-cells.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "24");
+  Build();
+  LayerInspector& inspector = Inspector();
+  const auto grids = CoreLayers(path, "24");
+  ASSERT_EQ(static_cast<int>(grids.size()), inspector.Slider().maximum());
+  const int columns = static_cast<int>(window->Session().MaxX) + 1;
+  const int rows = static_cast<int>(window->Session().MaxY) + 1;
+  for (int z = 1; z <= static_cast<int>(grids.size()); ++z) {
+    SCOPED_TRACE(z);
+    inspector.SpinBox().setValue(z);
+    const QImage& image = inspector.Canvas().Image();
+    ASSERT_EQ(image.width(), columns);
+    ASSERT_EQ(image.height(), rows);
+    auto cell = [&](int layer, int x, int y) {
+      return layer >= 1 &&
+             grids[static_cast<std::size_t>(layer - 1)][static_cast<std::size_t>(y * kGridSize + x)] == 1;
+    };
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < columns; ++x) {
+        const QRgb shown = image.pixel(x, rows - 1 - y);
+        const QRgb expected = cell(z, x, y)       ? LayerCanvas::kFilled
+                              : cell(z - 1, x, y) ? LayerCanvas::kShadow
+                                                  : LayerCanvas::kEmpty;
+        ASSERT_EQ(shown, expected) << "cell " << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST_F(LayerInspectorTest, ZoomAndPanKeepTheCellUnderTheCursor) {
+  OpenModel("inspect-zoom.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "40");
+  Build();
+  LayerInspector& inspector = Inspector();
+  inspector.resize(900, 640);
+  inspector.show();
+  LayerCanvas& canvas = inspector.Canvas();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+  const double fitted = canvas.PixelsPerCell();
+  for (const QPoint cursor : {QPoint(120, 90), QPoint(400, 300), canvas.rect().center()}) {
+    SCOPED_TRACE(cursor.x());
+    const QPointF before = canvas.ZonePoint(cursor);
+    QWheelEvent wheel(cursor, canvas.mapToGlobal(cursor), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+    EXPECT_GT(canvas.PixelsPerCell(), fitted);
+    EXPECT_NEAR(canvas.ZonePoint(cursor).x(), before.x(), 1e-9);
+    EXPECT_NEAR(canvas.ZonePoint(cursor).y(), before.y(), 1e-9);
+  }
+  const QPoint from(300, 300), to(360, 250);
+  const QPointF held = canvas.ZonePoint(from);
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(&canvas, to);
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_NEAR(canvas.ZonePoint(to).x(), held.x(), 1e-9);
+  EXPECT_NEAR(canvas.ZonePoint(to).y(), held.y(), 1e-9);
+
+  canvas.FitZone();
+  EXPECT_DOUBLE_EQ(canvas.PixelsPerCell(), fitted);
+  const QPointF corner = canvas.WidgetPoint(QPointF(0, 0));
+  const QPointF far = canvas.WidgetPoint(QPointF(canvas.Image().width(), canvas.Image().height()));
+  EXPECT_TRUE(canvas.rect().contains(corner.toPoint()) && canvas.rect().contains(far.toPoint()))
+      << "the fit shows the whole zone";
+  EXPECT_LT(far.y(), corner.y()) << "+Y goes up the screen";
+}
+
+// Painted on a screen of twice the pixel density and zoomed in, every device
+// pixel inside the zone has one of the cell colours: cells are never smoothed.
+TEST_F(LayerInspectorTest, CellsStaySharpOnADenseScreen) {
+  OpenModel("inspect-sharp.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
+  Build();
+  LayerInspector& inspector = Inspector();
+  inspector.ShowLayer(3);
+  LayerCanvas& canvas = inspector.Canvas();
+  canvas.resize(500, 400);
+  canvas.FitZone();
+  // About the layer's left edge, so both filled and empty cells stay in view;
+  // the zoom puts the cell edges off the pixel grid.
+  const LayerRuns& runs = window->Layers().Layers().Layer(3).runs;
+  const int row = runs.Rows() / 2;
+  ASSERT_FALSE(runs.Row(row).empty());
+  canvas.ZoomAbout(canvas.WidgetPoint(QPointF(runs.Row(row).front().first, row)), 1.7);
+  QImage screen(canvas.size() * 2, QImage::Format_RGB32);
+  screen.setDevicePixelRatio(2);
+  canvas.render(&screen);
+  const QRectF zone(canvas.WidgetPoint(QPointF(0, canvas.Image().height())),
+                    canvas.WidgetPoint(QPointF(canvas.Image().width(), 0)));
+  // The axis marks take the left and bottom margins, the axis name the top.
+  const QRect marksLeftOut(100, 70, screen.width() - 110, screen.height() - 170);
+  const QRect inside =
+      QRectF(zone.topLeft() * 2, zone.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2) & marksLeftOut;
+  ASSERT_GT(inside.width(), 100);
+  const std::set<QRgb> cellColours = {LayerCanvas::kEmpty, LayerCanvas::kShadow, LayerCanvas::kFilled,
+                                      LayerCanvas::kIsland};
+  std::set<QRgb> seen;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QRgb pixel = screen.pixel(x, y) | 0xFF000000;
+      ASSERT_TRUE(cellColours.contains(pixel)) << std::hex << pixel << " at " << std::dec << x << ", " << y;
+      seen.insert(pixel);
+    }
+  }
+  EXPECT_GE(seen.size(), 2u) << "the zone shows cells, not one colour";
+}
+
+TEST_F(LayerInspectorTest, KeysMoveThroughTheLayers) {
+  OpenModel("inspect-keys.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "40");
+  Build();
+  LayerInspector& inspector = Inspector();
+  const int last = inspector.Slider().maximum();
+  ASSERT_GE(last, 30);
+  const struct {
+    Qt::Key key;
+    int shown;
+  } steps[] = {{Qt::Key_Home, 1},   {Qt::Key_Up, 2},       {Qt::Key_PageUp, 12},
+               {Qt::Key_Down, 11},  {Qt::Key_PageDown, 1}, {Qt::Key_Down, 1},
+               {Qt::Key_End, last}, {Qt::Key_Up, last},    {Qt::Key_PageDown, last - 10}};
+  for (QWidget* focus :
+       std::initializer_list<QWidget*>{&inspector.Slider(), &inspector.SpinBox(), &inspector.Canvas()}) {
+    for (const auto& step : steps) {
+      QTest::keyClick(focus, step.key);
+      EXPECT_EQ(inspector.ShownLayer(), step.shown)
+          << focus->metaObject()->className() << " key " << step.key;
+    }
+  }
+}
+
+// The floating block's first layer shows its cells in the island colour, the
+// others not, and the facts count one island.
+TEST_F(LayerInspectorTest, IslandsAreColouredAndCounted) {
+  OpenModel("inspect-islands.stl", StandingAndFloatingBlocks(), "40");
+  Build();
+  LayerInspector& inspector = Inspector();
+  const LayerStore& layers = window->Layers().Layers();
+  int islandLayers = 0;
+  for (int z = 1; z <= layers.LayerCount(); ++z) {
+    inspector.ShowLayer(z);
+    const QImage& image = inspector.Canvas().Image();
+    int islandPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) islandPixels += image.pixel(x, y) == LayerCanvas::kIsland;
+    }
+    EXPECT_EQ(islandPixels, layers.Layer(z).support.unsupported) << z;
+    if (layers.Layer(z).support.islands == 0) continue;
+    ++islandLayers;
+    EXPECT_TRUE(inspector.FactsText().contains(QStringLiteral("Островов: <font color=\"#e0452b\">1</font>")))
+        << inspector.FactsText().toStdString();
+  }
+  EXPECT_EQ(islandLayers, 1);
+}
+
+// "Сохранить все слои…" gives, file for file, what the tool writes with
+// -o DIR --views --islands for the same file, resolution and transforms.
+TEST_F(LayerInspectorTest, SavedFolderIsTheToolsFolder) {
+  const std::string path = OpenModel("inspect-save.stl", StandingAndFloatingBlocks(), "30");
+  Find<QPushButton>("Command15")->click();  // turn about Z
+  Find<QPushButton>("Command11")->click();  // mirror in Y
+  Build();
+  saveDialog.folder = QString::fromStdString(FreshFolder("inspect-save-window"));
+  QSignalSpy ended(&window->LayerTools(), &LayerActions::FolderSaveEnded);
+  window->LayerTools().SaveAllLayers()->trigger();
+  ASSERT_TRUE(ended.wait(20000));
+  EXPECT_TRUE(ended.front().front().toBool());
+  EXPECT_TRUE(messages.shown.empty());
+
+  const std::string toolFolder = FreshFolder("inspect-save-tool");
+  QProcess tool;
+  tool.start(QStringLiteral(STLPREP_SLICE_PATH),
+             {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-t"),
+              QStringLiteral("turn-z"), QStringLiteral("-t"), QStringLiteral("mirror-y"),
+              QStringLiteral("-o"), QString::fromStdString(toolFolder), QStringLiteral("--views"),
+              QStringLiteral("--islands"), QString::fromStdString(path)});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+  const std::string windowFolder = saveDialog.folder.toStdString();
+  const std::set<std::string> names = FileNames(toolFolder);
+  EXPECT_EQ(FileNames(windowFolder), names);
+  EXPECT_TRUE(names.contains("islands-0001.png") && names.contains("stack.png") &&
+              names.contains("summary.json"));
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadWholeFile(windowFolder + "/" + name), ReadWholeFile(toolFolder + "/" + name)) << name;
+  }
+  EXPECT_NE(ReadWholeFile(windowFolder + "/summary.json").find("\"transforms\": [\"turn-z\", \"mirror-y\"]"),
+            std::string::npos);
+}
+
+TEST_F(LayerInspectorTest, ACancelledSaveLeavesNothing) {
+  OpenModel("inspect-cancel.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "60");
+  Build();
+  const std::string folder = FreshFolder("inspect-cancel");
+  shapes::WriteFile(folder + "/layer-0001.png", "an older file");
+  saveDialog.folder = QString::fromStdString(folder);
+  QSignalSpy ended(&window->LayerTools(), &LayerActions::FolderSaveEnded);
+  window->LayerTools().SaveAllLayers()->trigger();
+  SaveProgress* progress = window->LayerTools().FolderSaveProgress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return progress->StepsDone() >= 3; }, 20000));
+  progress->Cancel();
+  ASSERT_TRUE(ended.count() == 1 || ended.wait(5000));
+  EXPECT_FALSE(ended.front().front().toBool());
+  EXPECT_EQ(FileNames(folder), std::set<std::string>{"layer-0001.png"}) << "nothing new, no staging left";
+  EXPECT_EQ(ReadWholeFile(folder + "/layer-0001.png"), "an older file");
+  EXPECT_TRUE(messages.shown.empty()) << "a cancel is no error";
+  EXPECT_TRUE(window->LayerTools().SaveAllLayers()->isEnabled()) << "a new save can start";
+}
+
+TEST_F(LayerInspectorTest, AnUnwritableFolderGetsAMessageAndLosesNothing) {
+  OpenModel("inspect-refused.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "20");
+  Build();
+  const std::string folder = FreshFolder("inspect-refused");
+  shapes::WriteFile(folder + "/plain", "a file");
+  saveDialog.folder = QString::fromStdString(folder + "/plain/out");
+  window->LayerTools().SaveAllLayers()->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].title, QStringLiteral("Сохранить все слои"));
+  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Не удалось сохранить: ")));
+  EXPECT_EQ(FileNames(folder), std::set<std::string>{"plain"});
+  EXPECT_EQ(ReadWholeFile(folder + "/plain"), "a file");
+
+  saveDialog.file = QString::fromStdString(folder + "/plain/layer.png");
+  window->LayerTools().SaveLayer()->trigger();
+  EXPECT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown.back().title, QStringLiteral("Сохранить слой"));
+}
+
+// The shown layer saved alone is the tool's layer image; a picture is saved
+// as its surface's pixels.
+TEST_F(LayerInspectorTest, SavesTheShownLayerAndAPicture) {
+  OpenModel("inspect-one.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "24");
+  Build();
+  LayerInspector& inspector = Inspector();
+  inspector.ShowLayer(4);
+  const std::string folder = FreshFolder("inspect-one");
+  saveDialog.file = QString::fromStdString(folder + "/fourth.png");
+  window->LayerTools().SaveLayer()->trigger();
+  EXPECT_EQ(saveDialog.suggested, QStringLiteral("layer-0004.png"));
+  const shapes::PngFile png = shapes::ReadPng(folder + "/fourth.png");
+  ASSERT_TRUE(png.ok) << png.message;
+  const LayerRuns& runs = window->Layers().Layers().Layer(4).runs;
+  ASSERT_EQ(png.width, runs.Columns());
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) {
+      ASSERT_EQ(png.bytes[static_cast<std::size_t>(y * png.width + x)], runs.Cell(x, y) ? 255 : 0)
+          << x << ", " << y;
+    }
+  }
+
+  saveDialog.file = QString::fromStdString(folder + "/pile.png");
+  window->LayerTools().SavePicture(3);
+  EXPECT_EQ(saveDialog.suggested, QStringLiteral("stack.png"));
+  const shapes::PngFile pile = shapes::ReadPng(folder + "/pile.png");
+  ASSERT_TRUE(pile.ok) << pile.message;
+  EXPECT_EQ(pile.width, kPicture4Size.width);
+  EXPECT_EQ(pile.channels, 3);
+}
+
+TEST_F(LayerInspectorTest, PicturesOpenTheInspectorAndOfferTheSaves) {
+  EXPECT_EQ(window->LayerTools().Inspector(), nullptr);
+  auto* picture1 = Find<SurfaceView>("Picture1");
+  QTest::mouseDClick(picture1, Qt::LeftButton);
+  EXPECT_EQ(window->LayerTools().Inspector(), nullptr) << "the model views do not open it";
+  for (const char* name : {"Picture2", "Picture4"}) {
+    QTest::mouseDClick(Find<SurfaceView>(name), Qt::LeftButton);
+    ASSERT_NE(window->LayerTools().Inspector(), nullptr) << name;
+    EXPECT_TRUE(window->LayerTools().Inspector()->isVisible()) << name;
+    window->LayerTools().Inspector()->hide();
+  }
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                              picture1->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(picture1, &menuEvent);
+  auto* menu = picture1->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  EXPECT_EQ(texts,
+            (QStringList{QStringLiteral("Слои…"), QStringLiteral("Сохранить слой…"),
+                         QStringLiteral("Сохранить все слои…"), QStringLiteral("Сохранить изображение…")}));
+  EXPECT_EQ(window->LayerTools().OpenInspector()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  menu->close();
+}
+
+// Enter in the resolution box is "ОК"; Ctrl+O, F5, Esc and Ctrl+L act as
+// their buttons and menu item do.
+TEST_F(LayerInspectorTest, MainWindowKeys) {
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* text1 = Find<QLineEdit>("Text1");
+  text1->setFocus();
+  text1->setText(QStringLiteral("1000"));  // a long build, so that Esc comes while it runs
+  QTest::keyClick(text1, Qt::Key_Return);
+  EXPECT_EQ(window->Session().ResX, "1000");
+
+  const std::string path = shapes::TempPath("inspect-keys-open.stl");
+  shapes::WriteFile(path, shapes::BinaryStlBytes(shapes::MakePyramid(0, 0, 10, 6, 0, 8)));
+  dialog.path = QString::fromStdString(path);
+  QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialog.shown, 1);
+  EXPECT_EQ(window->Session().FacetCount, 6);
+
+  QTest::keyClick(window.get(), Qt::Key_F5);
+  EXPECT_TRUE(window->IsBuilding()) << "F5 started the build";
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !window->IsBuilding(); }, 20000));
+  const int kept = window->Layers().Layers().LayerCount();
+  EXPECT_EQ(kept, window->Session().LayerZ) << "every layer handed on before the stop is kept";
+  EXPECT_LT(kept, static_cast<int>(window->Session().MaxZ)) << "Esc stopped it";
+  EXPECT_EQ(window->StatusText(), QStringLiteral("Остановлено"));
+  EXPECT_TRUE(window->LayerTools().SaveLayer()->isEnabled());
+  EXPECT_FALSE(window->LayerTools().SaveAllLayers()->isEnabled()) << "the tool's folder needs every layer";
+  EXPECT_EQ(window->LayerTools().SaveAllLayers()->toolTip(),
+            QStringLiteral("Сначала постройте все слои модели"));
+
+  QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+  ASSERT_NE(window->LayerTools().Inspector(), nullptr);
+  EXPECT_TRUE(window->LayerTools().Inspector()->isVisible());
+}
+
+}  // namespace
+}  // namespace stlprep
