@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 #include "preview/BitRuns.h"
 #include "preview/PixelFill.h"
+#include "preview/PointLattice.h"
 #include "preview/RasterSurface.h"
 
 namespace stlprep {
@@ -39,11 +41,6 @@ struct ExactAxis {
     return origin + column * columnSign + row * rowSign;
   }
 };
-
-bool IsPowerOfTwo(float v) {
-  int exponent = 0;
-  return v > 0 && std::frexp(v, &exponent) == 0.5F && exponent > -100 && exponent < 100;
-}
 
 // Steps of -unit, 0 or unit, the origin a multiple of the unit, and every
 // multiple of the grid, and on the way to it, small.
@@ -291,32 +288,70 @@ std::uint32_t LastPointIn(const PointGrid& grid, const GridExtent& extent, Span 
   return 0;
 }
 
+// The differences d = r - c of the points with sums s = r + c in `sums`,
+// rows r in `rows` and columns c in `columns`, or a span that holds them.
+Span DifferencesIn(Span sums, Span rows, Span columns) {
+  return {std::max({rows.lo - columns.hi, 2 * rows.lo - sums.hi, sums.lo - 2 * columns.hi}),
+          std::min({rows.hi - columns.lo, 2 * rows.hi - sums.lo, sums.hi - 2 * columns.lo})};
+}
+
+// For each pixel row of the pile, whose points have the sums rowSums[row],
+// a span that holds the differences of its set points: the union of what
+// each block of rows can put there. Only pixels over it are searched, so a
+// part's outline, not the grid's, bounds the search.
+std::vector<Span> ReachOfPixelRows(const GridExtent& extent, const std::vector<Span>& rowSums,
+                                   const ExactAxis& yAxis, const AxisCells& rows) {
+  const auto height = static_cast<int>(rowSums.size());
+  std::vector<Span> reach(rowSums.size(), Span{std::numeric_limits<std::int64_t>::max(),
+                                               std::numeric_limits<std::int64_t>::min()});
+  for (std::size_t block = 0; block < extent.blockFirst.size(); ++block) {
+    const Span blockColumns{extent.blockFirst[block], extent.blockLast[block]};
+    if (blockColumns.Empty()) continue;
+    const auto firstRow = static_cast<std::int64_t>(block) * kBlockRows;
+    const Span blockRows{firstRow, std::min<std::int64_t>(firstRow + kBlockRows - 1, extent.lastRow)};
+    const Span blockSums{blockRows.lo + blockColumns.lo, blockRows.hi + blockColumns.hi};
+    const int a = rows.CellOf(yAxis.origin + yAxis.rowSign * blockSums.lo);
+    const int b = rows.CellOf(yAxis.origin + yAxis.rowSign * blockSums.hi);
+    const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), height - 1);
+    for (int pixelRow = from; pixelRow <= to; ++pixelRow) {
+      const Span& pixelSums = rowSums[static_cast<std::size_t>(pixelRow)];
+      const Span sums{std::max(pixelSums.lo, blockSums.lo), std::min(pixelSums.hi, blockSums.hi)};
+      if (sums.Empty()) continue;
+      const Span d = DifferencesIn(sums, blockRows, blockColumns);
+      Span& into = reach[static_cast<std::size_t>(pixelRow)];
+      into = {std::min(into.lo, d.lo), std::max(into.hi, d.hi)};
+    }
+  }
+  return reach;
+}
+
 // The pile's grid: point (c, r) lands on the pixel column of its difference
 // d = r - c and on the pixel row of its sum s = r + c, so a pixel's points
 // are those whose d and s lie in two spans, and its colour is that of the
-// last of them to be drawn. The grid's extent keeps the search to the
-// pixels that can hold a set point.
+// last of them to be drawn.
 void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
                         const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
                         const AxisCells& rows) {
   const GridExtent extent = ExtentOf(grid);
   if (extent.firstRow > extent.lastRow) return;
-  const std::int64_t rowLo = extent.firstRow, rowHi = extent.lastRow;
-  const std::int64_t columnLo = extent.firstColumn, columnHi = extent.lastColumn;
-  const Span differences{rowLo - columnHi, rowHi - columnLo}, sums{rowLo + columnLo, rowHi + columnHi};
+  const Span gridRows{extent.firstRow, extent.lastRow}, gridColumns{extent.firstColumn, extent.lastColumn};
+  const Span differences{gridRows.lo - gridColumns.hi, gridRows.hi - gridColumns.lo};
+  const Span sums{gridRows.lo + gridColumns.lo, gridRows.hi + gridColumns.hi};
   std::vector<Span> columnDifferences(static_cast<std::size_t>(width));
   for (int cell = 0; cell < width; ++cell) {
     columnDifferences[static_cast<std::size_t>(cell)] =
         IndicesIn(columns, cell, xAxis.origin, xAxis.rowSign, differences);
   }
+  std::vector<Span> rowSums(static_cast<std::size_t>(height));
+  for (int cell = 0; cell < height; ++cell) {
+    rowSums[static_cast<std::size_t>(cell)] = IndicesIn(rows, cell, yAxis.origin, yAxis.rowSign, sums);
+  }
+  const std::vector<Span> reach = ReachOfPixelRows(extent, rowSums, yAxis, rows);
   const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
-    const Span s = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, sums);
-    if (s.Empty()) continue;
-    // The differences a set point in these sums can have.
-    const Span band{std::max({differences.lo, 2 * rowLo - s.hi, s.lo - 2 * columnHi}),
-                    std::min({differences.hi, 2 * rowHi - s.lo, s.hi - 2 * columnLo})};
-    if (band.Empty()) continue;
+    const Span& s = rowSums[static_cast<std::size_t>(pixelRow)];
+    const Span& band = reach[static_cast<std::size_t>(pixelRow)];
+    if (s.Empty() || band.Empty()) continue;
     const int a = columns.CellOf(xAxis.origin + xAxis.rowSign * band.lo);
     const int b = columns.CellOf(xAxis.origin + xAxis.rowSign * band.hi);
     const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
