@@ -81,16 +81,16 @@ int RunReferenceLayers(Workspace& ws, const Pictures& pictures, const BuildHooks
 int RunFastLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks, int lastLayer,
                   int threads) {
   const bool drawAhead = PipelineThreads(threads) > 1;
-  ViewDrafts drafts(pictures, drawAhead ? LayersInFlight(lastLayer, threads) : 0);
+  ViewDrafts drafts(pictures, drawAhead ? LayerSpaces(lastLayer, threads) : 0);
   LayerPipelineSteps steps;
-  steps.cut = [&](const BitLayer& layer, int token) {
-    if (drafts.Enabled()) drafts.Draw(ws, layer, token);
+  steps.cut = [&](const BitLayer& layer, int space) {
+    if (drafts.Enabled()) drafts.Draw(ws, layer, space);
     if (hooks.layerBuilt) hooks.layerBuilt(layer);
   };
-  steps.deliver = [&](const BitLayer& layer, int token) {
+  steps.deliver = [&](const BitLayer& layer, int space) {
     ShowStatus(hooks, LayerProgressText(layer.LayerZ(), lastLayer));
     if (drafts.Enabled()) {
-      drafts.LayOver(token);
+      drafts.LayOver(space);
     } else {
       DrawLayerViewsFast(ws, layer, pictures);
     }

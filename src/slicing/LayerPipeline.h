@@ -1,5 +1,5 @@
-// The fast build's layers cut side by side on several threads, each token
-// with scratch of its own, and handed on one at a time in layer order.
+// The fast build's layers cut side by side on several threads, each in a
+// space of its own, and handed on one at a time in layer order.
 #pragma once
 
 #include <functional>
@@ -9,15 +9,16 @@ namespace stlprep {
 class BitLayer;
 class Workspace;
 
-// Both steps also get the number of the token carrying the layer, 0 up to
-// LayersInFlight: a step may keep scratch of its own per token.
+// Both steps also get the number of the space the layer was cut in, 0 up to
+// LayerSpaces: a step may keep scratch of its own per space. A space holds
+// one layer from its cut until its delivery.
 struct LayerPipelineSteps {
   // Called with each layer just after it is cut, on the thread that cut it,
   // for several layers at once. May be empty.
-  std::function<void(const BitLayer&, int token)> cut;
+  std::function<void(const BitLayer&, int space)> cut;
   // Called with each cut layer in layer order, one call at a time; false
   // ends the run: no later layer is handed on or begun.
-  std::function<bool(const BitLayer&, int token)> deliver;
+  std::function<bool(const BitLayer&, int space)> deliver;
 };
 
 // The threads a run asked for `threads` uses: every core for 0 or less, and
@@ -26,6 +27,10 @@ int PipelineThreads(int threads);
 
 // The most layers a run of lastLayer layers on `threads` keeps in flight.
 int LayersInFlight(int lastLayer, int threads);
+
+// The most spaces such a run cuts its layers in: a few more than the layers
+// in flight, so that each thread mostly reuses its own.
+int LayerSpaces(int lastLayer, int threads);
 
 // Cuts layers 1..lastLayer of the fitted model with BuildLayerFast on at
 // most `threads` threads (0 or less: every core), at most a few layers in

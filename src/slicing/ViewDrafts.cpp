@@ -1,4 +1,4 @@
-// Drafts of the layer views: copies of the pictures' geometry per token, the
+// Drafts of the layer views: copies of the pictures' geometry per space, the
 // pile's draft see-through over the rows its layer can reach, so that laying
 // it over takes only what it drew.
 #include "slicing/ViewDrafts.h"
@@ -17,7 +17,7 @@
 namespace stlprep {
 namespace {
 
-// Two drafts a token: beyond this many bytes of them the copies would cost
+// Two drafts a space: beyond this many bytes of them the copies would cost
 // more memory than the drawing saves time (a tool's views at a large scale).
 constexpr std::size_t kMostDraftBytes = std::size_t{32} << 20;
 
@@ -41,15 +41,15 @@ std::size_t PixelBytes(const RasterSurface& surface) {
 
 }  // namespace
 
-ViewDrafts::ViewDrafts(const Pictures& pictures, int tokens)
+ViewDrafts::ViewDrafts(const Pictures& pictures, int spaces)
     : picture2_(dynamic_cast<RasterSurface*>(&pictures.Picture2)),
       picture4_(dynamic_cast<RasterSurface*>(&pictures.Picture4)) {
   if (picture2_ == nullptr || picture4_ == nullptr) return;
-  if ((PixelBytes(*picture2_) + PixelBytes(*picture4_)) * static_cast<std::size_t>(tokens) >
+  if ((PixelBytes(*picture2_) + PixelBytes(*picture4_)) * static_cast<std::size_t>(spaces) >
       kMostDraftBytes) {
     return;
   }
-  for (int token = 0; token < tokens; ++token) {
+  for (int space = 0; space < spaces; ++space) {
     drafts_.push_back(std::make_unique<Draft>(Draft{*picture2_, *picture4_}));
     // A copy keeps the picture's observer, which may show it in a window:
     // a draft is drawn on other threads and shows nothing.
@@ -58,8 +58,8 @@ ViewDrafts::ViewDrafts(const Pictures& pictures, int tokens)
   }
 }
 
-void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int token) {
-  Draft& draft = *drafts_[static_cast<std::size_t>(token)];
+void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
+  Draft& draft = *drafts_[static_cast<std::size_t>(space)];
   std::tie(draft.firstPileRow, draft.lastPileRow) = PileRows(ws, layer, draft.pile);
   draft.pile.MakeSeeThrough(draft.firstPileRow, draft.lastPileRow);
   DrawLayerViewsFast(ws, layer, Pictures{draft.layerView, draft.layerView, draft.pile, draft.pile});
@@ -67,8 +67,8 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int token) {
 
 // The layer view is cleared before each drawing, so the draft may keep the
 // picture's old image in exchange.
-void ViewDrafts::LayOver(int token) {
-  Draft& draft = *drafts_[static_cast<std::size_t>(token)];
+void ViewDrafts::LayOver(int space) {
+  Draft& draft = *drafts_[static_cast<std::size_t>(space)];
   picture2_->SwapImage(draft.layerView);
   picture2_->Refresh();
   picture4_->LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);

@@ -20,16 +20,17 @@ struct Pictures;
 // touch it drew there.
 class ViewDrafts {
  public:
-  // Drafts for `tokens` layers in flight, when Picture2 and Picture4 are
-  // pixel surfaces small enough to copy for every layer; none otherwise.
-  ViewDrafts(const Pictures& pictures, int tokens);
+  // Drafts for the layers of `spaces` pipeline spaces (LayerSpaces), when
+  // Picture2 and Picture4 are pixel surfaces small enough to copy for every
+  // space; none otherwise.
+  ViewDrafts(const Pictures& pictures, int spaces);
 
   bool Enabled() const { return !drafts_.empty(); }
-  // On any thread, for the layer the token carries.
-  void Draw(const Workspace& ws, const BitLayer& layer, int token);
-  // In layer order: Picture2 becomes the token's layer view and is refreshed,
-  // Picture4 takes what the token's layer drew on the pile.
-  void LayOver(int token);
+  // On any thread, for the layer cut in the space.
+  void Draw(const Workspace& ws, const BitLayer& layer, int space);
+  // In layer order: Picture2 becomes the space's layer view and is refreshed,
+  // Picture4 takes what the space's layer drew on the pile.
+  void LayOver(int space);
 
  private:
   struct Draft {
