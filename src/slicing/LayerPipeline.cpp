@@ -123,7 +123,6 @@ int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, const Laye
   if (lastLayer < 1) return 0;
   const int threadCount = PipelineThreads(threads);
   const int inFlight = LayersInFlight(lastLayer, threads);
-  const LayerSource source(ws);
   std::atomic<bool> stopped{false};
   int nextLayer = 1;
   int delivered = 0;
@@ -137,6 +136,8 @@ int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, const Laye
   };
   tbb::task_arena arena(threadCount);
   arena.execute([&] {
+    // Built on the run's threads too.
+    const LayerSource source(ws);
     SpacePool pool(source, LayerSpaces(lastLayer, threads), tbb::this_task_arena::max_concurrency());
     // Once the run is stopped a layer still in flight is not worth cutting.
     const auto cutLayer = [&](LayerTicket ticket) {

@@ -2,9 +2,15 @@
 // for each band of layers the facets whose height range reaches into it.
 #include "slicing/LayerSource.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_reduce.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "model/Workspace.h"
 
@@ -70,12 +76,66 @@ SourceFacet ReadFacet(const Workspace& ws, int facet, int lastLayer) {
 
 int BandOf(int layerZ, int bandLayers) { return (layerZ - 1) / bandLayers; }
 
-std::int64_t BandEntries(const std::vector<SourceFacet>& facets, int bandLayers) {
-  std::int64_t entries = 0;
-  for (const SourceFacet& facet : facets) {
-    entries += BandOf(facet.lastLayer, bandLayers) - BandOf(facet.firstLayer, bandLayers) + 1;
+// Facets are read and sorted into bands in chunks, side by side; each
+// chunk's share lands where one pass through them all in order would put it.
+// A chunk is at least kChunkFacets facets, and sorting into bands takes no
+// more chunks than keep its counts per chunk and band to kMostChunkCounts.
+constexpr std::size_t kChunkFacets = 4096;
+constexpr std::size_t kMostChunkCounts = std::size_t{1} << 20;
+
+struct Chunks {
+  std::size_t count = 0, size = 1;
+
+  Chunks(std::size_t facets, std::size_t most) {
+    count = std::max<std::size_t>(1, std::min(most, (facets + kChunkFacets - 1) / kChunkFacets));
+    size = std::max<std::size_t>(1, (facets + count - 1) / count);
   }
-  return entries;
+  // f(chunk, first, end) for each chunk of `facets` facets, on the threads of
+  // the calling arena.
+  template <class F>
+  void ForEach(std::size_t facets, F f) const {
+    tbb::parallel_for(std::size_t{0}, count, [&](std::size_t chunk) {
+      f(chunk, std::min(facets, chunk * size), std::min(facets, (chunk + 1) * size));
+    });
+  }
+};
+
+// The table's facets 1..lastFacet that meet a layer, in table order: each
+// chunk keeps its own at the start of its stretch, then the stretches close up.
+std::vector<SourceFacet> ReadFacets(const Workspace& ws, int lastFacet, int lastLayer) {
+  const auto count = static_cast<std::size_t>(std::max(lastFacet, 0));
+  std::vector<SourceFacet> facets(count);
+  const Chunks chunks(count, SIZE_MAX);
+  std::vector<std::size_t> kept(chunks.count, 0);
+  chunks.ForEach(count, [&](std::size_t chunk, std::size_t first, std::size_t end) {
+    std::size_t at = first;
+    for (std::size_t i = first; i < end; ++i) {
+      const SourceFacet read = ReadFacet(ws, static_cast<int>(i) + 1, lastLayer);
+      if (read.firstLayer <= read.lastLayer) facets[at++] = read;
+    }
+    kept[chunk] = at - first;
+  });
+  std::size_t end = 0;
+  for (std::size_t chunk = 0; chunk < chunks.count; ++chunk) {
+    const auto first = facets.begin() + static_cast<std::ptrdiff_t>(std::min(count, chunk * chunks.size));
+    const auto to = facets.begin() + static_cast<std::ptrdiff_t>(end);
+    if (to != first) std::copy(first, first + static_cast<std::ptrdiff_t>(kept[chunk]), to);
+    end += kept[chunk];
+  }
+  facets.resize(end);
+  return facets;
+}
+
+std::int64_t BandEntries(const std::vector<SourceFacet>& facets, int bandLayers) {
+  return tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, facets.size(), kChunkFacets), std::int64_t{0},
+      [&](const tbb::blocked_range<std::size_t>& range, std::int64_t entries) {
+        for (std::size_t i = range.begin(); i != range.end(); ++i) {
+          entries += BandOf(facets[i].lastLayer, bandLayers) - BandOf(facets[i].firstLayer, bandLayers) + 1;
+        }
+        return entries;
+      },
+      std::plus<>());
 }
 
 // The narrowest bands, a power of two layers each, within both limits.
@@ -89,27 +149,49 @@ int ChooseBandLayers(const std::vector<SourceFacet>& facets, int lastLayer) {
   return bandLayers;
 }
 
+// f(band) for each band the facet reaches.
+template <class F>
+void ForEachBand(const SourceFacet& facet, int bandLayers, F f) {
+  for (int band = BandOf(facet.firstLayer, bandLayers); band <= BandOf(facet.lastLayer, bandLayers); ++band) {
+    f(static_cast<std::size_t>(band));
+  }
+}
+
 // Band b's entries are bandFacets[bandStarts[b]..bandStarts[b + 1]), each
-// band's in facet order.
+// band's in facet order: every chunk counts its entries per band, so that it
+// knows where in each band its own go, after the earlier chunks'.
 void FillBands(const std::vector<SourceFacet>& facets, int bandLayers, int bands,
                std::vector<std::int32_t>& bandStarts, std::vector<std::int32_t>& bandFacets) {
-  bandStarts.assign(static_cast<std::size_t>(bands) + 1, 0);
-  for (const SourceFacet& facet : facets) {
-    for (int band = BandOf(facet.firstLayer, bandLayers); band <= BandOf(facet.lastLayer, bandLayers);
-         ++band) {
-      ++bandStarts[static_cast<std::size_t>(band) + 1];
+  const auto bandCount = static_cast<std::size_t>(bands);
+  const Chunks chunks(facets.size(),
+                      std::max<std::size_t>(1, kMostChunkCounts / std::max<std::size_t>(bandCount, 1)));
+  // Chunk c's entries in band b first count, then go at, next[c * bands + b].
+  std::vector<std::int32_t> next(chunks.count * bandCount, 0);
+  chunks.ForEach(facets.size(), [&](std::size_t chunk, std::size_t first, std::size_t end) {
+    std::int32_t* counts = next.data() + chunk * bandCount;
+    for (std::size_t i = first; i < end; ++i)
+      ForEachBand(facets[i], bandLayers, [&](std::size_t band) { ++counts[band]; });
+  });
+  bandStarts.assign(bandCount + 1, 0);
+  std::int32_t at = 0;
+  for (std::size_t band = 0; band < bandCount; ++band) {
+    bandStarts[band] = at;
+    for (std::size_t chunk = 0; chunk < chunks.count; ++chunk) {
+      const std::int32_t count = next[chunk * bandCount + band];
+      next[chunk * bandCount + band] = at;
+      at += count;
     }
   }
-  for (int band = 0; band < bands; ++band) bandStarts[band + 1] += bandStarts[band];
-  bandFacets.resize(static_cast<std::size_t>(bandStarts[bands]));
-  std::vector<std::int32_t> next(bandStarts.begin(), bandStarts.end() - 1);
-  for (std::size_t i = 0; i < facets.size(); ++i) {
-    const SourceFacet& facet = facets[i];
-    for (int band = BandOf(facet.firstLayer, bandLayers); band <= BandOf(facet.lastLayer, bandLayers);
-         ++band) {
-      bandFacets[static_cast<std::size_t>(next[band]++)] = static_cast<std::int32_t>(i);
+  bandStarts[bandCount] = at;
+  bandFacets.resize(static_cast<std::size_t>(at));
+  chunks.ForEach(facets.size(), [&](std::size_t chunk, std::size_t first, std::size_t end) {
+    std::int32_t* places = next.data() + chunk * bandCount;
+    for (std::size_t i = first; i < end; ++i) {
+      ForEachBand(facets[i], bandLayers, [&](std::size_t band) {
+        bandFacets[static_cast<std::size_t>(places[band]++)] = static_cast<std::int32_t>(i);
+      });
     }
-  }
+  });
 }
 
 }  // namespace
@@ -117,11 +199,7 @@ void FillBands(const std::vector<SourceFacet>& facets, int bandLayers, int bands
 LayerSource::LayerSource(const Workspace& ws)
     : lastLayer_(LastLayerOf(ws.MaxZ)), maxX_(ws.MaxX), maxY_(ws.MaxY) {
   const int lastFacet = std::min(ws.FacetCount, kMaxFacets);
-  facets_.reserve(static_cast<std::size_t>(std::max(lastFacet, 0)));
-  for (int facet = 1; facet <= lastFacet; ++facet) {
-    const SourceFacet read = ReadFacet(ws, facet, lastLayer_);
-    if (read.firstLayer <= read.lastLayer) facets_.push_back(read);
-  }
+  facets_ = ReadFacets(ws, lastFacet, lastLayer_);
   bandLayers_ = ChooseBandLayers(facets_, lastLayer_);
   const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandLayers_) + 1 : 0;
   FillBands(facets_, bandLayers_, bands, bandStarts_, bandFacets_);
