@@ -31,6 +31,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerRuns.h"
 #include "slicing/LayerStore.h"
 
 namespace stlprep {
@@ -92,26 +93,33 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
-// Layer images encoded side by side as layers are cut, waiting to be
-// written in layer order.
-class EncodedImages {
+// What the cutting threads make of a layer side by side, so that only the
+// islands are left for the layer order: its runs and, when layers are
+// written, its encoded image.
+struct LayerAhead {
+  LayerRuns runs;
+  std::string png;
+};
+
+// Layers made ahead, each waiting for its turn.
+class LayersAhead {
  public:
-  void Put(int layerZ, std::string png) {
+  void Put(int layerZ, LayerAhead made) {
     std::lock_guard lock(mutex_);
-    images_[layerZ] = std::move(png);
+    layers_[layerZ] = std::move(made);
   }
-  std::string Take(int layerZ) {
+  LayerAhead Take(int layerZ) {
     std::lock_guard lock(mutex_);
-    auto image = images_.find(layerZ);
-    if (image == images_.end()) return {};
-    std::string png = std::move(image->second);
-    images_.erase(image);
-    return png;
+    auto layer = layers_.find(layerZ);
+    if (layer == layers_.end()) return {};
+    LayerAhead made = std::move(layer->second);
+    layers_.erase(layer);
+    return made;
   }
 
  private:
   std::mutex mutex_;
-  std::map<int, std::string> images_;
+  std::map<int, LayerAhead> layers_;
 };
 
 BuildSettings SettingsOf(const SliceOptions& options) {
@@ -131,24 +139,24 @@ std::string WriteLayerFiles(const RunState& state, const std::string& png, const
 
 // Cuts every layer; each finished layer is counted, kept for its islands,
 // written when there is a folder, shown on the progress bar, and is the point
-// where a stop is taken. The layer images are encoded on the threads that cut
-// the layers; only writing them waits for the layer order.
+// where a stop is taken. The layer's runs and image are made on the threads
+// that cut the layers; only its islands and writing it wait for the layer
+// order.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty();
-  EncodedImages images;
+  LayersAhead ahead;
   std::string writeError;
   BuildHooks hooks;
-  if (writeImages) {
-    hooks.layerBuilt = [&images](const BitLayer& layer) {
-      images.Put(layer.LayerZ(), EncodeLayerPng(layer));
-    };
-  }
+  hooks.layerBuilt = [&ahead, writeImages](const BitLayer& layer) {
+    ahead.Put(layer.LayerZ(), {LayerRuns(layer), writeImages ? EncodeLayerPng(layer) : std::string()});
+  };
   hooks.layerDone = [&](const BitLayer& layer) {
-    kept.Add(layer);
+    LayerAhead made = ahead.Take(layer.LayerZ());
+    kept.Add(std::move(made.runs));
     if (writeImages) {
-      writeError = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
+      writeError = WriteLayerFiles(state, made.png, kept, layer.LayerZ());
       if (!writeError.empty()) return false;
     }
     progress.LayerDone(layer.LayerZ());
