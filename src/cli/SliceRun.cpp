@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -33,6 +31,7 @@
 #include "slicing/BuildRun.h"
 #include "slicing/LayerRuns.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayersAhead.h"
 
 namespace stlprep {
 namespace {
@@ -93,33 +92,12 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
-// What the cutting threads make of a layer side by side, so that only the
-// islands are left for the layer order: its runs and, when layers are
-// written, its encoded image.
-struct LayerAhead {
+// What the cutting threads make of a layer, so that only the islands are
+// left for the layer order: its runs and, when layers are written, its
+// encoded image.
+struct LayerMade {
   LayerRuns runs;
   std::string png;
-};
-
-// Layers made ahead, each waiting for its turn.
-class LayersAhead {
- public:
-  void Put(int layerZ, LayerAhead made) {
-    std::lock_guard lock(mutex_);
-    layers_[layerZ] = std::move(made);
-  }
-  LayerAhead Take(int layerZ) {
-    std::lock_guard lock(mutex_);
-    auto layer = layers_.find(layerZ);
-    if (layer == layers_.end()) return {};
-    LayerAhead made = std::move(layer->second);
-    layers_.erase(layer);
-    return made;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<int, LayerAhead> layers_;
 };
 
 BuildSettings SettingsOf(const SliceOptions& options) {
@@ -146,14 +124,14 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty();
-  LayersAhead ahead;
+  LayersAhead<LayerMade> ahead;
   std::string writeError;
   BuildHooks hooks;
   hooks.layerBuilt = [&ahead, writeImages](const BitLayer& layer) {
     ahead.Put(layer.LayerZ(), {LayerRuns(layer), writeImages ? EncodeLayerPng(layer) : std::string()});
   };
   hooks.layerDone = [&](const BitLayer& layer) {
-    LayerAhead made = ahead.Take(layer.LayerZ());
+    LayerMade made = ahead.Take(layer.LayerZ());
     kept.Add(std::move(made.runs));
     if (writeImages) {
       writeError = WriteLayerFiles(state, made.png, kept, layer.LayerZ());

@@ -13,6 +13,8 @@
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerRuns.h"
+#include "slicing/LayersAhead.h"
 
 class QThread;
 
@@ -29,10 +31,11 @@ class BackgroundBuild : public QObject {
  public:
   // The pictures as they stand become the build's own copies; the workspace
   // is the build's until Finished, and nothing else may touch it meanwhile.
-  // Each finished layer goes to `layerFinished` on a worker thread, in layer
-  // order, before its views are offered.
+  // Each finished layer goes to `layerFinished` as runs on a worker thread,
+  // in layer order, before its views are offered; the runs are made on the
+  // thread that cut the layer, side by side with other layers.
   BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures,
-                  std::function<void(const BitLayer&)> layerFinished = {});
+                  std::function<void(LayerRuns)> layerFinished = {});
   // Stops the build after the layer being handed on and waits for its end.
   ~BackgroundBuild() override;
   BackgroundBuild(const BackgroundBuild&) = delete;
@@ -63,7 +66,8 @@ class BackgroundBuild : public QObject {
   void PublishViews();
 
   Workspace& ws_;
-  std::function<void(const BitLayer&)> layerFinished_;
+  std::function<void(LayerRuns)> layerFinished_;
+  LayersAhead<LayerRuns> runsAhead_;
   std::array<RasterSurface, 4> drawn_;  // what the build draws on
   Pictures pictures_;
 

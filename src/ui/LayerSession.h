@@ -38,6 +38,9 @@ class LayerSession : public QObject {
   // the layer is kept at once; from a build's worker thread it is turned into
   // runs there and kept at the next turn of the session thread's event loop.
   void LayerBuilt(const BitLayer& layer);
+  // The same for a layer already turned into runs, e.g. on the thread that
+  // cut it.
+  void LayerBuilt(LayerRuns runs);
   // Whether every layer up to MaxZ was built.
   bool Complete() const;
 
