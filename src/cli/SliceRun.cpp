@@ -92,23 +92,27 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
-// What the cutting threads make of a layer, so that only the islands are
-// left for the layer order: its runs and, when layers are written, its
-// encoded image.
+// What the cutting threads make of a layer, so that only the islands and
+// the files' appearing are left for the layer order: its runs and, when
+// layers are written, its image written under a temporary name (or why it
+// could not be). A layer cut ahead of a stop takes its temporary with it.
 struct LayerMade {
   LayerRuns runs;
-  std::string png;
+  std::unique_ptr<AtomicFile> image;
+  std::string imageError;
 };
 
 BuildSettings SettingsOf(const SliceOptions& options) {
   return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
 }
 
-// Writes the layer's image, encoded beforehand, and its islands image when
-// asked. Empty on success, else why not.
-std::string WriteLayerFiles(const RunState& state, const std::string& png, const LayerStore& kept,
-                            int layerZ) {
-  std::string error = WriteEncodedPng(state.OutputPath(LayerFileName(layerZ)), png);
+// Makes the layer's image, written beforehand, appear, and writes its
+// islands image when asked. Empty on success, else why not.
+std::string WriteLayerFiles(const RunState& state, LayerMade& made, const LayerStore& kept, int layerZ) {
+  std::string error = made.imageError;
+  if (error.empty() && made.image == nullptr)
+    error = "layer " + std::to_string(layerZ) + " was never written";
+  if (error.empty() && !made.image->Commit()) error = made.image->Error();
   if (error.empty() && state.options.islands) {
     error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));
   }
@@ -117,9 +121,9 @@ std::string WriteLayerFiles(const RunState& state, const std::string& png, const
 
 // Cuts every layer; each finished layer is counted, kept for its islands,
 // written when there is a folder, shown on the progress bar, and is the point
-// where a stop is taken. The layer's runs and image are made on the threads
-// that cut the layers; only its islands and writing it wait for the layer
-// order.
+// where a stop is taken. The layer's runs and image file are made on the
+// threads that cut the layers; only its islands and the file's rename wait
+// for the layer order.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
@@ -127,14 +131,19 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   LayersAhead<LayerMade> ahead;
   std::string writeError;
   BuildHooks hooks;
-  hooks.layerBuilt = [&ahead, writeImages](const BitLayer& layer) {
-    ahead.Put(layer.LayerZ(), {LayerRuns(layer), writeImages ? EncodeLayerPng(layer) : std::string()});
+  hooks.layerBuilt = [&](const BitLayer& layer) {
+    LayerMade made{LayerRuns(layer), nullptr, {}};
+    if (writeImages) {
+      made.image = std::make_unique<AtomicFile>(state.OutputPath(LayerFileName(layer.LayerZ())));
+      made.imageError = StageEncodedPng(*made.image, EncodeLayerPng(layer));
+    }
+    ahead.Put(layer.LayerZ(), std::move(made));
   };
   hooks.layerDone = [&](const BitLayer& layer) {
     LayerMade made = ahead.Take(layer.LayerZ());
     kept.Add(std::move(made.runs));
     if (writeImages) {
-      writeError = WriteLayerFiles(state, made.png, kept, layer.LayerZ());
+      writeError = WriteLayerFiles(state, made, kept, layer.LayerZ());
       if (!writeError.empty()) return false;
     }
     progress.LayerDone(layer.LayerZ());

@@ -55,11 +55,8 @@ bool AtomicFile::Fail(const std::string& what) {
   return false;
 }
 
-bool AtomicFile::Commit() {
-  if (stream_ == nullptr) {
-    if (error_.empty()) error_ = "nothing to commit for " + path_;
-    return false;
-  }
+bool AtomicFile::Close() {
+  if (stream_ == nullptr) return !temporaryPath_.empty();
   bool written = std::ferror(stream_) == 0;
   // The close flushes what is buffered, so a full disk may show only here.
   bool closed = std::fclose(stream_) == 0;
@@ -67,6 +64,14 @@ bool AtomicFile::Commit() {
   if (!written || !closed) {
     Fail("cannot write " + path_);
     Discard();
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (!Close()) {
+    if (error_.empty()) error_ = "nothing to commit for " + path_;
     return false;
   }
   if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
@@ -89,13 +94,20 @@ void AtomicFile::Discard() {
   }
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  AtomicFile file(path);
+std::string WriteAndClose(AtomicFile& file, std::string_view bytes) {
   if (file.Stream() == nullptr) return file.Error();
   if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
+    const std::string error = std::strerror(errno);
     file.Discard();
-    return "cannot write " + path + ": " + std::strerror(errno);
+    return "cannot write " + file.Path() + ": " + error;
   }
+  if (!file.Close()) return file.Error();
+  return {};
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFile file(path);
+  if (std::string error = WriteAndClose(file, bytes); !error.empty()) return error;
   if (!file.Commit()) return file.Error();
   return {};
 }

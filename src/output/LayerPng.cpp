@@ -86,9 +86,22 @@ std::string EncodeLayerPng(const BitLayer& layer) {
                        [&layer](int y, const auto& run) { layer.ForEachRun(y, run); });
 }
 
+std::string NoCells(const std::string& path) {
+  return "cannot write " + path + ": the layer has no cells to show";
+}
+
+std::string StageEncodedPng(AtomicFile& file, const std::string& png) {
+  if (png.empty()) return NoCells(file.Path());
+  return WriteAndClose(file, png);
+}
+
+// No temporary is made for a layer without cells.
 std::string WriteEncodedPng(const std::string& path, const std::string& png) {
-  if (png.empty()) return "cannot write " + path + ": the layer has no cells to show";
-  return WriteFileAtomically(path, png);
+  if (png.empty()) return NoCells(path);
+  AtomicFile file(path);
+  if (std::string error = StageEncodedPng(file, png); !error.empty()) return error;
+  if (!file.Commit()) return file.Error();
+  return {};
 }
 
 std::string WriteLayerPng(const std::string& path, const BitLayer& layer) {

@@ -7,6 +7,7 @@
 
 namespace stlprep {
 
+class AtomicFile;
 class BitLayer;
 
 // Hands `run(firstX, lastX)` each run of filled cells of row y, left to right.
@@ -25,6 +26,9 @@ std::string EncodeLayerPng(const BitLayer& layer);
 // Writes a file EncodeLayerPng gave, whole or not at all. Empty on success,
 // else why the file was not written (an empty `png` is a layer without cells).
 std::string WriteEncodedPng(const std::string& path, const std::string& png);
+// The same up to the file's Commit: written under its temporary name and
+// closed, so that the file appears when committed.
+std::string StageEncodedPng(AtomicFile& file, const std::string& png);
 
 // EncodeLayerPng, then WriteEncodedPng.
 std::string WriteLayerPng(const std::string& path, const BitLayer& layer);
