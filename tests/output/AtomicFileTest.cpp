@@ -49,6 +49,30 @@ TEST(AtomicFile, UncommittedWriteKeepsTheOldTargetAndRemovesTheTemporary) {
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"layer-0001.png"});
 }
 
+// Written and closed ahead, as a layer image is on the thread that cut the
+// layer: the target changes only at the Commit, and a file never committed
+// takes its temporary with it.
+TEST(AtomicFile, AClosedWriteAppearsOnlyWhenCommitted) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "dropped");
+    const std::string folder = FreshFolder("atomic-closed");
+    const std::string path = folder + "/layer-0002.png";
+    ASSERT_EQ(WriteFileAtomically(path, "old"), "");
+    {
+      AtomicFile file(path);
+      ASSERT_EQ(WriteAndClose(file, "new bytes"), "");
+      EXPECT_EQ(file.Stream(), nullptr);
+      EXPECT_EQ(ReadWholeFile(path), "old");
+      EXPECT_EQ(FileNames(folder).size(), 2u) << "the closed temporary waits beside the target";
+      if (commit) {
+        EXPECT_TRUE(file.Commit()) << file.Error();
+      }
+    }
+    EXPECT_EQ(ReadWholeFile(path), commit ? "new bytes" : "old");
+    EXPECT_EQ(FileNames(folder), std::set<std::string>{"layer-0002.png"});
+  }
+}
+
 TEST(AtomicFile, TwoOpenWritesOfOneTargetUseTwoTemporaries) {
   const std::string folder = FreshFolder("atomic-two");
   const std::string path = folder + "/out.txt";
