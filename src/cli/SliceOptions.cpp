@@ -143,7 +143,7 @@ std::string HelpText() {
 
 Reads an STL model, fits it into a cubic work zone of R grid cells, applies the
 given mirrors and quarter turns, and cuts it into layers one cell thick, the
-same way the stlprep window does. The window writes no files; this tool does.
+same way the stlprep window does, and writes what it makes without asking.
 
 MODEL.stl given as - is standard input: the whole stream is read first, at
 most )" + std::to_string(kMaxStlBytes) +

@@ -120,8 +120,9 @@ BuildSettings SettingsOf(const SliceOptions& options) {
 
 // Writes the layer's image, encoded beforehand, and its islands image when
 // asked. Empty on success, else why not.
-std::string WriteLayerFiles(const RunState& state, std::string png, const LayerStore& kept, int layerZ) {
-  std::string error = WriteEncodedPng(state.OutputPath(LayerFileName(layerZ)), std::move(png));
+std::string WriteLayerFiles(const RunState& state, const std::string& png, const LayerStore& kept,
+                            int layerZ) {
+  std::string error = WriteEncodedPng(state.OutputPath(LayerFileName(layerZ)), png);
   if (error.empty() && state.options.islands) {
     error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,22 @@ struct PointRun {
   float stepX, stepY;
   int count;
   Colour colour;
+};
+
+// Points on a grid of columns x rows, one for each set bit: column c of row r
+// is bit c % 64 of word c / 64 of the row's words, which start at bits + r *
+// wordsPerRow (bits past the last column are ignored). Each row's runs of
+// set bits reach the surface as point runs, row after row and left to right:
+// a run from column a is the PointRun from origin + a * columnStep + r *
+// rowStep (worked out in double, rounded once to single precision) stepping
+// by columnStep, in `colour`, except that the run's last point is a run of
+// its own in `runEndColour`. A layer's filled cells reach a surface so.
+struct PointGrid {
+  const std::uint64_t* bits;
+  std::ptrdiff_t wordsPerRow;
+  int columns, rows;
+  UserPoint origin, columnStep, rowStep;
+  Colour colour, runEndColour;
 };
 
 class DrawingSurface {
@@ -65,6 +82,9 @@ class DrawingSurface {
       }
     }
   }
+  // The grid's points, drawn as its point runs would draw them. A surface may
+  // override it to draw the grid in one go, at a cost bounded by its pixels.
+  virtual void GridPoints(const PointGrid& grid);
   // Shows what has been drawn now, while the caller goes on.
   virtual void Refresh() = 0;
 };

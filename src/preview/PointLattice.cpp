@@ -17,15 +17,6 @@ constexpr std::int64_t kLatticeReach = std::int64_t{1} << 24;
 // point by point.
 constexpr std::int64_t kMostLatticePoints = std::int64_t{1} << 20;
 
-// A power of two between 2^-100 and 2^100: no fraction bits, and an exponent
-// in that range (biased by 1023).
-bool IsPowerOfTwo(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
-  const std::uint64_t exponent = bits >> 52;  // the sign bit clear for v > 0
-  return v > 0 && (bits & ((std::uint64_t{1} << 52) - 1)) == 0 && exponent > 1023 - 100 &&
-         exponent < 1023 + 100;
-}
-
 // The multiples of the run's first and last points.
 struct Span {
   double spacing;
@@ -95,6 +86,14 @@ bool MakeCover(PointLattice& table, const Span& span, double origin, double perU
 }
 
 }  // namespace
+
+// No fraction bits, and an exponent in range (biased by 1023).
+bool IsPowerOfTwo(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t exponent = bits >> 52;  // the sign bit clear for v > 0
+  return v > 0 && (bits & ((std::uint64_t{1} << 52) - 1)) == 0 && exponent > 1023 - 100 &&
+         exponent < 1023 + 100;
+}
 
 std::int32_t CellOrEdge(double at, int pixels) {
   if (!(at >= 0)) return -1;

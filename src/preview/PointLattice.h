@@ -23,6 +23,10 @@ struct PointLattice {
   std::vector<std::int64_t> firstInCell, lastInCell;
 };
 
+// A power of two between 2^-100 and 2^100: the spacings a table is made
+// for, whose multiples stay exact.
+bool IsPowerOfTwo(double v);
+
 // A pixel coordinate's cell, -1 before the first pixel and `pixels` past the
 // last, however far.
 std::int32_t CellOrEdge(double at, int pixels);

@@ -39,6 +39,11 @@ class RasterSurface : public DrawingSurface {
   // Each run by whole pixels and stretches of them, not point by point: the
   // cost follows the pixels a run covers (RasterPointRuns.cpp).
   void PointRuns(std::span<const PointRun> runs) override;
+  // A grid whose places are exact and whose columns and rows run either
+  // across and down (in one colour) or along the two diagonals, pixel by
+  // pixel: the cost follows the pixels it covers, not its points
+  // (RasterPointGrid.cpp). Any other grid as its runs.
+  void GridPoints(const PointGrid& grid) override;
   void Refresh() override;
 
   int Width() const { return width_; }

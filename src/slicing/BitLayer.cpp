@@ -3,6 +3,7 @@
 #include "slicing/BitLayer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "model/Workspace.h"
 #include "slicing/GridBounds.h"

@@ -2,11 +2,12 @@
 // copies to and from the workspace's FillGrid.
 #pragma once
 
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "preview/BitRuns.h"
 
 namespace stlprep {
 
@@ -50,34 +51,13 @@ class BitLayer {
   // included, from left to right.
   template <class F>
   void ForEachRun(int y, F f) const {
-    const std::uint64_t* row = Row(y);
-    for (int x = NextFilled(row, 0); x < columns_;) {
-      const int end = NextEmpty(row, x);
-      f(x, end - 1);
-      x = NextFilled(row, end);
-    }
+    ForEachBitRun(Row(y), columns_, f);
   }
 
  private:
   std::size_t RowStart(int y) const {
     assert(y >= 0 && y < rows_);
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(wordsPerRow_);
-  }
-  // The first filled (empty) cell at or after column x, or Columns() when
-  // there is none; x is 0..Columns().
-  int NextFilled(const std::uint64_t* row, int x) const { return NextWith(row, x, 0); }
-  int NextEmpty(const std::uint64_t* row, int x) const { return NextWith(row, x, ~std::uint64_t{0}); }
-  // The first cell at or after x whose bit differs from `flip`'s.
-  int NextWith(const std::uint64_t* row, int x, std::uint64_t flip) const {
-    if (x >= columns_) return columns_;
-    int word = x / kCellsPerWord;
-    std::uint64_t bits = (row[word] ^ flip) & (~std::uint64_t{0} << (x % kCellsPerWord));
-    while (bits == 0) {
-      if (++word == wordsPerRow_) return columns_;
-      bits = row[word] ^ flip;
-    }
-    const int found = word * kCellsPerWord + std::countr_zero(bits);
-    return found < columns_ ? found : columns_;
   }
 
   int layerZ_ = 0;

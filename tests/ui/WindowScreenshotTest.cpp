@@ -28,17 +28,19 @@
 namespace stlprep {
 namespace {
 
-void WaitUntilExposed(QWidget& window) {
-  for (int turn = 0; turn < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++turn) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-}
-
 // Lets the X server catch up with everything painted so far.
 void SettleFor(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// Up to five seconds: a busy X server may take that long to map a window,
+// and events alone come and go faster than it does.
+void WaitUntilExposed(QWidget& window) {
+  for (int turn = 0; turn < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++turn) {
+    SettleFor(10);
+  }
 }
 
 Colour ColourOf(QRgb rgb) {

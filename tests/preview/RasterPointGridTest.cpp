@@ -1,0 +1,208 @@
+// RasterSurface's grids of points against the PSet calls their runs stand
+// for: the same pixels for the layer view's and the pile's grids and for
+// grids that take neither shortcut, dense and sparse, on and off the surface.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <ios>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "preview/RasterSurface.h"
+
+namespace stlprep {
+namespace {
+
+// Every run drawn point by point through PSet, as the drawing interface
+// defines runs and grids.
+class PointByPointSurface : public RasterSurface {
+ public:
+  using RasterSurface::RasterSurface;
+  void PointRuns(std::span<const PointRun> runs) override { DrawingSurface::PointRuns(runs); }
+  void GridPoints(const PointGrid& grid) override { DrawingSurface::GridPoints(grid); }
+};
+
+// A grid's bit rows, with every bit past the last column set, in the last
+// word and in a spare word at the end of each row, since those must not count.
+struct Bits {
+  int columns, rows;
+  std::ptrdiff_t wordsPerRow;
+  std::vector<std::uint64_t> words;
+
+  Bits(int columnCount, int rowCount)
+      : columns(columnCount), rows(rowCount), wordsPerRow((columnCount + 63) / 64 + 1) {
+    words.assign(static_cast<std::size_t>(wordsPerRow * rows), 0);
+    for (int row = 0; row < rows; ++row) {
+      for (int column = columns; column < wordsPerRow * 64; ++column) Set(column, row);
+    }
+  }
+  void Set(int column, int row) {
+    words[static_cast<std::size_t>(row * wordsPerRow + column / 64)] |= std::uint64_t{1} << (column % 64);
+  }
+};
+
+using CellTest = std::function<bool(int column, int row, std::mt19937& random)>;
+
+Bits MakeBits(int columns, int rows, const CellTest& filled, unsigned seed) {
+  std::mt19937 random(seed);
+  Bits bits(columns, rows);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (filled(column, row, random)) bits.Set(column, row);
+    }
+  }
+  return bits;
+}
+
+bool Chance(std::mt19937& random, double p) { return std::bernoulli_distribution(p)(random); }
+
+struct PatternCase {
+  const char* name;
+  int columns, rows;
+  CellTest filled;
+};
+
+// A disc with a hole and a few stray cells, as a layer of a part looks; its
+// rows hold runs that end within a word, on a word's last bit and at the
+// last column.
+bool Disc(int column, int row, int columns, int rows, std::mt19937& random) {
+  const double cx = columns / 2.0, cy = rows / 2.0, r = 0.45 * (columns < rows ? columns : rows);
+  const double dx = column - cx, dy = row - cy, d2 = dx * dx + dy * dy;
+  const bool ring = d2 <= r * r && d2 >= 0.04 * r * r;
+  return ring || column == columns - 1 || column == 63 || Chance(random, 0.001);
+}
+
+std::vector<PatternCase> Patterns() {
+  return {
+      {"dense", 300, 280, [](int, int, std::mt19937& random) { return Chance(random, 0.9); }},
+      {"sparse", 300, 280, [](int, int, std::mt19937& random) { return Chance(random, 0.02); }},
+      {"disc", 400, 390, [](int c, int r, std::mt19937& random) { return Disc(c, r, 400, 390, random); }},
+      {"diagonal stripes", 200, 130, [](int c, int r, std::mt19937&) { return (c + 2 * r) % 9 < 3; }},
+      {"full", 129, 70, [](int, int, std::mt19937&) { return true; }},
+      {"one column", 1, 300, [](int, int r, std::mt19937&) { return r % 5 != 1; }},
+      {"one row", 700, 1, [](int c, int, std::mt19937&) { return c % 130 < 100; }},
+      {"corners only", 128, 64,
+       [](int c, int r, std::mt19937&) { return (c == 0 || c == 127) && (r == 0 || r == 63); }},
+      {"empty", 90, 40, [](int, int, std::mt19937&) { return false; }},
+  };
+}
+
+struct MappingCase {
+  const char* name;
+  double x1, y1, x2, y2;  // the surface's user rectangle
+  UserPoint origin, columnStep, rowStep;
+  Colour colour, runEndColour;
+};
+
+constexpr Colour kBody = 6702097, kEnd = 0, kTop = 1127423;
+
+// The grids are at most 700 x 390 cells; rectangles about that large put
+// many cells on a pixel, small ones many pixels on a cell.
+const MappingCase kMappings[] = {
+    {"layer view, many cells a pixel", 0, 0, 400, 390, {0, 0}, {1, 0}, {0, 1}, kTop, kTop},
+    {"layer view, one to one", 0, 0, 257, 249, {0, 0}, {1, 0}, {0, 1}, kTop, kTop},
+    {"layer view, a few pixels a cell", 0, 0, 60, 50, {0, 0}, {1, 0}, {0, 1}, kTop, kTop},
+    {"layer view, x to the left and y up", 500, 400, -20, -10, {3, 2}, {1, 0}, {0, 1}, kTop, kTop},
+    {"layer view, rows two units apart", 0, 0, 400, 800, {0.5F, 1}, {1, 0}, {0, 2}, kTop, kTop},
+    {"layer view, columns and rows backwards", 0, 0, 400, 390, {399, 389}, {-1, 0}, {0, -1}, kTop, kTop},
+    {"layer view in two colours", 0, 0, 400, 390, {0, 0}, {1, 0}, {0, 1}, kTop, kEnd},
+    {"layer view, partly off to the left and below", 0, 0, 300, 200, {-150, 100}, {1, 0}, {0, 1}, kTop, kTop},
+    {"layer view, wholly off", 0, 0, 300, 200, {-1000, 0}, {1, 0}, {0, 1}, kTop, kTop},
+    {"pile, many cells a pixel", 0, 1100, 1100, -10, {400, 700}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile, a few pixels a cell", 380, 720, 430, 680, {400, 700}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile, one to one", 100, 800, 357, 551, {400, 700.5F}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile mirrored", 0, 1100, 1100, -10, {400, 200}, {1, 0.5F}, {-1, 0.5F}, kBody, kEnd},
+    {"pile, partly off the top", 0, 500, 1100, -10, {400, 700}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile, wholly off", 0, 500, 1100, -10, {-800, 2000}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile, y down", 0, -10, 1100, 1100, {400, 100}, {-1, 0.5F}, {1, 0.5F}, kBody, kEnd},
+    {"off the lattice: a third of a unit", 0, 0, 400, 390, {0, 0}, {1.0F / 3, 0}, {0, 1.0F / 3}, kTop, kEnd},
+    {"off the lattice: origin between multiples", 0, 0, 400, 390, {0.3F, 0.7F}, {1, 0}, {0, 1}, kTop, kTop},
+    {"off the lattice: steps of different sizes",
+     0,
+     1100,
+     1100,
+     -10,
+     {400, 700},
+     {-1, -0.5F},
+     {2, -0.5F},
+     kBody,
+     kEnd},
+    {"sheared", 0, 0, 1000, 800, {0, 0}, {1, 0.5F}, {1, 1}, kTop, kEnd},
+    {"far off in single precision", 0, 0, 400, 390, {3e7F, 0}, {1, 0}, {0, 1}, kTop, kTop},
+};
+
+// Where two pictures part, for the failure message.
+std::string FirstDifference(const RasterSurface& expected, const RasterSurface& got) {
+  const auto& e = expected.Pixels();
+  const auto& g = got.Pixels();
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    if (e[i] != g[i]) {
+      std::ostringstream out;
+      out << "pixel (" << i % static_cast<std::size_t>(expected.Width()) << ", "
+          << i / static_cast<std::size_t>(expected.Width()) << ") is " << std::hex << g[i] << ", not "
+          << e[i];
+      return out.str();
+    }
+  }
+  return "none";
+}
+
+PointGrid GridOf(const Bits& bits, const MappingCase& mapping) {
+  return {bits.words.data(),  bits.wordsPerRow, bits.columns,   bits.rows,           mapping.origin,
+          mapping.columnStep, mapping.rowStep,  mapping.colour, mapping.runEndColour};
+}
+
+TEST(RasterPointGrid, SetsThePixelsItsPointsWould) {
+  const std::vector<PatternCase> patterns = Patterns();
+  for (const MappingCase& mapping : kMappings) {
+    SCOPED_TRACE(mapping.name);
+    for (const PatternCase& pattern : patterns) {
+      SCOPED_TRACE(pattern.name);
+      const Bits bits = MakeBits(pattern.columns, pattern.rows, pattern.filled, 7);
+      RasterSurface byGrid(257, 249);
+      PointByPointSurface byPoints(257, 249);
+      for (RasterSurface* surface :
+           {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
+        surface->Scale(mapping.x1, mapping.y1, mapping.x2, mapping.y2);
+        surface->Cls();
+      }
+      byGrid.GridPoints(GridOf(bits, mapping));
+      byPoints.GridPoints(GridOf(bits, mapping));
+      ASSERT_TRUE(byGrid.Pixels() == byPoints.Pixels()) << FirstDifference(byPoints, byGrid);
+    }
+  }
+}
+
+// Layers of a part one after another on the same pile, each a step up, with
+// lines drawn between them: each grid changes only the pixels its points
+// land on, and the last point on a pixel decides its colour.
+TEST(RasterPointGrid, StacksGridsOnWhatIsDrawn) {
+  RasterSurface byGrid(257, 249);
+  PointByPointSurface byPoints(257, 249);
+  for (RasterSurface* surface :
+       {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
+    surface->Scale(0, 1400, 900, 0);
+    surface->Cls();
+  }
+  for (int layer = 0; layer < 12; ++layer) {
+    const int size = 200 + 30 * (layer % 4);
+    const Bits bits = MakeBits(
+        size, size, [&](int c, int r, std::mt19937& random) { return Disc(c, r, size, size, random); },
+        static_cast<unsigned>(layer));
+    const MappingCase pile{"", 0, 0, 0, 0, {450, 600.0F + 40 * layer}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd};
+    for (RasterSurface* surface :
+         {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
+      surface->GridPoints(GridOf(bits, pile));
+      surface->Line(0, 0, 900, 1400, static_cast<Colour>(layer * 5000));
+    }
+    ASSERT_TRUE(byGrid.Pixels() == byPoints.Pixels())
+        << "layer " << layer << ": " << FirstDifference(byPoints, byGrid);
+  }
+}
+
+}  // namespace
+}  // namespace stlprep
