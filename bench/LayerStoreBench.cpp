@@ -15,6 +15,7 @@
 #include "preview/Pictures.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerHandOff.h"
 #include "slicing/LayerRuns.h"
 #include "slicing/LayerStore.h"
 #include "support/DiscardSurface.h"
@@ -22,24 +23,33 @@
 namespace stlprep {
 namespace {
 
-// What the build's layer hook does with each layer: nothing, keep it in the
-// store (runs and islands), or only turn it into runs, the part of keeping
-// that the window does on the build's thread (it finds the islands on its own).
+// What the build's hooks do with each layer: nothing; keep it in the store
+// as the tool does (runs made on the cutting threads, kept in layer order,
+// the islands found at the end on every core); or only turn it into runs on
+// the cutting threads and hand them on in order, as the window's build does
+// (the window finds the islands on its own thread).
 enum Keeping { kNothing, kStore, kRunsOnly };
 
 // Every caller of the build sets a layer hook (the window and the tool take
 // each finished layer), so the baseline is a hook that keeps nothing. In the
-// fast build the hook runs on the thread that hands the layers on in order.
+// fast build the layer hook runs on the thread that hands the layers on in
+// order.
 BuildResult BuildInto(Workspace& ws, const Pictures& pictures, LayerStore& store, Keeping keeping,
                       const BuildSettings& settings) {
-  std::vector<LayerRuns> runs;
+  LayerHandOff<LayerRuns> cut;
+  std::vector<LayerRuns> handedOn;
   BuildHooks hooks;
+  if (keeping != kNothing) {
+    hooks.layerBuilt = [&cut](const BitLayer& layer) { cut.Put(layer.LayerZ(), LayerRuns(layer)); };
+  }
   hooks.layerDone = [&](const BitLayer& layer) {
-    if (keeping == kStore) store.Add(layer);
-    if (keeping == kRunsOnly) runs.emplace_back(layer);
+    if (keeping == kStore) store.Keep(cut.Take(layer.LayerZ()));
+    if (keeping == kRunsOnly) handedOn.push_back(cut.Take(layer.LayerZ()));
     return true;
   };
-  return RunBuild(ws, pictures, hooks, settings);
+  BuildResult result = RunBuild(ws, pictures, hooks, settings);
+  store.FindIslands();
+  return result;
 }
 
 BuildSettings FastOn(int threads) { return {BuildMethod::Fast, threads}; }
