@@ -29,9 +29,9 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerHandOff.h"
 #include "slicing/LayerRuns.h"
 #include "slicing/LayerStore.h"
-#include "slicing/LayersAhead.h"
 
 namespace stlprep {
 namespace {
@@ -92,58 +92,62 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
-// What the cutting threads make of a layer, so that only the islands and
-// the files' appearing are left for the layer order: its runs and, when
-// layers are written, its image written under a temporary name (or why it
-// could not be). A layer cut ahead of a stop takes its temporary with it.
-struct LayerMade {
-  LayerRuns runs;
-  std::unique_ptr<AtomicFile> image;
-  std::string imageError;
-};
-
 BuildSettings SettingsOf(const SliceOptions& options) {
   return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
 }
 
-// Makes the layer's image, written beforehand, appear, and writes its
-// islands image when asked. Empty on success, else why not.
-std::string WriteLayerFiles(const RunState& state, LayerMade& made, const LayerStore& kept, int layerZ) {
-  std::string error = made.imageError;
-  if (error.empty() && made.image == nullptr)
+// A layer's image as the thread that cut the layer leaves it: written and
+// closed under its temporary name (or why it could not be), so that only the
+// rename waits for the layer order. One never taken, cut ahead of a stop,
+// takes its temporary with it.
+struct StagedImage {
+  std::unique_ptr<AtomicFile> file;
+  std::string error;
+};
+
+StagedImage StageLayerImage(const RunState& state, const BitLayer& layer) {
+  StagedImage staged{std::make_unique<AtomicFile>(state.OutputPath(LayerFileName(layer.LayerZ()))), {}};
+  staged.error = StageEncodedPng(*staged.file, EncodeLayerPng(layer));
+  return staged;
+}
+
+// Makes the layer's staged image appear, and writes its islands image when
+// asked. Empty on success, else why not.
+std::string WriteLayerFiles(const RunState& state, StagedImage staged, const LayerStore& kept, int layerZ) {
+  std::string error = staged.error;
+  if (error.empty() && staged.file == nullptr)
     error = "layer " + std::to_string(layerZ) + " was never written";
-  if (error.empty() && !made.image->Commit()) error = made.image->Error();
+  if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
   if (error.empty() && state.options.islands) {
     error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));
   }
   return error;
 }
 
-// Cuts every layer; each finished layer is counted, kept for its islands,
-// written when there is a folder, shown on the progress bar, and is the point
-// where a stop is taken. The layer's runs and image file are made on the
-// threads that cut the layers; only its islands and the file's rename wait
-// for the layer order.
+// Cuts every layer; each finished layer is counted, kept, written when there
+// is a folder, shown on the progress bar, and is the point where a stop is
+// taken. The layer images and runs are made, and the images written under
+// temporary names, on the threads that cut the layers; only keeping the runs
+// and renaming the images waits for the layer order, and the
+// islands are found at the end on every core unless their images are asked
+// for layer by layer.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty();
-  LayersAhead<LayerMade> ahead;
+  LayerHandOff<StagedImage> images;
+  LayerHandOff<LayerRuns> runs;
   std::string writeError;
   BuildHooks hooks;
   hooks.layerBuilt = [&](const BitLayer& layer) {
-    LayerMade made{LayerRuns(layer), nullptr, {}};
-    if (writeImages) {
-      made.image = std::make_unique<AtomicFile>(state.OutputPath(LayerFileName(layer.LayerZ())));
-      made.imageError = StageEncodedPng(*made.image, EncodeLayerPng(layer));
-    }
-    ahead.Put(layer.LayerZ(), std::move(made));
+    if (writeImages) images.Put(layer.LayerZ(), StageLayerImage(state, layer));
+    runs.Put(layer.LayerZ(), LayerRuns(layer));
   };
   hooks.layerDone = [&](const BitLayer& layer) {
-    LayerMade made = ahead.Take(layer.LayerZ());
-    kept.Add(std::move(made.runs));
+    kept.Keep(runs.Take(layer.LayerZ()));
     if (writeImages) {
-      writeError = WriteLayerFiles(state, made, kept, layer.LayerZ());
+      if (state.options.islands) kept.FindIslands();
+      writeError = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
       if (!writeError.empty()) return false;
     }
     progress.LayerDone(layer.LayerZ());
@@ -151,6 +155,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   };
   BuildResult result = RunBuild(ws, pictures, hooks, SettingsOf(state.options));
   progress.Finish();
+  kept.FindIslands();
   AddLayers(summary, kept);
   if (!writeError.empty()) return state.Failed(writeError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);

@@ -39,10 +39,10 @@ void BackgroundBuild::Start() {
 void BackgroundBuild::Run() {
   BuildHooks hooks;
   hooks.status = [this](const std::string& text) { emit StatusChanged(QString::fromStdString(text)); };
-  if (layerFinished_) {
-    hooks.layerBuilt = [this](const BitLayer& layer) { runsAhead_.Put(layer.LayerZ(), LayerRuns(layer)); };
-  }
   hooks.layerDone = [this](const BitLayer& layer) { return LayerDone(layer); };
+  if (layerFinished_) {
+    hooks.layerBuilt = [this](const BitLayer& layer) { runs_.Put(layer.LayerZ(), LayerRuns(layer)); };
+  }
   result_ = RunBuild(ws_, pictures_, hooks, {BuildMethod::Fast, 0});
   PublishViews();
   emit Finished();
@@ -51,7 +51,7 @@ void BackgroundBuild::Run() {
 // Copying the views costs about as much as cutting a small layer, so they are
 // offered only as often as a screen can show them.
 bool BackgroundBuild::LayerDone(const BitLayer& layer) {
-  if (layerFinished_) layerFinished_(runsAhead_.Take(layer.LayerZ()));
+  if (layerFinished_) layerFinished_(runs_.Take(layer.LayerZ()));
   const auto now = std::chrono::steady_clock::now();
   if (!viewsOffered_.load() && now - lastOffer_ >= std::chrono::milliseconds(kFrameMilliseconds)) {
     PublishViews();

@@ -5,7 +5,6 @@
 
 #include <QThread>
 #include <cmath>
-#include <utility>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"

@@ -23,6 +23,7 @@
 #include "model/StlReader.h"
 #include "preview/ModelPreview.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerRuns.h"
 #include "ui/Artwork.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/LayerActions.h"
