@@ -19,7 +19,8 @@ namespace {
 
 // Two drafts a space: beyond this many bytes of them the copies would cost
 // more memory than the drawing saves time (a tool's views at a large scale).
-constexpr std::size_t kMostDraftBytes = std::size_t{32} << 20;
+// The window's pictures stay within it up to 32 threads (three spaces each).
+constexpr std::size_t kMostDraftBytes = std::size_t{48} << 20;
 
 // The pile's rows a layer's cells can land on. Cell (x, y) of layer z goes to
 // the height ((MaxY + z) - x/2) - y/2, so over the layer's columns and rows
