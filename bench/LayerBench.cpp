@@ -20,6 +20,7 @@
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
 #include "slicing/Layerize.h"
+#include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -94,6 +95,8 @@ void BM_FastCutAndViews(benchmark::State& state) {
 }
 
 // Only the views, of a layer cut once: the middle of the sphere, its widest.
+// range(1): 0 both views, 2 only the top view, 4 only the pile, the other
+// picture thrown away.
 void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
   Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
   auto window = std::make_unique<WindowPictures>();
@@ -102,7 +105,12 @@ void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
   LayerScratch scratch(source);
   BitLayer layer;
   BuildLayerFast(source, source.LastLayer() / 2, scratch, layer);
-  for (auto _ : state) DrawLayerViewsFast(ws, layer, window->pictures);
+  testing::DiscardSurface discard;
+  const int only = static_cast<int>(state.range(1));
+  DrawingSurface& top = only == 4 ? static_cast<DrawingSurface&>(discard) : window->picture2;
+  DrawingSurface& pile = only == 2 ? static_cast<DrawingSurface&>(discard) : window->picture4;
+  const Pictures pictures{window->picture1, top, window->picture3, pile};
+  for (auto _ : state) DrawLayerViewsFast(ws, layer, pictures);
   state.counters["filled"] = static_cast<double>(layer.Count());
   Report(state, ws, 1);
 }
@@ -153,7 +161,10 @@ void BM_WriteCubeOfBytes(benchmark::State& state) {
 
 BENCHMARK(BM_LayerSource)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastCut)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastViewsOfTheWidestLayer)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastViewsOfTheWidestLayer)
+    ->ArgNames({"R", "only"})
+    ->ArgsProduct({{200, 2000}, {0, 2, 4}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FastCutAndViews)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCubeOfBytes)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);

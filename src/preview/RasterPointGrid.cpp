@@ -144,9 +144,9 @@ void MergeRows(const PointGrid& grid, Span rows, std::vector<std::uint64_t>& mer
 void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
                        const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
                        const AxisCells& rows) {
-  // Whether each pixel column gets a point of some column; a stretch sets
-  // only those.
-  std::vector<unsigned char> reached(static_cast<std::size_t>(width));
+  // Whether each pixel column gets a point of some column, as a mask of all
+  // ones or 0; a stretch sets only those.
+  std::vector<std::uint32_t> reached(static_cast<std::size_t>(width));
   bool allReached = true;
   const Span gridColumns{0, grid.columns - 1};
   const int firstCell = std::max(
@@ -154,9 +154,9 @@ void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height
   const int lastCell = std::min(width - 1, std::max(columns.CellOf(xAxis.Multiple(0, 0)),
                                                     columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
   for (int cell = firstCell; cell <= lastCell; ++cell) {
-    reached[static_cast<std::size_t>(cell)] =
-        !IndicesIn(columns, cell, xAxis.origin, xAxis.columnSign, gridColumns).Empty();
-    allReached = allReached && reached[static_cast<std::size_t>(cell)] != 0;
+    const bool gets = !IndicesIn(columns, cell, xAxis.origin, xAxis.columnSign, gridColumns).Empty();
+    reached[static_cast<std::size_t>(cell)] = gets ? ~std::uint32_t{0} : 0;
+    allReached = allReached && gets;
   }
   const std::uint32_t pixel = PixelOf(grid.colour);
   std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
@@ -173,10 +173,8 @@ void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height
       if (from > to) return;
       if (allReached) {
         FillPixels(line + from, line + to + 1, pixel);
-        return;
-      }
-      for (int cell = from; cell <= to; ++cell) {
-        if (reached[static_cast<std::size_t>(cell)] != 0) line[cell] = pixel;
+      } else {
+        FillMaskedPixels(line + from, line + to + 1, reached.data() + from, pixel);
       }
     });
   }
@@ -367,6 +365,64 @@ void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int heigh
   }
 }
 
+// Points of the pile a pixel holds, at most, for it to be drawn point by
+// point in drawing order: a point costs about a store, a pixel's search
+// several times that. And the most points its grid may have for each pixel of
+// the surface, since drawing in order also pays for the points that land off
+// the surface or on no searched pixel.
+constexpr double kMostPointsPerPixelInOrder = 4;
+constexpr double kMostGridPointsPerSurfacePixelInOrder = 4;
+
+// The points of the pile a pixel holds on average: the differences one pixel
+// column spans times the sums one pixel row spans, halved, since a point's
+// difference and sum are both even or both odd.
+double PilePointsPerPixel(const PixelMap& map, const ExactAxis& xAxis, const ExactAxis& yAxis) {
+  const double differences = 1 / std::fabs(map.columnsPerUnit * xAxis.unit);
+  const double sums = 1 / std::fabs(map.rowsPerUnit * yAxis.unit);
+  return differences * sums / 2;
+}
+
+bool DrawsPileInOrder(const PixelMap& map, int width, int height, const PointGrid& grid,
+                      const ExactAxis& xAxis, const ExactAxis& yAxis) {
+  const double gridPoints = static_cast<double>(grid.columns) * grid.rows;
+  const double surfacePixels = static_cast<double>(width) * height;
+  return PilePointsPerPixel(map, xAxis, yAxis) <= kMostPointsPerPixelInOrder &&
+         gridPoints <= kMostGridPointsPerSurfacePixelInOrder * surfacePixels;
+}
+
+// The pile's grid point by point in drawing order, rows up and columns along
+// each, the last point on a pixel leaving its colour there. A point's pixel
+// column is read from a table by its difference d = r - c, its pixel row's
+// start from one by its sum s = r + c; -1 in either when it is off the
+// surface.
+void DrawAlongDiagonalsInOrder(std::vector<std::uint32_t>& pixels, int width, int height,
+                               const PointGrid& grid, const ExactAxis& xAxis, const AxisCells& columns,
+                               const ExactAxis& yAxis, const AxisCells& rows) {
+  const auto indices = static_cast<std::size_t>(grid.columns) + static_cast<std::size_t>(grid.rows) - 1;
+  const std::int64_t lowestDifference = -(grid.columns - 1);
+  std::vector<std::ptrdiff_t> pixelColumn(indices), pixelRowStart(indices);
+  for (std::size_t i = 0; i < indices; ++i) {
+    const auto index = static_cast<std::int64_t>(i);
+    const int column = columns.CellOf(xAxis.origin + xAxis.rowSign * (lowestDifference + index));
+    pixelColumn[i] = column >= 0 && column < width ? column : -1;
+    const int row = rows.CellOf(yAxis.origin + yAxis.rowSign * index);
+    pixelRowStart[i] = row >= 0 && row < height ? static_cast<std::ptrdiff_t>(row) * width : -1;
+  }
+  const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
+  std::uint32_t* const image = pixels.data();
+  for (int row = 0; row < grid.rows; ++row) {
+    // Point (c, row) reads rowStart[c] and column[-c].
+    const std::ptrdiff_t* const rowStart = pixelRowStart.data() + row;
+    const std::ptrdiff_t* const column = pixelColumn.data() + (row - lowestDifference);
+    ForEachBitRun(grid.bits + row * grid.wordsPerRow, grid.columns, [&](int first, int last) {
+      for (int c = first; c <= last; ++c) {
+        const std::ptrdiff_t x = column[-c], y = rowStart[c];
+        if ((x | y) >= 0) image[y + x] = c == last ? end : body;
+      }
+    });
+  }
+}
+
 }  // namespace
 
 void RasterSurface::GridPoints(const PointGrid& grid) {
@@ -389,6 +445,8 @@ void RasterSurface::GridPoints(const PointGrid& grid) {
     DrawingSurface::GridPoints(grid);
   } else if (acrossAndDown) {
     DrawAcrossAndDown(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+  } else if (DrawsPileInOrder(map_, width_, height_, grid, *xAxis, *yAxis)) {
+    DrawAlongDiagonalsInOrder(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
   } else {
     DrawAlongDiagonals(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
   }
