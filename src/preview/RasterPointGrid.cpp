@@ -328,9 +328,8 @@ std::vector<Span> ReachOfPixelRows(const GridExtent& extent, const std::vector<S
 // are those whose d and s lie in two spans, and its colour is that of the
 // last of them to be drawn.
 void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
-                        const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
-                        const AxisCells& rows) {
-  const GridExtent extent = ExtentOf(grid);
+                        const GridExtent& extent, const ExactAxis& xAxis, const AxisCells& columns,
+                        const ExactAxis& yAxis, const AxisCells& rows) {
   if (extent.firstRow > extent.lastRow) return;
   const Span gridRows{extent.firstRow, extent.lastRow}, gridColumns{extent.firstColumn, extent.lastColumn};
   const Span differences{gridRows.lo - gridColumns.hi, gridRows.hi - gridColumns.lo};
@@ -363,6 +362,23 @@ void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int heigh
       if (pixel != 0) line[cell] = pixel;
     }
   }
+}
+
+// The pixels a pile grid's set points can land on: those of the differences
+// and sums of its set rows and columns, the cells being in order along each.
+RasterSurface::PixelBox PileBox(const GridExtent& extent, int width, int height, const ExactAxis& xAxis,
+                                const AxisCells& columns, const ExactAxis& yAxis, const AxisCells& rows) {
+  if (extent.firstRow > extent.lastRow) return {};
+  const auto cellsBetween = [](int a, int b, int pixels) {
+    return std::pair{std::max(std::min(a, b), 0), std::min(std::max(a, b), pixels - 1)};
+  };
+  const auto [left, right] = cellsBetween(
+      columns.CellOf(xAxis.origin + xAxis.rowSign * (extent.firstRow - extent.lastColumn)),
+      columns.CellOf(xAxis.origin + xAxis.rowSign * (extent.lastRow - extent.firstColumn)), width);
+  const auto [top, bottom] =
+      cellsBetween(rows.CellOf(yAxis.origin + yAxis.rowSign * (extent.firstRow + extent.firstColumn)),
+                   rows.CellOf(yAxis.origin + yAxis.rowSign * (extent.lastRow + extent.lastColumn)), height);
+  return {left, top, right, bottom};
 }
 
 // Points of the pile a pixel holds, at most, for it to be drawn point by
@@ -444,11 +460,16 @@ void RasterSurface::GridPoints(const PointGrid& grid) {
   if (!columns || !rows) {
     DrawingSurface::GridPoints(grid);
   } else if (acrossAndDown) {
+    MarkAllDrawn();
     DrawAcrossAndDown(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
-  } else if (DrawsPileInOrder(map_, width_, height_, grid, *xAxis, *yAxis)) {
-    DrawAlongDiagonalsInOrder(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
   } else {
-    DrawAlongDiagonals(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+    const GridExtent extent = ExtentOf(grid);
+    MarkDrawn(PileBox(extent, width_, height_, *xAxis, *columns, *yAxis, *rows));
+    if (DrawsPileInOrder(map_, width_, height_, grid, *xAxis, *yAxis)) {
+      DrawAlongDiagonalsInOrder(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+    } else {
+      DrawAlongDiagonals(pixels_, width_, height_, grid, extent, *xAxis, *columns, *yAxis, *rows);
+    }
   }
 }
 

@@ -1,6 +1,10 @@
-// The read-only input of a build's layer cuts: the facets copied once, and
-// for each band of layers the facets whose height range reaches into it.
+// The read-only input of a build's layer cuts: the facets copied once, side
+// by side on every core, and for each band of layers the facets whose height
+// range reaches into it.
 #include "slicing/LayerSource.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +20,10 @@ namespace {
 constexpr std::int64_t kEntriesPerFacet = 8;
 constexpr std::int64_t kEntriesAllowance = std::int64_t{1} << 20;
 constexpr std::int64_t kMostBands = std::int64_t{1} << 16;
+
+// Facets copied per task: enough that a task costs far more than handing it
+// out.
+constexpr std::size_t kFacetsPerTask = 4096;
 
 // The last layer a build cuts: floor(MaxZ), none below 1, as RunBuild counts.
 int LastLayerOf(double maxZ) {
@@ -68,45 +76,53 @@ SourceFacet ReadFacet(const Workspace& ws, int facet, int lastLayer) {
   return read;
 }
 
-int BandOf(int layerZ, int bandLayers) { return (layerZ - 1) / bandLayers; }
+// Bands are 2^bandShift layers each, so a layer's band is a shift away.
+int BandOf(int layerZ, int bandShift) { return (layerZ - 1) >> bandShift; }
 
-std::int64_t BandEntries(const std::vector<SourceFacet>& facets, int bandLayers) {
+// The layers each facet can meet, apart from the facets: the passes that
+// bucket them read a sixth of the bytes. Empty when first > last.
+struct LayerRange {
+  std::int32_t first, last;
+  bool Empty() const { return first > last; }
+};
+
+std::int64_t BandEntries(const std::vector<LayerRange>& ranges, int bandShift) {
   std::int64_t entries = 0;
-  for (const SourceFacet& facet : facets) {
-    entries += BandOf(facet.lastLayer, bandLayers) - BandOf(facet.firstLayer, bandLayers) + 1;
+  for (const LayerRange range : ranges) {
+    if (!range.Empty()) entries += BandOf(range.last, bandShift) - BandOf(range.first, bandShift) + 1;
   }
   return entries;
 }
 
-// The narrowest bands, a power of two layers each, within both limits.
-int ChooseBandLayers(const std::vector<SourceFacet>& facets, int lastLayer) {
-  const std::int64_t budget = kEntriesPerFacet * static_cast<std::int64_t>(facets.size()) + kEntriesAllowance;
-  int bandLayers = 1;
-  while (bandLayers < (1 << 30) &&
-         (lastLayer / bandLayers >= kMostBands || BandEntries(facets, bandLayers) > budget)) {
-    bandLayers *= 2;
+// The narrowest bands, a power of two layers each, within both limits: the
+// power's exponent.
+int ChooseBandShift(const std::vector<LayerRange>& ranges, int lastLayer) {
+  const std::int64_t budget = kEntriesPerFacet * static_cast<std::int64_t>(ranges.size()) + kEntriesAllowance;
+  int bandShift = 0;
+  while (bandShift < 30 &&
+         ((lastLayer >> bandShift) >= kMostBands || BandEntries(ranges, bandShift) > budget)) {
+    ++bandShift;
   }
-  return bandLayers;
+  return bandShift;
 }
 
 // Band b's entries are bandFacets[bandStarts[b]..bandStarts[b + 1]), each
 // band's in facet order.
-void FillBands(const std::vector<SourceFacet>& facets, int bandLayers, int bands,
+void FillBands(const std::vector<LayerRange>& ranges, int bandShift, int bands,
                std::vector<std::int32_t>& bandStarts, std::vector<std::int32_t>& bandFacets) {
   bandStarts.assign(static_cast<std::size_t>(bands) + 1, 0);
-  for (const SourceFacet& facet : facets) {
-    for (int band = BandOf(facet.firstLayer, bandLayers); band <= BandOf(facet.lastLayer, bandLayers);
-         ++band) {
+  for (const LayerRange range : ranges) {
+    if (range.Empty()) continue;
+    for (int band = BandOf(range.first, bandShift); band <= BandOf(range.last, bandShift); ++band) {
       ++bandStarts[static_cast<std::size_t>(band) + 1];
     }
   }
   for (int band = 0; band < bands; ++band) bandStarts[band + 1] += bandStarts[band];
   bandFacets.resize(static_cast<std::size_t>(bandStarts[bands]));
   std::vector<std::int32_t> next(bandStarts.begin(), bandStarts.end() - 1);
-  for (std::size_t i = 0; i < facets.size(); ++i) {
-    const SourceFacet& facet = facets[i];
-    for (int band = BandOf(facet.firstLayer, bandLayers); band <= BandOf(facet.lastLayer, bandLayers);
-         ++band) {
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (ranges[i].Empty()) continue;
+    for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
       bandFacets[static_cast<std::size_t>(next[band]++)] = static_cast<std::int32_t>(i);
     }
   }
@@ -117,19 +133,25 @@ void FillBands(const std::vector<SourceFacet>& facets, int bandLayers, int bands
 LayerSource::LayerSource(const Workspace& ws)
     : lastLayer_(LastLayerOf(ws.MaxZ)), maxX_(ws.MaxX), maxY_(ws.MaxY) {
   const int lastFacet = std::min(ws.FacetCount, kMaxFacets);
-  facets_.reserve(static_cast<std::size_t>(std::max(lastFacet, 0)));
-  for (int facet = 1; facet <= lastFacet; ++facet) {
-    const SourceFacet read = ReadFacet(ws, facet, lastLayer_);
-    if (read.firstLayer <= read.lastLayer) facets_.push_back(read);
-  }
-  bandLayers_ = ChooseBandLayers(facets_, lastLayer_);
-  const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandLayers_) + 1 : 0;
-  FillBands(facets_, bandLayers_, bands, bandStarts_, bandFacets_);
+  const auto count = static_cast<std::size_t>(std::max(lastFacet, 0));
+  facets_ = std::make_unique_for_overwrite<SourceFacet[]>(count);
+  facetCount_ = count;
+  std::vector<LayerRange> ranges(count);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
+                    [&](const tbb::blocked_range<std::size_t>& part) {
+                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
+                        facets_[i] = ReadFacet(ws, static_cast<int>(i) + 1, lastLayer_);
+                        ranges[i] = {facets_[i].firstLayer, facets_[i].lastLayer};
+                      }
+                    });
+  bandShift_ = ChooseBandShift(ranges, lastLayer_);
+  const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandShift_) + 1 : 0;
+  FillBands(ranges, bandShift_, bands, bandStarts_, bandFacets_);
 }
 
 std::span<const std::int32_t> LayerSource::CandidatesOf(int layerZ) const {
   if (layerZ < 1 || layerZ > lastLayer_) return {};
-  const int band = BandOf(layerZ, bandLayers_);
+  const int band = BandOf(layerZ, bandShift_);
   return std::span<const std::int32_t>(bandFacets_)
       .subspan(static_cast<std::size_t>(bandStarts_[band]),
                static_cast<std::size_t>(bandStarts_[band + 1] - bandStarts_[band]));
