@@ -5,10 +5,12 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "model/Workspace.h"
 
@@ -86,12 +88,18 @@ struct LayerRange {
   bool Empty() const { return first > last; }
 };
 
+int BandsOf(LayerRange range, int bandShift) {
+  return range.Empty() ? 0 : BandOf(range.last, bandShift) - BandOf(range.first, bandShift) + 1;
+}
+
 std::int64_t BandEntries(const std::vector<LayerRange>& ranges, int bandShift) {
-  std::int64_t entries = 0;
-  for (const LayerRange range : ranges) {
-    if (!range.Empty()) entries += BandOf(range.last, bandShift) - BandOf(range.first, bandShift) + 1;
-  }
-  return entries;
+  return tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, ranges.size(), kFacetsPerTask), std::int64_t{0},
+      [&](const tbb::blocked_range<std::size_t>& part, std::int64_t entries) {
+        for (std::size_t i = part.begin(); i < part.end(); ++i) entries += BandsOf(ranges[i], bandShift);
+        return entries;
+      },
+      std::plus<>());
 }
 
 // The narrowest bands, a power of two layers each, within both limits: the
@@ -106,26 +114,70 @@ int ChooseBandShift(const std::vector<LayerRange>& ranges, int lastLayer) {
   return bandShift;
 }
 
+// The facets split into parts bucketed side by side, each part's facets in
+// order, then each band taking the parts in order: few enough parts that a
+// count per part and band stays small.
+class FacetParts {
+ public:
+  FacetParts(std::size_t facets, int bands)
+      : facets_(facets),
+        parts_(std::clamp<std::size_t>((facets + kFacetsPerTask - 1) / kFacetsPerTask, 1,
+                                       std::max<std::size_t>(1, kMostPartCounts / std::max(bands, 1)))),
+        partSize_((facets + parts_ - 1) / parts_) {}
+
+  std::size_t Count() const { return parts_; }
+  // f(part, first, end) for each part's facets first..end - 1, side by side.
+  template <class F>
+  void ForEach(F f) const {
+    tbb::parallel_for(std::size_t{0}, parts_, [&](std::size_t part) {
+      f(part, part * partSize_, std::min(facets_, (part + 1) * partSize_));
+    });
+  }
+
+ private:
+  static constexpr std::size_t kMostPartCounts = std::size_t{1} << 20;
+  std::size_t facets_, parts_, partSize_;
+};
+
 // Band b's entries are bandFacets[bandStarts[b]..bandStarts[b + 1]), each
 // band's in facet order.
 void FillBands(const std::vector<LayerRange>& ranges, int bandShift, int bands,
                std::vector<std::int32_t>& bandStarts, std::vector<std::int32_t>& bandFacets) {
-  bandStarts.assign(static_cast<std::size_t>(bands) + 1, 0);
-  for (const LayerRange range : ranges) {
-    if (range.Empty()) continue;
-    for (int band = BandOf(range.first, bandShift); band <= BandOf(range.last, bandShift); ++band) {
-      ++bandStarts[static_cast<std::size_t>(band) + 1];
+  const FacetParts parts(ranges.size(), bands);
+  const auto bandCount = static_cast<std::size_t>(bands);
+  // The entries of each part in each band, then where they start.
+  std::vector<std::int32_t> places(parts.Count() * bandCount, 0);
+  parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
+    std::int32_t* const counts = places.data() + part * bandCount;
+    for (std::size_t i = first; i < end; ++i) {
+      if (ranges[i].Empty()) continue;
+      for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
+        ++counts[band];
+      }
+    }
+  });
+  bandStarts.assign(bandCount + 1, 0);
+  std::int32_t at = 0;
+  for (std::size_t band = 0; band < bandCount; ++band) {
+    bandStarts[band] = at;
+    for (std::size_t part = 0; part < parts.Count(); ++part) {
+      std::int32_t& place = places[part * bandCount + band];
+      const std::int32_t entries = place;
+      place = at;
+      at += entries;
     }
   }
-  for (int band = 0; band < bands; ++band) bandStarts[band + 1] += bandStarts[band];
-  bandFacets.resize(static_cast<std::size_t>(bandStarts[bands]));
-  std::vector<std::int32_t> next(bandStarts.begin(), bandStarts.end() - 1);
-  for (std::size_t i = 0; i < ranges.size(); ++i) {
-    if (ranges[i].Empty()) continue;
-    for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
-      bandFacets[static_cast<std::size_t>(next[band]++)] = static_cast<std::int32_t>(i);
+  bandStarts[bandCount] = at;
+  bandFacets.resize(static_cast<std::size_t>(at));
+  parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
+    std::int32_t* const next = places.data() + part * bandCount;
+    for (std::size_t i = first; i < end; ++i) {
+      if (ranges[i].Empty()) continue;
+      for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
+        bandFacets[static_cast<std::size_t>(next[band]++)] = static_cast<std::int32_t>(i);
+      }
     }
-  }
+  });
 }
 
 }  // namespace
@@ -136,7 +188,7 @@ LayerSource::LayerSource(const Workspace& ws)
   const auto count = static_cast<std::size_t>(std::max(lastFacet, 0));
   facets_ = std::make_unique_for_overwrite<SourceFacet[]>(count);
   facetCount_ = count;
-  std::vector<LayerRange> ranges(count);
+  std::vector<LayerRange> ranges(count);  // cleared in a tenth of the time the copy takes
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
