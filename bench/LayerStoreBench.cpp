@@ -1,68 +1,88 @@
-// What keeping the layers costs: the build of a 150000-facet sphere with and
-// without every layer kept in a LayerStore (runs and islands), its time and
-// the store's size; and showing one kept layer as bytes, as the inspector does.
+// What keeping the layers costs: the build of a 150000-facet sphere, reference
+// and fast, with and without every layer kept in a LayerStore (runs and
+// islands), its time and the store's size; and showing one kept layer as
+// bytes, as the inspector does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "model/FitZone.h"
+#include "SphereSession.h"
 #include "model/Workspace.h"
+#include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerHandOff.h"
+#include "slicing/LayerRuns.h"
 #include "slicing/LayerStore.h"
 #include "support/DiscardSurface.h"
-#include "support/Shapes.h"
 
 namespace stlprep {
 namespace {
 
-// 2 * 250 * (301 - 1) = 150000 facets, the table's capacity.
-constexpr int kRings = 301;
-constexpr int kSegments = 250;
-
-Workspace& SphereAt(int resolution) {
-  static Workspace* ws = [] {
-    auto* made = new Workspace;
-    testing::PutMesh(*made, testing::MakeSphere({0, 0, 0}, 50, kRings, kSegments));
-    return made;
-  }();
-  ws->ResX = ws->ResY = ws->ResZ = std::to_string(resolution);
-  FitZone(*ws);
-  return *ws;
-}
+// What the build's hooks do with each layer: nothing; keep it in the store
+// as the tool does (runs made on the cutting threads, kept in layer order,
+// the islands found at the end on every core); or only turn it into runs on
+// the cutting threads and hand them on in order, as the window's build does
+// (the window finds the islands on its own thread).
+enum Keeping { kNothing, kStore, kRunsOnly };
 
 // Every caller of the build sets a layer hook (the window and the tool take
-// each finished layer), so the baseline is a hook that keeps nothing.
-BuildResult BuildInto(Workspace& ws, LayerStore* store) {
-  testing::DiscardSurface discard;
-  Pictures pictures{discard, discard, discard, discard};
+// each finished layer), so the baseline is a hook that keeps nothing. In the
+// fast build the layer hook runs on the thread that hands the layers on in
+// order.
+BuildResult BuildInto(Workspace& ws, const Pictures& pictures, LayerStore& store, Keeping keeping,
+                      const BuildSettings& settings) {
+  LayerHandOff<LayerRuns> cut;
+  std::vector<LayerRuns> handedOn;
   BuildHooks hooks;
+  if (keeping != kNothing) {
+    hooks.layerBuilt = [&cut](const BitLayer& layer) { cut.Put(layer.LayerZ(), LayerRuns(layer)); };
+  }
   hooks.layerDone = [&](const BitLayer& layer) {
-    if (store != nullptr) store->Add(layer);
+    if (keeping == kStore) store.Keep(cut.Take(layer.LayerZ()));
+    if (keeping == kRunsOnly) handedOn.push_back(cut.Take(layer.LayerZ()));
     return true;
   };
-  return RunBuild(ws, pictures, hooks);
+  BuildResult result = RunBuild(ws, pictures, hooks, settings);
+  store.FindIslands();
+  return result;
 }
 
-// Argument 1 keeps the layers, 0 only takes them; compare the two times.
+BuildSettings FastOn(int threads) { return {BuildMethod::Fast, threads}; }
+
+// range(1): the Keeping; compare the times with kNothing's.
+// range(2): 0 the reference, else the fast build's threads.
+// range(3): 1 draws on the window's pixel buffers, 0 discards the drawing.
 void BM_BuildKeepingLayers(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
-  const bool keep = state.range(1) != 0;
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
+  const auto keeping = static_cast<Keeping>(state.range(1));
+  const int threads = static_cast<int>(state.range(2));
+  const bool raster = state.range(3) != 0;
+  const BuildSettings settings = threads == 0 ? BuildSettings{} : FastOn(threads);
+  testing::DiscardSurface discard;
+  const Pictures discarding{discard, discard, discard, discard};
+  auto window = std::make_unique<bench::WindowSurfaces>();
+  // The window's surfaces get their scales from the preview, as after a load.
+  if (raster) Show3D(ws, window->pictures);
   LayerStore store;
   for (auto _ : state) {
     store.Clear();
-    benchmark::DoNotOptimize(BuildInto(ws, keep ? &store : nullptr));
+    benchmark::DoNotOptimize(BuildInto(ws, raster ? window->pictures : discarding, store, keeping, settings));
   }
   state.counters["store_MB"] = static_cast<double>(store.Bytes()) / (1024.0 * 1024.0);
+  state.SetLabel((threads == 0 ? std::string("reference") : "fast, " + std::to_string(threads) + " threads") +
+                 (raster ? ", window pixel buffers" : ", discarding surfaces"));
 }
 BENCHMARK(BM_BuildKeepingLayers)
-    ->ArgNames({"R", "keep"})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({2000, 1})
+    ->ArgNames({"R", "keep", "threads", "raster"})
+    ->Args({1000, kNothing, 0, 0})
+    ->Args({1000, kStore, 0, 0})
+    ->ArgsProduct({{1000}, {kNothing, kStore, kRunsOnly}, {8}, {0, 1}})
+    ->Args({2000, kStore, 8, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -77,7 +97,7 @@ void BM_KeepOneLayer(benchmark::State& state) {
       layers->push_back(layer);
       return true;
     };
-    RunBuild(SphereAt(1000), Pictures{discard, discard, discard, discard}, hooks);
+    RunBuild(bench::SphereWorkspace(1000), Pictures{discard, discard, discard, discard}, hooks, FastOn(8));
     return layers;
   }();
   LayerStore store;
@@ -99,7 +119,9 @@ BENCHMARK(BM_KeepOneLayer)->Unit(benchmark::kMicrosecond);
 void BM_LayerAsImage(benchmark::State& state) {
   static LayerStore* store = [] {
     auto* made = new LayerStore;
-    BuildInto(SphereAt(2000), made);
+    testing::DiscardSurface discard;
+    BuildInto(bench::SphereWorkspace(2000), Pictures{discard, discard, discard, discard}, *made, kStore,
+              FastOn(8));
     return made;
   }();
   const int z = store->LayerCount() / 2;

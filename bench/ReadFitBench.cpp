@@ -1,6 +1,6 @@
-// Loading a binary model: ReadStl plus FitZone on files of 150000 and 5 million
-// facets, beside the floor of one bulk read with floats copied straight from
-// the bytes.
+// Loading a binary model: ReadStl plus FitZone on files of 150000, 1.5 million
+// and 5 million facets, beside the floor of one bulk read with floats copied
+// straight from the bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -65,7 +65,7 @@ void BM_ReadStlAndFitZone(benchmark::State& state) {
   }
   SetBytesProcessed(state);
 }
-BENCHMARK(BM_ReadStlAndFitZone)->Arg(150000)->Arg(5000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStlAndFitZone)->Arg(150000)->Arg(1500000)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
 // The two halves apart: the reader alone, and the fit alone on a loaded table
 // (a fitted model fits onto itself, so each round scales the same values).
@@ -78,7 +78,7 @@ void BM_ReadStl(benchmark::State& state) {
     benchmark::DoNotOptimize(ws.FacetCount);
   }
 }
-BENCHMARK(BM_ReadStl)->Arg(150000)->Arg(5000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStl)->Arg(150000)->Arg(1500000)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
 void BM_FitZone(benchmark::State& state) {
   static stlprep::Workspace ws;
@@ -112,6 +112,6 @@ void BM_BulkReadAndCopyFloats(benchmark::State& state) {
   }
   SetBytesProcessed(state);
 }
-BENCHMARK(BM_BulkReadAndCopyFloats)->Arg(150000)->Arg(5000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkReadAndCopyFloats)->Arg(150000)->Arg(1500000)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

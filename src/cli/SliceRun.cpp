@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -31,6 +29,8 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerHandOff.h"
+#include "slicing/LayerRuns.h"
 #include "slicing/LayerStore.h"
 
 namespace stlprep {
@@ -92,28 +92,6 @@ bool MakeOutputFolder(RunState& state) {
                       (error ? ": " + error.message() : ": not a folder"));
 }
 
-// Layer images encoded side by side as layers are cut, waiting to be
-// written in layer order.
-class EncodedImages {
- public:
-  void Put(int layerZ, std::string png) {
-    std::lock_guard lock(mutex_);
-    images_[layerZ] = std::move(png);
-  }
-  std::string Take(int layerZ) {
-    std::lock_guard lock(mutex_);
-    auto image = images_.find(layerZ);
-    if (image == images_.end()) return {};
-    std::string png = std::move(image->second);
-    images_.erase(image);
-    return png;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<int, std::string> images_;
-};
-
 BuildSettings SettingsOf(const SliceOptions& options) {
   return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
 }
@@ -129,25 +107,28 @@ std::string WriteLayerFiles(const RunState& state, const std::string& png, const
   return error;
 }
 
-// Cuts every layer; each finished layer is counted, kept for its islands,
-// written when there is a folder, shown on the progress bar, and is the point
-// where a stop is taken. The layer images are encoded on the threads that cut
-// the layers; only writing them waits for the layer order.
+// Cuts every layer; each finished layer is counted, kept, written when there
+// is a folder, shown on the progress bar, and is the point where a stop is
+// taken. The layer images and runs are made on the threads that cut the
+// layers; only writing and keeping them waits for the layer order, and the
+// islands are found at the end on every core unless their images are asked
+// for layer by layer.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty();
-  EncodedImages images;
+  LayerHandOff<std::string> images;
+  LayerHandOff<LayerRuns> runs;
   std::string writeError;
   BuildHooks hooks;
-  if (writeImages) {
-    hooks.layerBuilt = [&images](const BitLayer& layer) {
-      images.Put(layer.LayerZ(), EncodeLayerPng(layer));
-    };
-  }
+  hooks.layerBuilt = [&](const BitLayer& layer) {
+    if (writeImages) images.Put(layer.LayerZ(), EncodeLayerPng(layer));
+    runs.Put(layer.LayerZ(), LayerRuns(layer));
+  };
   hooks.layerDone = [&](const BitLayer& layer) {
-    kept.Add(layer);
+    kept.Keep(runs.Take(layer.LayerZ()));
     if (writeImages) {
+      if (state.options.islands) kept.FindIslands();
       writeError = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
       if (!writeError.empty()) return false;
     }
@@ -156,6 +137,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   };
   BuildResult result = RunBuild(ws, pictures, hooks, SettingsOf(state.options));
   progress.Finish();
+  kept.FindIslands();
   AddLayers(summary, kept);
   if (!writeError.empty()) return state.Failed(writeError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);

@@ -1,6 +1,10 @@
-// The layers of a build in layer order; each new layer's islands are found
-// against the one kept just before it.
+// The layers of a build in layer order; each layer's islands are found
+// against the one kept just before it, at once or later on every core.
 #include "slicing/LayerStore.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
 
 #include <cassert>
 #include <utility>
@@ -9,17 +13,49 @@
 
 namespace stlprep {
 
-void LayerStore::Clear() { layers_.clear(); }
+struct LayerStore::Finders {
+  tbb::enumerable_thread_specific<IslandFinder> perThread;
+};
+
+LayerStore::LayerStore() : finders_(std::make_unique<Finders>()) {}
+LayerStore::~LayerStore() = default;
+
+void LayerStore::Clear() {
+  layers_.clear();
+  islandsFound_ = 0;
+}
 
 void LayerStore::Add(const BitLayer& layer) { Add(LayerRuns(layer)); }
 
 void LayerStore::Add(LayerRuns runs) {
+  Keep(std::move(runs));
+  FindIslands();
+}
+
+void LayerStore::Keep(LayerRuns runs) {
   assert(runs.LayerZ() == LayerCount() + 1);
   assert(layers_.empty() || (runs.Columns() == Columns() && runs.Rows() == Rows()));
-  StoredLayer stored{std::move(runs), {}};
-  stored.support = layers_.empty() ? IslandFinder::OnPlatform(stored.runs)
-                                   : finder_.Find(layers_.back().runs, stored.runs);
-  layers_.push_back(std::move(stored));
+  layers_.push_back({std::move(runs), {}});
+}
+
+void LayerStore::FindIslands() {
+  const auto find = [this](std::size_t index, IslandFinder& finder) {
+    StoredLayer& layer = layers_[index];
+    layer.support =
+        index == 0 ? IslandFinder::OnPlatform(layer.runs) : finder.Find(layers_[index - 1].runs, layer.runs);
+  };
+  const auto first = static_cast<std::size_t>(islandsFound_);
+  if (layers_.size() == first + 1) {
+    find(first, finders_->perThread.local());  // a build's one new layer: no tasks to start
+  } else {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(first, layers_.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                        IslandFinder& finder = finders_->perThread.local();
+                        for (std::size_t index = range.begin(); index != range.end(); ++index)
+                          find(index, finder);
+                      });
+  }
+  islandsFound_ = LayerCount();
 }
 
 const StoredLayer& LayerStore::Layer(int layerZ) const {
@@ -36,15 +72,15 @@ std::size_t LayerStore::Bytes() const {
 
 std::vector<std::int64_t> LayerStore::IslandCounts() const {
   std::vector<std::int64_t> counts;
-  counts.reserve(layers_.size());
-  for (const StoredLayer& layer : layers_) counts.push_back(layer.support.islands);
+  counts.reserve(static_cast<std::size_t>(islandsFound_));
+  for (int z = 1; z <= islandsFound_; ++z) counts.push_back(Layer(z).support.islands);
   return counts;
 }
 
 std::vector<std::int64_t> LayerStore::UnsupportedCounts() const {
   std::vector<std::int64_t> counts;
-  counts.reserve(layers_.size());
-  for (const StoredLayer& layer : layers_) counts.push_back(layer.support.unsupported);
+  counts.reserve(static_cast<std::size_t>(islandsFound_));
+  for (int z = 1; z <= islandsFound_; ++z) counts.push_back(Layer(z).support.unsupported);
   return counts;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "slicing/Islands.h"
@@ -30,31 +31,47 @@ class LayerStore {
   // Drops every layer: a new load, fit or transform makes them stale.
   void Clear();
 
+  LayerStore();
+  ~LayerStore();
+  LayerStore(const LayerStore&) = delete;
+  LayerStore& operator=(const LayerStore&) = delete;
+
   // Keeps the next layer of the build, 1 after a Clear and then one higher
   // each time, all of the same columns and rows; finds its islands against
-  // the layer before.
+  // the layer before (and those of any layer kept without them).
   void Add(const BitLayer& layer);
   // The same for a layer already turned into runs, e.g. on the thread that
   // built it, so that only the islands are left to find here.
   void Add(LayerRuns runs);
+  // Keeps the next layer without looking for its islands yet: a build that
+  // needs them only at its end leaves them to FindIslands.
+  void Keep(LayerRuns runs);
+  // Finds the islands of every layer kept without them, on every core; each
+  // layer only reads the one below, which is kept whole by then.
+  void FindIslands();
 
   int LayerCount() const { return static_cast<int>(layers_.size()); }
+  // Layers 1..IslandsFound() have their islands; the rest wait for FindIslands.
+  int IslandsFound() const { return islandsFound_; }
   int Columns() const { return layers_.empty() ? 0 : layers_.front().runs.Columns(); }
   int Rows() const { return layers_.empty() ? 0 : layers_.front().runs.Rows(); }
 
-  // Layer z, 1..LayerCount().
+  // Layer z, 1..LayerCount(); its support is found only up to IslandsFound().
   const StoredLayer& Layer(int layerZ) const;
 
   // Heap bytes the kept layers take.
   std::size_t Bytes() const;
 
-  // The islands and unsupported cells of layers 1..LayerCount(), in order.
+  // The islands and unsupported cells of layers 1..IslandsFound(), in order.
   std::vector<std::int64_t> IslandCounts() const;
   std::vector<std::int64_t> UnsupportedCounts() const;
 
  private:
+  struct Finders;  // scratch per thread, kept from one build to the next
+
   std::vector<StoredLayer> layers_;
-  IslandFinder finder_;
+  int islandsFound_ = 0;
+  std::unique_ptr<Finders> finders_;
 };
 
 }  // namespace stlprep

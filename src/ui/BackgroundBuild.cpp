@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "model/Workspace.h"
+#include "slicing/BitLayer.h"
 #include "ui/SurfaceView.h"
 
 namespace stlprep {
 
 BackgroundBuild::BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures,
-                                 std::function<void(const BitLayer&)> layerFinished)
+                                 std::function<void(LayerRuns)> layerFinished)
     : ws_(ws),
       layerFinished_(std::move(layerFinished)),
       drawn_{*pictures[0], *pictures[1], *pictures[2], *pictures[3]},
@@ -39,6 +40,9 @@ void BackgroundBuild::Run() {
   BuildHooks hooks;
   hooks.status = [this](const std::string& text) { emit StatusChanged(QString::fromStdString(text)); };
   hooks.layerDone = [this](const BitLayer& layer) { return LayerDone(layer); };
+  if (layerFinished_) {
+    hooks.layerBuilt = [this](const BitLayer& layer) { runs_.Put(layer.LayerZ(), LayerRuns(layer)); };
+  }
   result_ = RunBuild(ws_, pictures_, hooks, {BuildMethod::Fast, 0});
   PublishViews();
   emit Finished();
@@ -47,7 +51,7 @@ void BackgroundBuild::Run() {
 // Copying the views costs about as much as cutting a small layer, so they are
 // offered only as often as a screen can show them.
 bool BackgroundBuild::LayerDone(const BitLayer& layer) {
-  if (layerFinished_) layerFinished_(layer);
+  if (layerFinished_) layerFinished_(runs_.Take(layer.LayerZ()));
   const auto now = std::chrono::steady_clock::now();
   if (!viewsOffered_.load() && now - lastOffer_ >= std::chrono::milliseconds(kFrameMilliseconds)) {
     PublishViews();

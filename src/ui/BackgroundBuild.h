@@ -13,6 +13,8 @@
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerHandOff.h"
+#include "slicing/LayerRuns.h"
 
 class QThread;
 
@@ -29,10 +31,11 @@ class BackgroundBuild : public QObject {
  public:
   // The pictures as they stand become the build's own copies; the workspace
   // is the build's until Finished, and nothing else may touch it meanwhile.
-  // Each finished layer goes to `layerFinished` on a worker thread, in layer
-  // order, before its views are offered.
+  // Each finished layer goes to `layerFinished` as runs, made on the thread
+  // that cut it, and handed on from a worker thread in layer order before
+  // the layer's views are offered.
   BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures,
-                  std::function<void(const BitLayer&)> layerFinished = {});
+                  std::function<void(LayerRuns)> layerFinished = {});
   // Stops the build after the layer being handed on and waits for its end.
   ~BackgroundBuild() override;
   BackgroundBuild(const BackgroundBuild&) = delete;
@@ -63,7 +66,8 @@ class BackgroundBuild : public QObject {
   void PublishViews();
 
   Workspace& ws_;
-  std::function<void(const BitLayer&)> layerFinished_;
+  std::function<void(LayerRuns)> layerFinished_;
+  LayerHandOff<LayerRuns> runs_;        // cut, waiting for their turn
   std::array<RasterSurface, 4> drawn_;  // what the build draws on
   Pictures pictures_;
 

@@ -40,13 +40,14 @@ void LayerSession::BuildStarted() {
   emit LayersChanged();
 }
 
-void LayerSession::LayerBuilt(const BitLayer& layer) {
+void LayerSession::LayerBuilt(const BitLayer& layer) { LayerBuilt(LayerRuns(layer)); }
+
+void LayerSession::LayerBuilt(LayerRuns runs) {
   if (QThread::currentThread() == thread()) {
-    layers_.Add(layer);
+    layers_.Add(std::move(runs));
     emit LayersChanged();
     return;
   }
-  LayerRuns runs(layer);
   std::lock_guard lock(arrivedMutex_);
   arrived_.push_back(std::move(runs));
   if (keepScheduled_) return;

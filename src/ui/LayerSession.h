@@ -35,8 +35,10 @@ class LayerSession : public QObject {
   // A build starts over from layer 1; each finished layer is kept.
   void BuildStarted();
   // May be called on any thread, in layer order: on the session's own thread
-  // the layer is kept at once; from a build's worker thread it is turned into
-  // runs there and kept at the next turn of the session thread's event loop.
+  // the layer is kept at once; from a build's worker thread it is kept at the
+  // next turn of the session thread's event loop.
+  void LayerBuilt(LayerRuns runs);
+  // The same for a layer not yet turned into runs.
   void LayerBuilt(const BitLayer& layer);
   // Whether every layer up to MaxZ was built.
   bool Complete() const;

@@ -16,13 +16,14 @@
 #include <QUrl>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "model/FitZone.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "preview/ModelPreview.h"
-#include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerRuns.h"
 #include "ui/Artwork.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/LayerActions.h"
@@ -287,7 +288,7 @@ void MainWindow::OnBuild() {
   layerActions_->SetBuilding(true);
   build_ = std::make_unique<BackgroundBuild>(
       ws_, std::array<const RasterSurface*, 4>{&picture1_, &picture2_, &picture3_, &picture4_},
-      [this](const BitLayer& layer) { session_.LayerBuilt(layer); });
+      [this](LayerRuns runs) { session_.LayerBuilt(std::move(runs)); });
   connect(
       build_.get(), &BackgroundBuild::StatusChanged, this,
       [this](const QString& text) { status_->SetStatusText(text); }, Qt::QueuedConnection);

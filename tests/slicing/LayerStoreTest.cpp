@@ -109,6 +109,40 @@ TEST(LayerStore, TheFloatingBlockBeginsWithAnIsland) {
   EXPECT_EQ(store.IslandCounts()[static_cast<std::size_t>(firstBlockLayer - 1)], 1);
 }
 
+// Layers kept without their islands, which are then found in two batches on
+// every core, get exactly what finding them layer by layer gives: a sphere's
+// lower half overhangs in every layer, and blocks float at three heights.
+TEST(LayerStore, IslandsFoundLaterOnEveryCoreAreThoseFoundLayerByLayer) {
+  Mesh mesh = testing::MakeSphere({10, 10, 10}, 10, 24, 32);
+  for (float bottom : {3.0F, 9.0F, 15.0F}) {
+    const Mesh block = MakeBox({24, 0, bottom}, {28, 4, bottom + 2});
+    mesh.insert(mesh.end(), block.begin(), block.end());
+  }
+  StoredBuild build(mesh);
+  const LayerStore& byLayer = build.store;
+  ASSERT_GT(byLayer.LayerCount(), 20);
+  LayerStore later;
+  const int firstBatch = byLayer.LayerCount() / 3;
+  for (int z = 1; z <= byLayer.LayerCount(); ++z) {
+    later.Keep(byLayer.Layer(z).runs);
+    if (z == firstBatch) {
+      later.FindIslands();
+      EXPECT_EQ(later.IslandsFound(), firstBatch);
+    }
+  }
+  EXPECT_EQ(later.IslandsFound(), firstBatch) << "keeping finds nothing by itself";
+  later.FindIslands();
+  ASSERT_EQ(later.IslandsFound(), byLayer.LayerCount());
+  EXPECT_EQ(later.IslandCounts(), byLayer.IslandCounts());
+  EXPECT_EQ(later.UnsupportedCounts(), byLayer.UnsupportedCounts());
+  int layersWithIslands = 0;
+  for (int z = 1; z <= byLayer.LayerCount(); ++z) {
+    EXPECT_EQ(later.Layer(z).support.islandRun, byLayer.Layer(z).support.islandRun) << z;
+    layersWithIslands += byLayer.Layer(z).support.islands > 0;
+  }
+  EXPECT_GE(layersWithIslands, 3) << "the fixture has islands to find";
+}
+
 TEST(LayerStore, ClearDropsEveryLayer) {
   StoredBuild build(MakeBox({0, 0, 0}, {5, 5, 5}));
   ASSERT_GT(build.store.LayerCount(), 0);

@@ -13,6 +13,7 @@ class DiscardSurface : public DrawingSurface {
   void PSet(float, float, Colour) override {}
   void Line(float, float, float, float, Colour) override {}
   void PointRuns(std::span<const PointRun>) override {}
+  void GridPoints(const PointGrid&) override {}
   void Refresh() override {}
 };
 
