@@ -189,11 +189,14 @@ constexpr int kBlockRows = 8;
 
 // Each row's first and last set bit (first > last for an empty row), the
 // least first and greatest last of each block of kBlockRows rows, and the
-// least and greatest of all of them and of the rows that have any.
+// least and greatest of all of them and of the rows that have any; and the
+// differences r - c and sums r + c of the set points, which for a round part
+// span less than those of its box of rows and columns.
 struct GridExtent {
   std::vector<std::int32_t> first, last;
   std::vector<std::int32_t> blockFirst, blockLast;
   int firstRow, lastRow, firstColumn, lastColumn;
+  Span differences, sums;
 };
 
 GridExtent ExtentOf(const PointGrid& grid) {
@@ -206,7 +209,9 @@ GridExtent ExtentOf(const PointGrid& grid) {
                     grid.rows,
                     -1,
                     grid.columns,
-                    -1};
+                    -1,
+                    {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()},
+                    {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}};
   for (int row = 0; row < grid.rows; ++row) {
     const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
     const int first = NextBitUnlike(bits, 0, grid.columns, 0);
@@ -221,6 +226,10 @@ GridExtent ExtentOf(const PointGrid& grid) {
     extent.lastRow = row;
     extent.firstColumn = std::min(extent.firstColumn, first);
     extent.lastColumn = std::max(extent.lastColumn, last);
+    extent.differences = {std::min<std::int64_t>(extent.differences.lo, row - last),
+                          std::max<std::int64_t>(extent.differences.hi, row - first)};
+    extent.sums = {std::min<std::int64_t>(extent.sums.lo, row + first),
+                   std::max<std::int64_t>(extent.sums.hi, row + last)};
   }
   return extent;
 }
@@ -331,9 +340,7 @@ void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int heigh
                         const GridExtent& extent, const ExactAxis& xAxis, const AxisCells& columns,
                         const ExactAxis& yAxis, const AxisCells& rows) {
   if (extent.firstRow > extent.lastRow) return;
-  const Span gridRows{extent.firstRow, extent.lastRow}, gridColumns{extent.firstColumn, extent.lastColumn};
-  const Span differences{gridRows.lo - gridColumns.hi, gridRows.hi - gridColumns.lo};
-  const Span sums{gridRows.lo + gridColumns.lo, gridRows.hi + gridColumns.hi};
+  const Span differences = extent.differences, sums = extent.sums;
   std::vector<Span> columnDifferences(static_cast<std::size_t>(width));
   for (int cell = 0; cell < width; ++cell) {
     columnDifferences[static_cast<std::size_t>(cell)] =
@@ -364,20 +371,19 @@ void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int heigh
   }
 }
 
-// The pixels a pile grid's set points can land on: those of the differences
-// and sums of its set rows and columns, the cells being in order along each.
+// The pixels a pile grid's set points can land on: those of their
+// differences and sums, the cells being in order along each.
 RasterSurface::PixelBox PileBox(const GridExtent& extent, int width, int height, const ExactAxis& xAxis,
                                 const AxisCells& columns, const ExactAxis& yAxis, const AxisCells& rows) {
   if (extent.firstRow > extent.lastRow) return {};
   const auto cellsBetween = [](int a, int b, int pixels) {
     return std::pair{std::max(std::min(a, b), 0), std::min(std::max(a, b), pixels - 1)};
   };
-  const auto [left, right] = cellsBetween(
-      columns.CellOf(xAxis.origin + xAxis.rowSign * (extent.firstRow - extent.lastColumn)),
-      columns.CellOf(xAxis.origin + xAxis.rowSign * (extent.lastRow - extent.firstColumn)), width);
-  const auto [top, bottom] =
-      cellsBetween(rows.CellOf(yAxis.origin + yAxis.rowSign * (extent.firstRow + extent.firstColumn)),
-                   rows.CellOf(yAxis.origin + yAxis.rowSign * (extent.lastRow + extent.lastColumn)), height);
+  const auto [left, right] =
+      cellsBetween(columns.CellOf(xAxis.origin + xAxis.rowSign * extent.differences.lo),
+                   columns.CellOf(xAxis.origin + xAxis.rowSign * extent.differences.hi), width);
+  const auto [top, bottom] = cellsBetween(rows.CellOf(yAxis.origin + yAxis.rowSign * extent.sums.lo),
+                                          rows.CellOf(yAxis.origin + yAxis.rowSign * extent.sums.hi), height);
   return {left, top, right, bottom};
 }
 
