@@ -389,9 +389,11 @@ RasterSurface::PixelBox PileBox(const GridExtent& extent, int width, int height,
 
 // Points of the pile a pixel holds, at most, for it to be drawn point by
 // point in drawing order: a point costs about a store, a pixel's search
-// several times that. And the most points its grid may have for each pixel of
-// the surface, since drawing in order also pays for the points that land off
-// the surface or on no searched pixel.
+// several times that (a sphere's widest layer at 5.6 points a pixel is
+// searched in 56 us, drawn in order in 66; at 3.9 both take 45). And the most
+// points its grid may have for each pixel of the surface, since drawing in
+// order also pays for the points that land off the surface or on no searched
+// pixel.
 constexpr double kMostPointsPerPixelInOrder = 4;
 constexpr double kMostGridPointsPerSurfacePixelInOrder = 4;
 
