@@ -17,6 +17,7 @@
 #include "ui/BuildWait.h"
 #include "ui/GivenPathDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PaintCounter.h"
 #include "ui/RecordedMessages.h"
 #include "ui/SurfaceView.h"
 
@@ -34,15 +35,6 @@ const std::string& SphereFile() {
   return path;
 }
 
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 void BM_WindowBuild(benchmark::State& state) {
   testing::GivenPathDialog dialog;
   testing::RecordedMessages messages;
@@ -54,7 +46,7 @@ void BM_WindowBuild(benchmark::State& state) {
   window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(kResolution));
   window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   if (!window.OpenModel(QString::fromStdString(SphereFile()))) state.SkipWithError("the sphere was refused");
-  PaintCounter counter;
+  testing::PaintCounter counter;
   window.findChild<SurfaceView*>(QStringLiteral("Picture2"))->installEventFilter(&counter);
   for (auto _ : state) {
     window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();

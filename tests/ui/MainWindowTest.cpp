@@ -20,6 +20,7 @@
 
 #include "BuildWait.h"
 #include "GivenPathDialog.h"
+#include "PaintCounter.h"
 #include "RecordedMessages.h"
 #include "RecordingPort.h"
 #include "model/FitZone.h"
@@ -528,16 +529,6 @@ TEST_F(MainWindow, DroppedStlFileOpens) {
   EXPECT_EQ(Pixels(), CoreSession("200", path).Pixels());
 }
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 TEST_F(MainWindow, RefreshOnTheLayerViewPaintsAtOnceAtMostOnceAFrame) {
   window->show();
   for (int turn = 0; turn < 100 && !window->windowHandle()->isExposed(); ++turn) {
@@ -545,7 +536,7 @@ TEST_F(MainWindow, RefreshOnTheLayerViewPaintsAtOnceAtMostOnceAFrame) {
   }
   ASSERT_TRUE(window->windowHandle()->isExposed());
   QCoreApplication::processEvents();  // the first paint of the shown window
-  PaintCounter counter;
+  shapes::PaintCounter counter;
   Find<SurfaceView>("Picture2")->installEventFilter(&counter);
   Picture(1).PSet(10, 10, kProbe);
   Picture(1).Refresh();
