@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/FitZone.h"
+#include "SphereSession.h"
 #include "model/Workspace.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
@@ -21,37 +21,9 @@
 #include "slicing/LayerViewsFast.h"
 #include "slicing/Layerize.h"
 #include "support/DiscardSurface.h"
-#include "support/Shapes.h"
 
 namespace stlprep {
 namespace {
-
-// 2 * 250 * (301 - 1) = 150000 facets, the table's capacity.
-constexpr int kRings = 301;
-constexpr int kSegments = 250;
-
-Workspace& SphereAt(int resolution) {
-  static Workspace* ws = [] {
-    auto* made = new Workspace;
-    testing::PutMesh(*made, testing::MakeSphere({0, 0, 0}, 50, kRings, kSegments));
-    return made;
-  }();
-  static int fitted = 0;
-  if (fitted != resolution) {
-    ws->ResX = ws->ResY = ws->ResZ = std::to_string(resolution);
-    FitZone(*ws);
-    fitted = resolution;
-  }
-  return *ws;
-}
-
-struct WindowPictures {
-  RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
-  RasterSurface picture2{kPicture2Size.width, kPicture2Size.height};
-  RasterSurface picture3{kPicture3Size.width, kPicture3Size.height};
-  RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
-  Pictures pictures{picture1, picture2, picture3, picture4};
-};
 
 std::int64_t CellsPerLayer(const Workspace& ws) {
   return static_cast<std::int64_t>(ws.MaxX + 1) * static_cast<std::int64_t>(ws.MaxY + 1);
@@ -65,7 +37,7 @@ void Report(benchmark::State& state, const Workspace& ws, int layers) {
 }
 
 void BM_FastCut(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
   const LayerSource source(ws);
   LayerScratch scratch(source);
   BitLayer layer;
@@ -79,8 +51,8 @@ void BM_FastCut(benchmark::State& state) {
 }
 
 void BM_FastCutAndViews(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
-  auto window = std::make_unique<WindowPictures>();
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
+  auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const LayerSource source(ws);
   LayerScratch scratch(source);
@@ -98,8 +70,8 @@ void BM_FastCutAndViews(benchmark::State& state) {
 // range(1): 0 both views, 2 only the top view, 4 only the pile, the other
 // picture thrown away.
 void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
-  auto window = std::make_unique<WindowPictures>();
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
+  auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const LayerSource source(ws);
   LayerScratch scratch(source);
@@ -116,7 +88,7 @@ void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
 }
 
 void BM_LayerSource(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const LayerSource source(ws);
     benchmark::DoNotOptimize(source.Facets().data());
@@ -127,8 +99,8 @@ void BM_LayerSource(benchmark::State& state) {
 // minutes), so that the cells per second compare.
 void BM_Reference(benchmark::State& state) {
   const int resolution = static_cast<int>(state.range(0));
-  Workspace& ws = SphereAt(resolution);
-  auto window = std::make_unique<WindowPictures>();
+  Workspace& ws = bench::SphereWorkspace(resolution);
+  auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const int stride = resolution > 1000 ? 50 : 1;
   int layers = 0;
