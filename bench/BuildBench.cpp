@@ -22,7 +22,8 @@ namespace {
 enum SurfaceKind { kDiscard, kRaster };
 
 // range(0): R; range(1): the surfaces; range(2): 0 the reference, else the
-// fast build's threads.
+// fast build's threads, -1 for every core (the build's default, as the window
+// and the tool run it).
 void BM_BuildSphere(benchmark::State& state) {
   const int resolution = static_cast<int>(state.range(0));
   const auto kind = static_cast<SurfaceKind>(state.range(1));
@@ -88,6 +89,7 @@ BENCHMARK(BM_BuildSphere)
     ->ArgNames({"R", "raster", "threads"})
     ->Args({200, kRaster, 1})
     ->Args({200, kRaster, 8})
+    ->Args({200, kRaster, -1})
     ->Args({200, kDiscard, 0})
     ->Args({200, kRaster, 0})
     ->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/FitZone.h"
+#include "SphereSession.h"
 #include "model/Workspace.h"
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
@@ -20,37 +20,10 @@
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
 #include "slicing/Layerize.h"
-#include "support/Shapes.h"
+#include "support/DiscardSurface.h"
 
 namespace stlprep {
 namespace {
-
-// 2 * 250 * (301 - 1) = 150000 facets, the table's capacity.
-constexpr int kRings = 301;
-constexpr int kSegments = 250;
-
-Workspace& SphereAt(int resolution) {
-  static Workspace* ws = [] {
-    auto* made = new Workspace;
-    testing::PutMesh(*made, testing::MakeSphere({0, 0, 0}, 50, kRings, kSegments));
-    return made;
-  }();
-  static int fitted = 0;
-  if (fitted != resolution) {
-    ws->ResX = ws->ResY = ws->ResZ = std::to_string(resolution);
-    FitZone(*ws);
-    fitted = resolution;
-  }
-  return *ws;
-}
-
-struct WindowPictures {
-  RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
-  RasterSurface picture2{kPicture2Size.width, kPicture2Size.height};
-  RasterSurface picture3{kPicture3Size.width, kPicture3Size.height};
-  RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
-  Pictures pictures{picture1, picture2, picture3, picture4};
-};
 
 std::int64_t CellsPerLayer(const Workspace& ws) {
   return static_cast<std::int64_t>(ws.MaxX + 1) * static_cast<std::int64_t>(ws.MaxY + 1);
@@ -64,7 +37,7 @@ void Report(benchmark::State& state, const Workspace& ws, int layers) {
 }
 
 void BM_FastCut(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
   const LayerSource source(ws);
   LayerScratch scratch(source);
   BitLayer layer;
@@ -78,8 +51,8 @@ void BM_FastCut(benchmark::State& state) {
 }
 
 void BM_FastCutAndViews(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
-  auto window = std::make_unique<WindowPictures>();
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
+  auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const LayerSource source(ws);
   LayerScratch scratch(source);
@@ -94,21 +67,28 @@ void BM_FastCutAndViews(benchmark::State& state) {
 }
 
 // Only the views, of a layer cut once: the middle of the sphere, its widest.
+// range(1): 0 both views, 2 only the top view, 4 only the pile, the other
+// picture thrown away.
 void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
-  auto window = std::make_unique<WindowPictures>();
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
+  auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const LayerSource source(ws);
   LayerScratch scratch(source);
   BitLayer layer;
   BuildLayerFast(source, source.LastLayer() / 2, scratch, layer);
-  for (auto _ : state) DrawLayerViewsFast(ws, layer, window->pictures);
+  testing::DiscardSurface discard;
+  const int only = static_cast<int>(state.range(1));
+  DrawingSurface& top = only == 4 ? static_cast<DrawingSurface&>(discard) : window->picture2;
+  DrawingSurface& pile = only == 2 ? static_cast<DrawingSurface&>(discard) : window->picture4;
+  const Pictures pictures{window->picture1, top, window->picture3, pile};
+  for (auto _ : state) DrawLayerViewsFast(ws, layer, pictures);
   state.counters["filled"] = static_cast<double>(layer.Count());
   Report(state, ws, 1);
 }
 
 void BM_LayerSource(benchmark::State& state) {
-  Workspace& ws = SphereAt(static_cast<int>(state.range(0)));
+  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const LayerSource source(ws);
     benchmark::DoNotOptimize(source.Facets().data());
@@ -119,8 +99,8 @@ void BM_LayerSource(benchmark::State& state) {
 // minutes), so that the cells per second compare.
 void BM_Reference(benchmark::State& state) {
   const int resolution = static_cast<int>(state.range(0));
-  Workspace& ws = SphereAt(resolution);
-  auto window = std::make_unique<WindowPictures>();
+  Workspace& ws = bench::SphereWorkspace(resolution);
+  auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const int stride = resolution > 1000 ? 50 : 1;
   int layers = 0;
@@ -153,7 +133,10 @@ void BM_WriteCubeOfBytes(benchmark::State& state) {
 
 BENCHMARK(BM_LayerSource)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastCut)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastViewsOfTheWidestLayer)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastViewsOfTheWidestLayer)
+    ->ArgNames({"R", "only"})
+    ->ArgsProduct({{200, 2000}, {0, 2, 4}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FastCutAndViews)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCubeOfBytes)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference)->ArgName("R")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);

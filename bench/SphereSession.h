@@ -11,6 +11,7 @@
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "support/Shapes.h"
+#include "support/WindowSurfaces.h"
 
 namespace stlprep::bench {
 
@@ -35,13 +36,7 @@ inline Workspace& SphereWorkspace(int resolution) {
   return *ws;
 }
 
-struct WindowSurfaces {
-  RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
-  RasterSurface picture2{kPicture2Size.width, kPicture2Size.height};
-  RasterSurface picture3{kPicture3Size.width, kPicture3Size.height};
-  RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
-  Pictures pictures{picture1, picture2, picture3, picture4};
-};
+using testing::WindowSurfaces;
 
 // The process's largest resident size so far.
 inline double PeakMemoryMegabytes() {

@@ -144,9 +144,9 @@ void MergeRows(const PointGrid& grid, Span rows, std::vector<std::uint64_t>& mer
 void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
                        const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
                        const AxisCells& rows) {
-  // Whether each pixel column gets a point of some column; a stretch sets
-  // only those.
-  std::vector<unsigned char> reached(static_cast<std::size_t>(width));
+  // Whether each pixel column gets a point of some column, as a mask of all
+  // ones or 0; a stretch sets only those.
+  std::vector<std::uint32_t> reached(static_cast<std::size_t>(width));
   bool allReached = true;
   const Span gridColumns{0, grid.columns - 1};
   const int firstCell = std::max(
@@ -154,9 +154,9 @@ void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height
   const int lastCell = std::min(width - 1, std::max(columns.CellOf(xAxis.Multiple(0, 0)),
                                                     columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
   for (int cell = firstCell; cell <= lastCell; ++cell) {
-    reached[static_cast<std::size_t>(cell)] =
-        !IndicesIn(columns, cell, xAxis.origin, xAxis.columnSign, gridColumns).Empty();
-    allReached = allReached && reached[static_cast<std::size_t>(cell)] != 0;
+    const bool gets = !IndicesIn(columns, cell, xAxis.origin, xAxis.columnSign, gridColumns).Empty();
+    reached[static_cast<std::size_t>(cell)] = gets ? ~std::uint32_t{0} : 0;
+    allReached = allReached && gets;
   }
   const std::uint32_t pixel = PixelOf(grid.colour);
   std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
@@ -173,10 +173,8 @@ void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height
       if (from > to) return;
       if (allReached) {
         FillPixels(line + from, line + to + 1, pixel);
-        return;
-      }
-      for (int cell = from; cell <= to; ++cell) {
-        if (reached[static_cast<std::size_t>(cell)] != 0) line[cell] = pixel;
+      } else {
+        FillMaskedPixels(line + from, line + to + 1, reached.data() + from, pixel);
       }
     });
   }
@@ -191,11 +189,14 @@ constexpr int kBlockRows = 8;
 
 // Each row's first and last set bit (first > last for an empty row), the
 // least first and greatest last of each block of kBlockRows rows, and the
-// least and greatest of all of them and of the rows that have any.
+// least and greatest of all of them and of the rows that have any; and the
+// differences r - c and sums r + c of the set points, which for a round part
+// span less than those of its box of rows and columns.
 struct GridExtent {
   std::vector<std::int32_t> first, last;
   std::vector<std::int32_t> blockFirst, blockLast;
   int firstRow, lastRow, firstColumn, lastColumn;
+  Span differences, sums;
 };
 
 GridExtent ExtentOf(const PointGrid& grid) {
@@ -208,7 +209,9 @@ GridExtent ExtentOf(const PointGrid& grid) {
                     grid.rows,
                     -1,
                     grid.columns,
-                    -1};
+                    -1,
+                    {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()},
+                    {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}};
   for (int row = 0; row < grid.rows; ++row) {
     const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
     const int first = NextBitUnlike(bits, 0, grid.columns, 0);
@@ -223,6 +226,10 @@ GridExtent ExtentOf(const PointGrid& grid) {
     extent.lastRow = row;
     extent.firstColumn = std::min(extent.firstColumn, first);
     extent.lastColumn = std::max(extent.lastColumn, last);
+    extent.differences = {std::min<std::int64_t>(extent.differences.lo, row - last),
+                          std::max<std::int64_t>(extent.differences.hi, row - first)};
+    extent.sums = {std::min<std::int64_t>(extent.sums.lo, row + first),
+                   std::max<std::int64_t>(extent.sums.hi, row + last)};
   }
   return extent;
 }
@@ -330,13 +337,10 @@ std::vector<Span> ReachOfPixelRows(const GridExtent& extent, const std::vector<S
 // are those whose d and s lie in two spans, and its colour is that of the
 // last of them to be drawn.
 void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
-                        const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
-                        const AxisCells& rows) {
-  const GridExtent extent = ExtentOf(grid);
+                        const GridExtent& extent, const ExactAxis& xAxis, const AxisCells& columns,
+                        const ExactAxis& yAxis, const AxisCells& rows) {
   if (extent.firstRow > extent.lastRow) return;
-  const Span gridRows{extent.firstRow, extent.lastRow}, gridColumns{extent.firstColumn, extent.lastColumn};
-  const Span differences{gridRows.lo - gridColumns.hi, gridRows.hi - gridColumns.lo};
-  const Span sums{gridRows.lo + gridColumns.lo, gridRows.hi + gridColumns.hi};
+  const Span differences = extent.differences, sums = extent.sums;
   std::vector<Span> columnDifferences(static_cast<std::size_t>(width));
   for (int cell = 0; cell < width; ++cell) {
     columnDifferences[static_cast<std::size_t>(cell)] =
@@ -367,6 +371,82 @@ void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int heigh
   }
 }
 
+// The pixels a pile grid's set points can land on: those of their
+// differences and sums, the cells being in order along each.
+RasterSurface::PixelBox PileBox(const GridExtent& extent, int width, int height, const ExactAxis& xAxis,
+                                const AxisCells& columns, const ExactAxis& yAxis, const AxisCells& rows) {
+  if (extent.firstRow > extent.lastRow) return {};
+  const auto cellsBetween = [](int a, int b, int pixels) {
+    return std::pair{std::max(std::min(a, b), 0), std::min(std::max(a, b), pixels - 1)};
+  };
+  const auto [left, right] =
+      cellsBetween(columns.CellOf(xAxis.origin + xAxis.rowSign * extent.differences.lo),
+                   columns.CellOf(xAxis.origin + xAxis.rowSign * extent.differences.hi), width);
+  const auto [top, bottom] = cellsBetween(rows.CellOf(yAxis.origin + yAxis.rowSign * extent.sums.lo),
+                                          rows.CellOf(yAxis.origin + yAxis.rowSign * extent.sums.hi), height);
+  return {left, top, right, bottom};
+}
+
+// Points of the pile a pixel holds, at most, for it to be drawn point by
+// point in drawing order: a point costs about a store, a pixel's search
+// several times that (a sphere's widest layer at 5.6 points a pixel is
+// searched in 56 us, drawn in order in 66; at 3.9 both take 45). And the most
+// points its grid may have for each pixel of the surface, since drawing in
+// order also pays for the points that land off the surface or on no searched
+// pixel.
+constexpr double kMostPointsPerPixelInOrder = 4;
+constexpr double kMostGridPointsPerSurfacePixelInOrder = 4;
+
+// The points of the pile a pixel holds on average: the differences one pixel
+// column spans times the sums one pixel row spans, halved, since a point's
+// difference and sum are both even or both odd.
+double PilePointsPerPixel(const PixelMap& map, const ExactAxis& xAxis, const ExactAxis& yAxis) {
+  const double differences = 1 / std::fabs(map.columnsPerUnit * xAxis.unit);
+  const double sums = 1 / std::fabs(map.rowsPerUnit * yAxis.unit);
+  return differences * sums / 2;
+}
+
+bool DrawsPileInOrder(const PixelMap& map, int width, int height, const PointGrid& grid,
+                      const ExactAxis& xAxis, const ExactAxis& yAxis) {
+  const double gridPoints = static_cast<double>(grid.columns) * grid.rows;
+  const double surfacePixels = static_cast<double>(width) * height;
+  return PilePointsPerPixel(map, xAxis, yAxis) <= kMostPointsPerPixelInOrder &&
+         gridPoints <= kMostGridPointsPerSurfacePixelInOrder * surfacePixels;
+}
+
+// The pile's grid point by point in drawing order, rows up and columns along
+// each, the last point on a pixel leaving its colour there. A point's pixel
+// column is read from a table by its difference d = r - c, its pixel row's
+// start from one by its sum s = r + c; -1 in either when it is off the
+// surface.
+void DrawAlongDiagonalsInOrder(std::vector<std::uint32_t>& pixels, int width, int height,
+                               const PointGrid& grid, const ExactAxis& xAxis, const AxisCells& columns,
+                               const ExactAxis& yAxis, const AxisCells& rows) {
+  const auto indices = static_cast<std::size_t>(grid.columns) + static_cast<std::size_t>(grid.rows) - 1;
+  const std::int64_t lowestDifference = -(grid.columns - 1);
+  std::vector<std::ptrdiff_t> pixelColumn(indices), pixelRowStart(indices);
+  for (std::size_t i = 0; i < indices; ++i) {
+    const auto index = static_cast<std::int64_t>(i);
+    const int column = columns.CellOf(xAxis.origin + xAxis.rowSign * (lowestDifference + index));
+    pixelColumn[i] = column >= 0 && column < width ? column : -1;
+    const int row = rows.CellOf(yAxis.origin + yAxis.rowSign * index);
+    pixelRowStart[i] = row >= 0 && row < height ? static_cast<std::ptrdiff_t>(row) * width : -1;
+  }
+  const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
+  std::uint32_t* const image = pixels.data();
+  for (int row = 0; row < grid.rows; ++row) {
+    // Point (c, row) reads rowStart[c] and column[-c].
+    const std::ptrdiff_t* const rowStart = pixelRowStart.data() + row;
+    const std::ptrdiff_t* const column = pixelColumn.data() + (row - lowestDifference);
+    ForEachBitRun(grid.bits + row * grid.wordsPerRow, grid.columns, [&](int first, int last) {
+      for (int c = first; c <= last; ++c) {
+        const std::ptrdiff_t x = column[-c], y = rowStart[c];
+        if ((x | y) >= 0) image[y + x] = c == last ? end : body;
+      }
+    });
+  }
+}
+
 }  // namespace
 
 void RasterSurface::GridPoints(const PointGrid& grid) {
@@ -388,9 +468,16 @@ void RasterSurface::GridPoints(const PointGrid& grid) {
   if (!columns || !rows) {
     DrawingSurface::GridPoints(grid);
   } else if (acrossAndDown) {
+    MarkAllDrawn();
     DrawAcrossAndDown(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
   } else {
-    DrawAlongDiagonals(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+    const GridExtent extent = ExtentOf(grid);
+    MarkDrawn(PileBox(extent, width_, height_, *xAxis, *columns, *yAxis, *rows));
+    if (DrawsPileInOrder(map_, width_, height_, grid, *xAxis, *yAxis)) {
+      DrawAlongDiagonalsInOrder(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+    } else {
+      DrawAlongDiagonals(pixels_, width_, height_, grid, extent, *xAxis, *columns, *yAxis, *rows);
+    }
   }
 }
 

@@ -270,6 +270,7 @@ void DrawLatticeRun(const RunCanvas& canvas, const RunAxis& across, const RunAxi
 }  // namespace
 
 void RasterSurface::PointRuns(std::span<const PointRun> runs) {
+  MarkAllDrawn();
   std::vector<RowWrite> rowWrites(static_cast<std::size_t>(height_));
   for (const PointRun& run : runs) {
     if (run.count <= 0) continue;

@@ -269,13 +269,27 @@ RasterSurface::RasterSurface(int width, int height)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), PixelOf(kBackground)),
       shortLines_(width_) {
   SetUserRectangle(0, 0, width_, height_);
+  MarkAllDrawn();
 }
 
 void RasterSurface::Scale(double x1, double y1, double x2, double y2) {
   if (AllFinite({x1, y1, x2, y2})) SetUserRectangle(x1, y1, x2, y2);
 }
 
-void RasterSurface::Cls() { std::fill(pixels_.begin(), pixels_.end(), PixelOf(kBackground)); }
+void RasterSurface::Cls() {
+  std::fill(pixels_.begin(), pixels_.end(), PixelOf(kBackground));
+  MarkAllDrawn();
+}
+
+void RasterSurface::MarkDrawn(const PixelBox& box) {
+  if (box.left > box.right || box.top > box.bottom) return;
+  if (drawn_.left > drawn_.right || drawn_.top > drawn_.bottom) {
+    drawn_ = box;
+    return;
+  }
+  drawn_ = {std::min(drawn_.left, box.left), std::min(drawn_.top, box.top), std::max(drawn_.right, box.right),
+            std::max(drawn_.bottom, box.bottom)};
+}
 
 // The pixels of rows firstRow..lastRow cut to the surface, as [first, end).
 std::pair<std::size_t, std::size_t> RasterSurface::RowPixels(int firstRow, int lastRow) const {
@@ -289,24 +303,38 @@ void RasterSurface::MakeSeeThrough(int firstRow, int lastRow) {
   const auto [first, end] = RowPixels(firstRow, lastRow);
   std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(first),
             pixels_.begin() + static_cast<std::ptrdiff_t>(end), kSeeThrough);
+  drawn_ = {};
 }
 
-void RasterSurface::LayOver(const RasterSurface& draft, int firstRow, int lastRow) {
-  assert(draft.width_ == width_ && draft.height_ == height_);
-  const auto [first, end] = RowPixels(firstRow, lastRow);
-  const std::uint32_t* drawn = draft.pixels_.data();
-  std::uint32_t* pixel = pixels_.data();
-  std::size_t i = first;
-  // A see-through pixel is 0, so the old pixel is kept by an OR with it
-  // masked by whether the draft's is 0: no branch, four pixels at a time.
+namespace {
+
+// Pixels from..end - 1 of the draft laid over those of the picture: a
+// see-through pixel is 0, so the old pixel is kept by an OR with it masked by
+// whether the draft's is 0, no branch, four pixels at a time; sixteen
+// see-through pixels in a row are passed over without a store.
+void LayOverPixels(const std::uint32_t* drawn, std::uint32_t* pixel, std::size_t from, std::size_t end) {
   static_assert(kSeeThrough == 0);
+  std::size_t i = from;
 #if defined(__SSE2__)
-  for (; i + 4 <= end; i += 4) {
-    const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn + i));
-    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + i));
+  const auto load = [](const std::uint32_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  const auto layFour = [&](std::size_t at, __m128i over) {
     const __m128i keep = _mm_cmpeq_epi32(over, _mm_setzero_si128());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i), _mm_or_si128(over, _mm_and_si128(under, keep)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + at),
+                     _mm_or_si128(over, _mm_and_si128(load(pixel + at), keep)));
+  };
+  for (; i + 16 <= end; i += 16) {
+    const __m128i a = load(drawn + i), b = load(drawn + i + 4), c = load(drawn + i + 8),
+                  d = load(drawn + i + 12);
+    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) continue;
+    layFour(i, a);
+    layFour(i + 4, b);
+    layFour(i + 8, c);
+    layFour(i + 12, d);
   }
+  for (; i + 4 <= end; i += 4) layFour(i, load(drawn + i));
 #endif
   for (; i < end; ++i) {
     const std::uint32_t keep = 0u - static_cast<std::uint32_t>(drawn[i] == kSeeThrough);
@@ -314,9 +342,29 @@ void RasterSurface::LayOver(const RasterSurface& draft, int firstRow, int lastRo
   }
 }
 
+}  // namespace
+
+// Outside the box of what the draft drew since it was made see-through, its
+// pixels in those rows are see-through still.
+void RasterSurface::LayOver(const RasterSurface& draft, int firstRow, int lastRow) {
+  assert(draft.width_ == width_ && draft.height_ == height_);
+  const PixelBox& box = draft.drawn_;
+  const int top = std::max({firstRow, box.top, 0}), bottom = std::min({lastRow, box.bottom, height_ - 1});
+  const int left = std::max(box.left, 0), right = std::min(box.right, width_ - 1);
+  if (left > right) return;
+  const auto width = static_cast<std::size_t>(width_);
+  for (int row = top; row <= bottom; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * width;
+    LayOverPixels(draft.pixels_.data(), pixels_.data(), start + static_cast<std::size_t>(left),
+                  start + static_cast<std::size_t>(right) + 1);
+  }
+}
+
 void RasterSurface::SwapImage(RasterSurface& other) {
   assert(other.width_ == width_ && other.height_ == height_);
   pixels_.swap(other.pixels_);
+  MarkAllDrawn();
+  other.MarkAllDrawn();
 }
 
 void RasterSurface::PSet(float x, float y, Colour colour) {
@@ -327,15 +375,18 @@ void RasterSurface::PSet(float x, float y, Colour colour) {
   if (!(column >= 0 && column < width_ && row >= 0 && row < height_)) return;
   pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
           static_cast<std::size_t>(column)] = PixelOf(colour);
+  MarkAllDrawn();
 }
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
+  MarkAllDrawn();
   DrawSegment(CanvasOf(pixels_, width_, height_, shortLines_, colour), Map(map_, {x1, y1}),
               Map(map_, {x2, y2}));
 }
 
 // A small outline is drawn without a test per end or a walk.
 void RasterSurface::Outlines(std::span<const Triangle> triangles, Colour colour) {
+  MarkAllDrawn();
   const Canvas canvas = CanvasOf(pixels_, width_, height_, shortLines_, colour);
   const PixelMap map = map_;
   const SmallOutlines small(map, canvas);

@@ -29,6 +29,12 @@ struct PixelMap {
 
 class RasterSurface : public DrawingSurface {
  public:
+  // Pixels left..right of rows top..bottom, all included; none when left >
+  // right or top > bottom.
+  struct PixelBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+  };
+
   RasterSurface(int width, int height);
 
   void Scale(double x1, double y1, double x2, double y2) override;
@@ -57,6 +63,7 @@ class RasterSurface : public DrawingSurface {
   void CopyImage(const RasterSurface& from) {
     assert(from.width_ == width_ && from.height_ == height_);
     pixels_ = from.pixels_;
+    MarkAllDrawn();
   }
   // For drawing ahead on another thread and laying the result over later:
   // the pixels of rows firstRow..lastRow (cut to the surface) become
@@ -64,7 +71,8 @@ class RasterSurface : public DrawingSurface {
   void MakeSeeThrough(int firstRow, int lastRow);
   // Takes each pixel of rows firstRow..lastRow (cut to the surface) that
   // `draft`, of the same size, has drawn since those rows were made
-  // see-through; the other pixels stay as they are.
+  // see-through; the other pixels stay as they are. Reads only the part of
+  // the draft its drawings since then can have reached.
   void LayOver(const RasterSurface& draft, int firstRow, int lastRow);
   // Trades images with a surface of the same size, in no time; scales and
   // observers stay.
@@ -78,6 +86,8 @@ class RasterSurface : public DrawingSurface {
  private:
   std::pair<std::size_t, std::size_t> RowPixels(int firstRow, int lastRow) const;
   void SetUserRectangle(double x1, double y1, double x2, double y2);
+  void MarkAllDrawn() { drawn_ = {0, 0, width_ - 1, height_ - 1}; }
+  void MarkDrawn(const PixelBox& box);
 
   int width_;
   int height_;
@@ -87,6 +97,9 @@ class RasterSurface : public DrawingSurface {
   std::function<void()> refreshObserver_;
   // Runs of points on evenly spaced places, along x and along y.
   PointLattice runColumns_, runRows_;
+  // A box holding every pixel drawn since the last MakeSeeThrough: the pile's
+  // grids give theirs, any other drawing the whole surface.
+  PixelBox drawn_;
 };
 
 }  // namespace stlprep

@@ -85,15 +85,16 @@ void AddFacetMarks(CrossingMarks& marks, const SourceFacet& f, int layerZ) {
 // Orders the marks by row, then column, keeping the order Lin added them in
 // among marks of one cell: a counting sort by column, then one by row, each
 // stable. Leaves them in scratch.marks and each row's start in
-// scratch.rowStarts.
-void SortMarks(LayerScratch& scratch, int rows) {
+// scratch.rowStarts. The marks lie in columns 0..columns - 1, so only those
+// are counted: a small layer's sort costs its marks, not the grid's width.
+void SortMarks(LayerScratch& scratch, int rows, int columns) {
   std::vector<CrossingMark>& marks = scratch.marks;
   std::vector<CrossingMark>& byColumn = scratch.sortedMarks;
   byColumn.resize(marks.size());
   std::vector<std::int32_t>& columnStarts = scratch.columnStarts;
-  std::fill(columnStarts.begin(), columnStarts.end(), 0);
+  std::fill_n(columnStarts.begin(), columns + 1, 0);
   for (CrossingMark mark : marks) ++columnStarts[MarkColumn(mark) + 1];
-  for (int c = 0; c < kMarkColumns; ++c) columnStarts[c + 1] += columnStarts[c];
+  for (int c = 0; c < columns; ++c) columnStarts[c + 1] += columnStarts[c];
   for (CrossingMark mark : marks) byColumn[static_cast<std::size_t>(columnStarts[MarkColumn(mark)]++)] = mark;
 
   std::vector<std::int32_t>& rowStarts = scratch.rowStarts;
@@ -163,13 +164,14 @@ void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch
   if (scratch.rowStarts.size() < static_cast<std::size_t>(kGridSize + 1)) scratch.Prepare(source);
 
   scratch.marks.clear();
-  CrossingMarks marks(scratch.marks, std::min(lastColumn + 1, kGridSize - 1), lastRow);
+  const int lastMarkColumn = std::min(lastColumn + 1, kMarkColumns - 1);
+  CrossingMarks marks(scratch.marks, lastMarkColumn, lastRow);
   const std::span<const SourceFacet> facets = source.Facets();
   for (const std::int32_t index : source.CandidatesOf(layerZ)) {
     const SourceFacet& facet = facets[static_cast<std::size_t>(index)];
     if (layerZ >= facet.firstLayer && layerZ <= facet.lastLayer) AddFacetMarks(marks, facet, layerZ);
   }
-  SortMarks(scratch, lastRow + 1);
+  SortMarks(scratch, lastRow + 1, lastMarkColumn + 1);
   for (int y = 0; y <= lastRow; ++y) {
     const auto first = static_cast<std::size_t>(scratch.rowStarts[y]);
     const auto last = static_cast<std::size_t>(scratch.rowStarts[y + 1]);

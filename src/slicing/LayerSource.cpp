@@ -1,15 +1,15 @@
-// The read-only input of a build's layer cuts: the facets copied once, and
-// for each band of layers the facets whose height range reaches into it.
+// The read-only input of a build's layer cuts: the facets copied once, side
+// by side on every core, and for each band of layers the facets whose height
+// range reaches into it.
 #include "slicing/LayerSource.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/parallel_reduce.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 
 #include "model/Workspace.h"
@@ -22,6 +22,10 @@ namespace {
 constexpr std::int64_t kEntriesPerFacet = 8;
 constexpr std::int64_t kEntriesAllowance = std::int64_t{1} << 20;
 constexpr std::int64_t kMostBands = std::int64_t{1} << 16;
+
+// Facets copied per task: enough that a task costs far more than handing it
+// out.
+constexpr std::size_t kFacetsPerTask = 4096;
 
 // The last layer a build cuts: floor(MaxZ), none below 1, as RunBuild counts.
 int LastLayerOf(double maxZ) {
@@ -74,122 +78,104 @@ SourceFacet ReadFacet(const Workspace& ws, int facet, int lastLayer) {
   return read;
 }
 
-int BandOf(int layerZ, int bandLayers) { return (layerZ - 1) / bandLayers; }
+// Bands are 2^bandShift layers each, so a layer's band is a shift away.
+int BandOf(int layerZ, int bandShift) { return (layerZ - 1) >> bandShift; }
 
-// Facets are read and sorted into bands in chunks, side by side; each
-// chunk's share lands where one pass through them all in order would put it.
-// A chunk is at least kChunkFacets facets, and sorting into bands takes no
-// more chunks than keep its counts per chunk and band to kMostChunkCounts.
-constexpr std::size_t kChunkFacets = 4096;
-constexpr std::size_t kMostChunkCounts = std::size_t{1} << 20;
-
-struct Chunks {
-  std::size_t count = 0, size = 1;
-
-  Chunks(std::size_t facets, std::size_t most) {
-    count = std::max<std::size_t>(1, std::min(most, (facets + kChunkFacets - 1) / kChunkFacets));
-    size = std::max<std::size_t>(1, (facets + count - 1) / count);
-  }
-  // f(chunk, first, end) for each chunk of `facets` facets, on the threads of
-  // the calling arena.
-  template <class F>
-  void ForEach(std::size_t facets, F f) const {
-    tbb::parallel_for(std::size_t{0}, count, [&](std::size_t chunk) {
-      f(chunk, std::min(facets, chunk * size), std::min(facets, (chunk + 1) * size));
-    });
-  }
+// The layers each facet can meet, apart from the facets: the passes that
+// bucket them read a sixth of the bytes. Empty when first > last.
+struct LayerRange {
+  std::int32_t first, last;
+  bool Empty() const { return first > last; }
 };
 
-// The table's facets 1..lastFacet that meet a layer, in table order: each
-// chunk keeps its own at the start of its stretch, then the stretches close up.
-std::vector<SourceFacet> ReadFacets(const Workspace& ws, int lastFacet, int lastLayer) {
-  const auto count = static_cast<std::size_t>(std::max(lastFacet, 0));
-  std::vector<SourceFacet> facets(count);
-  const Chunks chunks(count, SIZE_MAX);
-  std::vector<std::size_t> kept(chunks.count, 0);
-  chunks.ForEach(count, [&](std::size_t chunk, std::size_t first, std::size_t end) {
-    std::size_t at = first;
-    for (std::size_t i = first; i < end; ++i) {
-      const SourceFacet read = ReadFacet(ws, static_cast<int>(i) + 1, lastLayer);
-      if (read.firstLayer <= read.lastLayer) facets[at++] = read;
-    }
-    kept[chunk] = at - first;
-  });
-  std::size_t end = 0;
-  for (std::size_t chunk = 0; chunk < chunks.count; ++chunk) {
-    const auto first = facets.begin() + static_cast<std::ptrdiff_t>(std::min(count, chunk * chunks.size));
-    const auto to = facets.begin() + static_cast<std::ptrdiff_t>(end);
-    if (to != first) std::copy(first, first + static_cast<std::ptrdiff_t>(kept[chunk]), to);
-    end += kept[chunk];
-  }
-  facets.resize(end);
-  return facets;
+int BandsOf(LayerRange range, int bandShift) {
+  return range.Empty() ? 0 : BandOf(range.last, bandShift) - BandOf(range.first, bandShift) + 1;
 }
 
-std::int64_t BandEntries(const std::vector<SourceFacet>& facets, int bandLayers) {
+std::int64_t BandEntries(const std::vector<LayerRange>& ranges, int bandShift) {
   return tbb::parallel_reduce(
-      tbb::blocked_range<std::size_t>(0, facets.size(), kChunkFacets), std::int64_t{0},
-      [&](const tbb::blocked_range<std::size_t>& range, std::int64_t entries) {
-        for (std::size_t i = range.begin(); i != range.end(); ++i) {
-          entries += BandOf(facets[i].lastLayer, bandLayers) - BandOf(facets[i].firstLayer, bandLayers) + 1;
-        }
+      tbb::blocked_range<std::size_t>(0, ranges.size(), kFacetsPerTask), std::int64_t{0},
+      [&](const tbb::blocked_range<std::size_t>& part, std::int64_t entries) {
+        for (std::size_t i = part.begin(); i < part.end(); ++i) entries += BandsOf(ranges[i], bandShift);
         return entries;
       },
       std::plus<>());
 }
 
-// The narrowest bands, a power of two layers each, within both limits.
-int ChooseBandLayers(const std::vector<SourceFacet>& facets, int lastLayer) {
-  const std::int64_t budget = kEntriesPerFacet * static_cast<std::int64_t>(facets.size()) + kEntriesAllowance;
-  int bandLayers = 1;
-  while (bandLayers < (1 << 30) &&
-         (lastLayer / bandLayers >= kMostBands || BandEntries(facets, bandLayers) > budget)) {
-    bandLayers *= 2;
+// The narrowest bands, a power of two layers each, within both limits: the
+// power's exponent.
+int ChooseBandShift(const std::vector<LayerRange>& ranges, int lastLayer) {
+  const std::int64_t budget = kEntriesPerFacet * static_cast<std::int64_t>(ranges.size()) + kEntriesAllowance;
+  int bandShift = 0;
+  while (bandShift < 30 &&
+         ((lastLayer >> bandShift) >= kMostBands || BandEntries(ranges, bandShift) > budget)) {
+    ++bandShift;
   }
-  return bandLayers;
+  return bandShift;
 }
 
-// f(band) for each band the facet reaches.
-template <class F>
-void ForEachBand(const SourceFacet& facet, int bandLayers, F f) {
-  for (int band = BandOf(facet.firstLayer, bandLayers); band <= BandOf(facet.lastLayer, bandLayers); ++band) {
-    f(static_cast<std::size_t>(band));
+// The facets split into parts bucketed side by side, each part's facets in
+// order, then each band taking the parts in order: few enough parts that a
+// count per part and band stays small.
+class FacetParts {
+ public:
+  FacetParts(std::size_t facets, int bands)
+      : facets_(facets),
+        parts_(std::clamp<std::size_t>((facets + kFacetsPerTask - 1) / kFacetsPerTask, 1,
+                                       std::max<std::size_t>(1, kMostPartCounts / std::max(bands, 1)))),
+        partSize_((facets + parts_ - 1) / parts_) {}
+
+  std::size_t Count() const { return parts_; }
+  // f(part, first, end) for each part's facets first..end - 1, side by side.
+  template <class F>
+  void ForEach(F f) const {
+    tbb::parallel_for(std::size_t{0}, parts_, [&](std::size_t part) {
+      f(part, part * partSize_, std::min(facets_, (part + 1) * partSize_));
+    });
   }
-}
+
+ private:
+  static constexpr std::size_t kMostPartCounts = std::size_t{1} << 20;
+  std::size_t facets_, parts_, partSize_;
+};
 
 // Band b's entries are bandFacets[bandStarts[b]..bandStarts[b + 1]), each
-// band's in facet order: every chunk counts its entries per band, so that it
-// knows where in each band its own go, after the earlier chunks'.
-void FillBands(const std::vector<SourceFacet>& facets, int bandLayers, int bands,
+// band's in facet order.
+void FillBands(const std::vector<LayerRange>& ranges, int bandShift, int bands,
                std::vector<std::int32_t>& bandStarts, std::vector<std::int32_t>& bandFacets) {
+  const FacetParts parts(ranges.size(), bands);
   const auto bandCount = static_cast<std::size_t>(bands);
-  const Chunks chunks(facets.size(),
-                      std::max<std::size_t>(1, kMostChunkCounts / std::max<std::size_t>(bandCount, 1)));
-  // Chunk c's entries in band b first count, then go at, next[c * bands + b].
-  std::vector<std::int32_t> next(chunks.count * bandCount, 0);
-  chunks.ForEach(facets.size(), [&](std::size_t chunk, std::size_t first, std::size_t end) {
-    std::int32_t* counts = next.data() + chunk * bandCount;
-    for (std::size_t i = first; i < end; ++i)
-      ForEachBand(facets[i], bandLayers, [&](std::size_t band) { ++counts[band]; });
+  // The entries of each part in each band, then where they start.
+  std::vector<std::int32_t> places(parts.Count() * bandCount, 0);
+  parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
+    std::int32_t* const counts = places.data() + part * bandCount;
+    for (std::size_t i = first; i < end; ++i) {
+      if (ranges[i].Empty()) continue;
+      for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
+        ++counts[band];
+      }
+    }
   });
   bandStarts.assign(bandCount + 1, 0);
   std::int32_t at = 0;
   for (std::size_t band = 0; band < bandCount; ++band) {
     bandStarts[band] = at;
-    for (std::size_t chunk = 0; chunk < chunks.count; ++chunk) {
-      const std::int32_t count = next[chunk * bandCount + band];
-      next[chunk * bandCount + band] = at;
-      at += count;
+    for (std::size_t part = 0; part < parts.Count(); ++part) {
+      std::int32_t& place = places[part * bandCount + band];
+      const std::int32_t entries = place;
+      place = at;
+      at += entries;
     }
   }
   bandStarts[bandCount] = at;
   bandFacets.resize(static_cast<std::size_t>(at));
-  chunks.ForEach(facets.size(), [&](std::size_t chunk, std::size_t first, std::size_t end) {
-    std::int32_t* places = next.data() + chunk * bandCount;
+  parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
+    std::int32_t* const next = places.data() + part * bandCount;
     for (std::size_t i = first; i < end; ++i) {
-      ForEachBand(facets[i], bandLayers, [&](std::size_t band) {
-        bandFacets[static_cast<std::size_t>(places[band]++)] = static_cast<std::int32_t>(i);
-      });
+      if (ranges[i].Empty()) continue;
+      for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
+        bandFacets[static_cast<std::size_t>(next[band]++)] = static_cast<std::int32_t>(i);
+      }
     }
   });
 }
@@ -199,15 +185,25 @@ void FillBands(const std::vector<SourceFacet>& facets, int bandLayers, int bands
 LayerSource::LayerSource(const Workspace& ws)
     : lastLayer_(LastLayerOf(ws.MaxZ)), maxX_(ws.MaxX), maxY_(ws.MaxY) {
   const int lastFacet = std::min(ws.FacetCount, kMaxFacets);
-  facets_ = ReadFacets(ws, lastFacet, lastLayer_);
-  bandLayers_ = ChooseBandLayers(facets_, lastLayer_);
-  const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandLayers_) + 1 : 0;
-  FillBands(facets_, bandLayers_, bands, bandStarts_, bandFacets_);
+  const auto count = static_cast<std::size_t>(std::max(lastFacet, 0));
+  facets_ = std::make_unique_for_overwrite<SourceFacet[]>(count);
+  facetCount_ = count;
+  std::vector<LayerRange> ranges(count);  // cleared in a tenth of the time the copy takes
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
+                    [&](const tbb::blocked_range<std::size_t>& part) {
+                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
+                        facets_[i] = ReadFacet(ws, static_cast<int>(i) + 1, lastLayer_);
+                        ranges[i] = {facets_[i].firstLayer, facets_[i].lastLayer};
+                      }
+                    });
+  bandShift_ = ChooseBandShift(ranges, lastLayer_);
+  const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandShift_) + 1 : 0;
+  FillBands(ranges, bandShift_, bands, bandStarts_, bandFacets_);
 }
 
 std::span<const std::int32_t> LayerSource::CandidatesOf(int layerZ) const {
   if (layerZ < 1 || layerZ > lastLayer_) return {};
-  const int band = BandOf(layerZ, bandLayers_);
+  const int band = BandOf(layerZ, bandShift_);
   return std::span<const std::int32_t>(bandFacets_)
       .subspan(static_cast<std::size_t>(bandStarts_[band]),
                static_cast<std::size_t>(bandStarts_[band + 1] - bandStarts_[band]));

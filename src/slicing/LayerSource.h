@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -31,22 +32,25 @@ class LayerSource {
   double MaxX() const { return maxX_; }
   double MaxY() const { return maxY_; }
 
-  // The facets of the band holding layerZ (1..LastLayer()) in facet order: a
-  // superset of those that meet the plane z = layerZ. A facet meets it
-  // exactly when layerZ lies in its firstLayer..lastLayer. None for a layer
-  // outside 1..LastLayer().
-  std::span<const SourceFacet> Facets() const { return facets_; }
+  // Every facet of the table, facet n at n - 1, also those that meet no
+  // layer.
+  std::span<const SourceFacet> Facets() const { return {facets_.get(), facetCount_}; }
+  // The facets of the band holding layerZ (1..LastLayer()) in facet order, as
+  // indices into Facets(): a superset of those that meet the plane z =
+  // layerZ. A facet meets it exactly when layerZ lies in its
+  // firstLayer..lastLayer. None for a layer outside 1..LastLayer().
   std::span<const std::int32_t> CandidatesOf(int layerZ) const;
 
   // Layers per band: a power of two chosen so that the band lists stay within
   // a small multiple of the facet count however tall the facets are.
-  int BandLayers() const { return bandLayers_; }
+  int BandLayers() const { return 1 << bandShift_; }
 
  private:
   int lastLayer_ = 0;
   double maxX_ = 0, maxY_ = 0;
-  int bandLayers_ = 1;
-  std::vector<SourceFacet> facets_;
+  int bandShift_ = 0;                      // bands of 2^bandShift_ layers
+  std::unique_ptr<SourceFacet[]> facets_;  // facet n of the table at n - 1
+  std::size_t facetCount_ = 0;
   std::vector<std::int32_t> bandStarts_;  // band b's entries are [bandStarts_[b], bandStarts_[b + 1])
   std::vector<std::int32_t> bandFacets_;  // indices into facets_
 };

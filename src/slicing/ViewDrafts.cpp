@@ -50,17 +50,21 @@ ViewDrafts::ViewDrafts(const Pictures& pictures, int spaces)
       kMostDraftBytes) {
     return;
   }
-  for (int space = 0; space < spaces; ++space) {
-    drafts_.push_back(std::make_unique<Draft>(Draft{*picture2_, *picture4_}));
-    // A copy keeps the picture's observer, which may show it in a window:
-    // a draft is drawn on other threads and shows nothing.
-    drafts_.back()->layerView.SetRefreshObserver({});
-    drafts_.back()->pile.SetRefreshObserver({});
-  }
+  auto blank = std::make_unique<Draft>(Draft{*picture2_, *picture4_});
+  // A copy keeps the picture's observer, which may show it in a window: a
+  // draft is drawn on other threads and shows nothing.
+  blank->layerView.SetRefreshObserver({});
+  blank->pile.SetRefreshObserver({});
+  blank_ = std::move(blank);
+  drafts_.resize(static_cast<std::size_t>(spaces));
 }
 
+// The blank is only read once made, so threads may copy it at once; a space
+// is drawn for by one thread at a time.
 void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
-  Draft& draft = *drafts_[static_cast<std::size_t>(space)];
+  std::unique_ptr<Draft>& made = drafts_[static_cast<std::size_t>(space)];
+  if (!made) made = std::make_unique<Draft>(*blank_);
+  Draft& draft = *made;
   std::tie(draft.firstPileRow, draft.lastPileRow) = PileRows(ws, layer, draft.pile);
   draft.pile.MakeSeeThrough(draft.firstPileRow, draft.lastPileRow);
   DrawLayerViewsFast(ws, layer, Pictures{draft.layerView, draft.layerView, draft.pile, draft.pile});

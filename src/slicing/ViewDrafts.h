@@ -41,7 +41,11 @@ class ViewDrafts {
 
   RasterSurface* picture2_ = nullptr;
   RasterSurface* picture4_ = nullptr;
-  std::vector<std::unique_ptr<Draft>> drafts_;
+  // Copied from the pictures once; each space's draft is copied from it on
+  // the thread that first draws for the space, so that the copies are made
+  // side by side, not one after the other before the first layer is cut.
+  std::unique_ptr<const Draft> blank_;
+  std::vector<std::unique_ptr<Draft>> drafts_;  // empty until its space's first layer
 };
 
 }  // namespace stlprep

@@ -81,6 +81,10 @@ std::vector<PatternCase> Patterns() {
       {"dense", 300, 280, [](int, int, std::mt19937& random) { return Chance(random, 0.9); }},
       {"sparse", 300, 280, [](int, int, std::mt19937& random) { return Chance(random, 0.02); }},
       {"disc", 400, 390, [](int c, int r, std::mt19937& random) { return Disc(c, r, 400, 390, random); }},
+      // More points than a pile drawn point by point may have for a surface
+      // this size, however few a pixel holds.
+      {"large disc", 720, 600,
+       [](int c, int r, std::mt19937& random) { return Disc(c, r, 720, 600, random); }},
       {"diagonal stripes", 200, 130, [](int c, int r, std::mt19937&) { return (c + 2 * r) % 9 < 3; }},
       {"full", 129, 70, [](int, int, std::mt19937&) { return true; }},
       {"one column", 1, 300, [](int, int r, std::mt19937&) { return r % 5 != 1; }},
@@ -100,8 +104,11 @@ struct MappingCase {
 
 constexpr Colour kBody = 6702097, kEnd = 0, kTop = 1127423;
 
-// The grids are at most 700 x 390 cells; rectangles about that large put
-// many cells on a pixel, small ones many pixels on a cell.
+// The grids are at most 720 x 600 cells; rectangles about that large put
+// many cells on a pixel, small ones many pixels on a cell. A pile whose
+// pixels hold a few points each is drawn point by point, one whose pixels
+// hold many is searched pixel by pixel: both ways appear upright, mirrored,
+// upside down and partly off the surface.
 const MappingCase kMappings[] = {
     {"layer view, many cells a pixel", 0, 0, 400, 390, {0, 0}, {1, 0}, {0, 1}, kTop, kTop},
     {"layer view, one to one", 0, 0, 257, 249, {0, 0}, {1, 0}, {0, 1}, kTop, kTop},
@@ -119,6 +126,11 @@ const MappingCase kMappings[] = {
     {"pile, partly off the top", 0, 500, 1100, -10, {400, 700}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
     {"pile, wholly off", 0, 500, 1100, -10, {-800, 2000}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
     {"pile, y down", 0, -10, 1100, 1100, {400, 100}, {-1, 0.5F}, {1, 0.5F}, kBody, kEnd},
+    {"pile, two or three cells a pixel", 0, 760, 400, 350, {400, 700}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile, 3.98 cells a pixel", 0, 760, 500, 250, {400, 700}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile, 4.14 cells a pixel", 0, 760, 520, 250, {400, 700}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd},
+    {"pile mirrored, two cells a pixel", 200, 700, 600, 300, {400, 200}, {1, 0.5F}, {-1, 0.5F}, kBody, kEnd},
+    {"pile y down, two cells a pixel", 200, 100, 600, 500, {400, 100}, {-1, 0.5F}, {1, 0.5F}, kBody, kEnd},
     {"off the lattice: a third of a unit", 0, 0, 400, 390, {0, 0}, {1.0F / 3, 0}, {0, 1.0F / 3}, kTop, kEnd},
     {"off the lattice: origin between multiples", 0, 0, 400, 390, {0.3F, 0.7F}, {1, 0}, {0, 1}, kTop, kTop},
     {"off the lattice: steps of different sizes",
@@ -179,28 +191,37 @@ TEST(RasterPointGrid, SetsThePixelsItsPointsWould) {
 
 // Layers of a part one after another on the same pile, each a step up, with
 // lines drawn between them: each grid changes only the pixels its points
-// land on, and the last point on a pixel decides its colour.
+// land on, and the last point on a pixel decides its colour; with many points
+// a pixel (searched) and with two or three (drawn point by point), partly off
+// the surface.
 TEST(RasterPointGrid, StacksGridsOnWhatIsDrawn) {
-  RasterSurface byGrid(257, 249);
-  PointByPointSurface byPoints(257, 249);
-  for (RasterSurface* surface :
-       {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
-    surface->Scale(0, 1400, 900, 0);
-    surface->Cls();
-  }
-  for (int layer = 0; layer < 12; ++layer) {
-    const int size = 200 + 30 * (layer % 4);
-    const Bits bits = MakeBits(
-        size, size, [&](int c, int r, std::mt19937& random) { return Disc(c, r, size, size, random); },
-        static_cast<unsigned>(layer));
-    const MappingCase pile{"", 0, 0, 0, 0, {450, 600.0F + 40 * layer}, {-1, -0.5F}, {1, -0.5F}, kBody, kEnd};
+  struct Rectangle {
+    double x1, y1, x2, y2;
+  };
+  for (const Rectangle& rectangle : {Rectangle{0, 1400, 900, 0}, Rectangle{250, 1000, 650, 600}}) {
+    SCOPED_TRACE(rectangle.x2);
+    RasterSurface byGrid(257, 249);
+    PointByPointSurface byPoints(257, 249);
     for (RasterSurface* surface :
          {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
-      surface->GridPoints(GridOf(bits, pile));
-      surface->Line(0, 0, 900, 1400, static_cast<Colour>(layer * 5000));
+      surface->Scale(rectangle.x1, rectangle.y1, rectangle.x2, rectangle.y2);
+      surface->Cls();
     }
-    ASSERT_TRUE(byGrid.Pixels() == byPoints.Pixels())
-        << "layer " << layer << ": " << FirstDifference(byPoints, byGrid);
+    for (int layer = 0; layer < 12; ++layer) {
+      const int size = 200 + 30 * (layer % 4);
+      const Bits bits = MakeBits(
+          size, size, [&](int c, int r, std::mt19937& random) { return Disc(c, r, size, size, random); },
+          static_cast<unsigned>(layer));
+      const MappingCase pile{"",          0,          0,     0,   0, {450, 600.0F + 40 * layer},
+                             {-1, -0.5F}, {1, -0.5F}, kBody, kEnd};
+      for (RasterSurface* surface :
+           {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
+        surface->GridPoints(GridOf(bits, pile));
+        surface->Line(0, 0, 900, 1400, static_cast<Colour>(layer * 5000));
+      }
+      ASSERT_TRUE(byGrid.Pixels() == byPoints.Pixels())
+          << "layer " << layer << ": " << FirstDifference(byPoints, byGrid);
+    }
   }
 }
 

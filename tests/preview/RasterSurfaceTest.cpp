@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -580,6 +581,54 @@ TEST(RasterSurface, ADraftLaidOverEqualsDrawingInOrder) {
   draft.MakeSeeThrough(0, 16);
   layered.LayOver(draft, -3, 40);
   EXPECT_EQ(layered.Pixels(), direct.Pixels()) << "a draft that drew nothing changes nothing";
+}
+
+// A pile grid tells a draft the part it draws on and anything else drawn
+// makes that the whole surface, so what a draft drew is laid over whatever
+// drew it: grids whose pixels hold a point or two (drawn point by point) and
+// many (searched), alone, after and before other drawings, on a draft used
+// again.
+TEST(RasterSurface, ADraftOfPileGridsLaidOverEqualsDrawingInOrder) {
+  // 40 x 30 cells, a word a row: a disc, and the corners, whose points lie
+  // on the edges of what the grid can reach.
+  std::vector<std::uint64_t> disc(30);
+  for (int r = 0; r < 30; ++r) {
+    for (int c = 0; c < 40; ++c) {
+      const bool corner = (c == 0 || c == 39) && (r == 0 || r == 29);
+      if (corner || (c - 20) * (c - 20) + (r - 15) * (r - 15) < 200)
+        disc[static_cast<std::size_t>(r)] |= 1ULL << c;
+    }
+  }
+  const auto pileAt = [&disc](float x, float y) {
+    return PointGrid{disc.data(), 1, 40, 30, {x, y}, {-1, -0.5F}, {1, -0.5F}, kInk, 0x123456};
+  };
+  using Drawing = std::function<void(RasterSurface&)>;
+  const Drawing grid = [&](RasterSurface& s) { s.GridPoints(pileAt(60, 90)); };
+  const Drawing lowerGrid = [&](RasterSurface& s) { s.GridPoints(pileAt(45, 50)); };
+  const Drawing point = [](RasterSurface& s) { s.PSet(95.5f, 5.5f, 0x000000); };
+  const Drawing line = [](RasterSurface& s) { s.Line(0, 0, 100, 100, 0xFFFFFF); };
+  const std::vector<std::vector<Drawing>> rounds = {{grid}, {lowerGrid, grid}, {point, grid}, {grid, line},
+                                                    {grid}, {lowerGrid}};
+  struct Scaled {
+    const char* name;
+    int pixels;
+  };
+  for (const Scaled scaled : {Scaled{"a point or two a pixel", 80}, Scaled{"many points a pixel", 20}}) {
+    SCOPED_TRACE(scaled.name);
+    RasterSurface direct(scaled.pixels, scaled.pixels);
+    direct.Scale(0, 100, 100, 0);
+    RasterSurface layered = direct;
+    RasterSurface draft = direct;
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+      draft.MakeSeeThrough(0, scaled.pixels - 1);
+      for (const Drawing& drawing : rounds[round]) {
+        drawing(direct);
+        drawing(draft);
+      }
+      layered.LayOver(draft, 0, scaled.pixels - 1);
+      ASSERT_EQ(layered.Pixels(), direct.Pixels()) << "round " << round;
+    }
+  }
 }
 
 // Only the rows given are made see-through and laid over; the rest of the

@@ -27,6 +27,7 @@
 #include "slicing/LayerViewsFast.h"
 #include "slicing/Layerize.h"
 #include "support/Shapes.h"
+#include "support/WindowSurfaces.h"
 
 namespace stlprep {
 namespace {
@@ -36,14 +37,6 @@ using testing::MakePyramid;
 using testing::MakeSphere;
 using testing::Mesh;
 using testing::Vec3;
-
-struct WindowPictures {
-  RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
-  RasterSurface picture2{kPicture2Size.width, kPicture2Size.height};
-  RasterSurface picture3{kPicture3Size.width, kPicture3Size.height};
-  RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
-  Pictures pictures{picture1, picture2, picture3, picture4};
-};
 
 // The first few cells where two layers differ, for the failure message.
 std::string CellDifferences(const BitLayer& expected, const BitLayer& got) {
@@ -84,8 +77,8 @@ std::string PixelDifference(const RasterSurface& expected, const RasterSurface& 
 // after the same preview on both sets of pictures, and stops at the first
 // layer that differs.
 void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
-  auto reference = std::make_unique<WindowPictures>();
-  auto fast = std::make_unique<WindowPictures>();
+  auto reference = std::make_unique<testing::WindowSurfaces>();
+  auto fast = std::make_unique<testing::WindowSurfaces>();
   Show3D(ws, reference->pictures);
   Show3D(ws, fast->pictures);
   const LayerSource source(ws);
