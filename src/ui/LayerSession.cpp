@@ -56,8 +56,8 @@ void LayerSession::LayerBuilt(LayerRuns runs) {
       this, [this] { KeepArrivedLayers(); }, Qt::QueuedConnection);
 }
 
-// The layers that came since the last turn, each kept and announced in
-// order, so that a view following the newest layer sees every one arrive.
+// The layers that came since the last turn, kept in order with their islands
+// found side by side on every core, and announced once.
 void LayerSession::KeepArrivedLayers() {
   std::vector<LayerRuns> arrived;
   {
@@ -65,10 +65,10 @@ void LayerSession::KeepArrivedLayers() {
     arrived.swap(arrived_);
     keepScheduled_ = false;
   }
-  for (LayerRuns& runs : arrived) {
-    layers_.Add(std::move(runs));
-    emit LayersChanged();
-  }
+  if (arrived.empty()) return;
+  for (LayerRuns& runs : arrived) layers_.Keep(std::move(runs));
+  layers_.FindIslands();
+  emit LayersChanged();
 }
 
 SliceSummary LayerSession::Summary() const {

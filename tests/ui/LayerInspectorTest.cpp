@@ -149,22 +149,35 @@ TEST_F(LayerInspectorTest, TheCellSizeInFileUnitsSurvivesTransforms) {
 }
 
 // During a build the inspector follows the newest layer until the user moves
-// it; from then on it stays where the user put it.
+// it; from then on it stays where the user put it. The build is long enough
+// for its layers to arrive over many turns of the event loop.
 TEST_F(LayerInspectorTest, FollowsTheBuildUntilTheUserMovesIt) {
-  OpenModel("inspect-follow.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
+  OpenModel("inspect-follow.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "1000");
   LayerInspector& inspector = Inspector();
-  std::vector<int> shownDuringBuild;
+  const int lastLayer = static_cast<int>(window->Session().MaxZ);
+  struct Seen {
+    int built, shown;
+  };
+  std::vector<Seen> seen;
+  int movedAt = 0;  // the layers built when the user moved the slider
   QObject::connect(&window->Layers(), &LayerSession::LayersChanged, &inspector, [&] {
     const int built = window->Layers().Layers().LayerCount();
-    shownDuringBuild.push_back(inspector.ShownLayer() == built ? 1 : 0);
-    if (built == 5) inspector.Slider().setValue(3);
+    seen.push_back({built, inspector.ShownLayer()});
+    if (movedAt == 0 && built >= 5 && built < lastLayer) {
+      movedAt = built;
+      inspector.Slider().setValue(3);
+    }
   });
   Build();
-  ASSERT_GT(shownDuringBuild.size(), 6u);
-  EXPECT_EQ(std::count(shownDuringBuild.begin(), shownDuringBuild.begin() + 5, 1), 5);
+  ASSERT_GT(movedAt, 0) << "layers arrived while the build ran";
+  ASSERT_GT(seen.back().built, movedAt) << "more layers arrived after the move";
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.built);
+    EXPECT_EQ(s.shown, s.built <= movedAt ? s.built : 3);
+  }
   EXPECT_EQ(inspector.ShownLayer(), 3);
   EXPECT_EQ(inspector.SpinBox().value(), 3);
-  EXPECT_EQ(inspector.Slider().maximum(), static_cast<int>(window->Session().MaxZ));
+  EXPECT_EQ(inspector.Slider().maximum(), lastLayer);
 }
 
 // Every layer as shown, cell for cell, against FillGrid of the core's build:
