@@ -91,7 +91,7 @@ void BM_LayerSource(benchmark::State& state) {
   Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const LayerSource source(ws);
-    benchmark::DoNotOptimize(source.Facets().data());
+    benchmark::DoNotOptimize(source.CandidatesOf(1).data());
   }
 }
 

@@ -166,10 +166,8 @@ void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch
   scratch.marks.clear();
   const int lastMarkColumn = std::min(lastColumn + 1, kMarkColumns - 1);
   CrossingMarks marks(scratch.marks, lastMarkColumn, lastRow);
-  const std::span<const SourceFacet> facets = source.Facets();
   for (const std::int32_t index : source.CandidatesOf(layerZ)) {
-    const SourceFacet& facet = facets[static_cast<std::size_t>(index)];
-    if (layerZ >= facet.firstLayer && layerZ <= facet.lastLayer) AddFacetMarks(marks, facet, layerZ);
+    if (source.RangeOf(index).Holds(layerZ)) AddFacetMarks(marks, source.Facet(index), layerZ);
   }
   SortMarks(scratch, lastRow + 1, lastMarkColumn + 1);
   for (int y = 0; y <= lastRow; ++y) {

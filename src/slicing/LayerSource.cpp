@@ -1,6 +1,6 @@
-// The read-only input of a build's layer cuts: the facets copied once, side
-// by side on every core, and for each band of layers the facets whose height
-// range reaches into it.
+// The read-only input of a build's layer cuts: each facet's layer range and
+// normal sign found once, side by side on every core, and for each band of
+// layers the facets whose height range reaches into it.
 #include "slicing/LayerSource.h"
 
 #include <tbb/blocked_range.h>
@@ -8,6 +8,7 @@
 #include <tbb/parallel_reduce.h>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -50,43 +51,17 @@ int FloorWithin(double v, int low, int high) {
 
 // A layer plane z = L meets a facet unless all three corners lie above it or
 // all below. With whole-number planes that is ceil(lowest)..floor(highest); a
-// corner of no height (NaN) is neither above nor below any plane.
-void SetLayerRange(SourceFacet& facet, int lastLayer) {
-  const float* z = facet.z;
-  if (std::isnan(z[0]) || std::isnan(z[1]) || std::isnan(z[2])) {
-    facet.firstLayer = 1;
-    facet.lastLayer = lastLayer;
-    return;
-  }
+// corner of no height (NaN) is neither above nor below any plane. `corners`
+// are the table's, X, Y, Z of each in turn.
+LayerRange LayerRangeOf(const float* corners, int lastLayer) {
+  const float z[3] = {corners[2], corners[5], corners[8]};
+  if (std::isnan(z[0]) || std::isnan(z[1]) || std::isnan(z[2])) return {1, lastLayer};
   const double lowest = std::min({z[0], z[1], z[2]}), highest = std::max({z[0], z[1], z[2]});
-  facet.firstLayer = CeilWithin(lowest, 1, lastLayer + 1);
-  facet.lastLayer = FloorWithin(highest, 0, lastLayer);
-}
-
-// The corners come side by side from the table, X, Y, Z of each in turn.
-SourceFacet ReadFacet(const Workspace& ws, int facet, int lastLayer) {
-  SourceFacet read{};
-  const float* corners = ws.FacetVertices(facet);
-  for (int k = 0; k < 3; ++k) {
-    read.x[k] = corners[3 * k];
-    read.y[k] = corners[3 * k + 1];
-    read.z[k] = corners[3 * k + 2];
-  }
-  const float normalX = ws.Facets(facet, kNormalRow, kX);
-  read.normalSign = (normalX > 0) - (normalX < 0);
-  SetLayerRange(read, lastLayer);
-  return read;
+  return {CeilWithin(lowest, 1, lastLayer + 1), FloorWithin(highest, 0, lastLayer)};
 }
 
 // Bands are 2^bandShift layers each, so a layer's band is a shift away.
 int BandOf(int layerZ, int bandShift) { return (layerZ - 1) >> bandShift; }
-
-// The layers each facet can meet, apart from the facets: the passes that
-// bucket them read a sixth of the bytes. Empty when first > last.
-struct LayerRange {
-  std::int32_t first, last;
-  bool Empty() const { return first > last; }
-};
 
 int BandsOf(LayerRange range, int bandShift) {
   return range.Empty() ? 0 : BandOf(range.last, bandShift) - BandOf(range.first, bandShift) + 1;
@@ -183,22 +158,36 @@ void FillBands(const std::vector<LayerRange>& ranges, int bandShift, int bands,
 }  // namespace
 
 LayerSource::LayerSource(const Workspace& ws)
-    : lastLayer_(LastLayerOf(ws.MaxZ)), maxX_(ws.MaxX), maxY_(ws.MaxY) {
-  const int lastFacet = std::min(ws.FacetCount, kMaxFacets);
-  const auto count = static_cast<std::size_t>(std::max(lastFacet, 0));
-  facets_ = std::make_unique_for_overwrite<SourceFacet[]>(count);
-  facetCount_ = count;
-  std::vector<LayerRange> ranges(count);  // cleared in a tenth of the time the copy takes
+    : lastLayer_(LastLayerOf(ws.MaxZ)), maxX_(ws.MaxX), maxY_(ws.MaxY), corners_(ws.FacetVertices(1)) {
+  const auto count = static_cast<std::size_t>(std::max(std::min(ws.FacetCount, kMaxFacets), 0));
+  assert(count < 2 || ws.FacetVertices(2) == corners_ + 9);
+  ranges_.resize(count);
+  normalSigns_.resize(count);
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                        facets_[i] = ReadFacet(ws, static_cast<int>(i) + 1, lastLayer_);
-                        ranges[i] = {facets_[i].firstLayer, facets_[i].lastLayer};
+                        const int facet = static_cast<int>(i) + 1;
+                        ranges_[i] = LayerRangeOf(ws.FacetVertices(facet), lastLayer_);
+                        const float normalX = ws.Facets(facet, kNormalRow, kX);
+                        normalSigns_[i] = static_cast<std::int8_t>((normalX > 0) - (normalX < 0));
                       }
                     });
-  bandShift_ = ChooseBandShift(ranges, lastLayer_);
+  bandShift_ = ChooseBandShift(ranges_, lastLayer_);
   const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandShift_) + 1 : 0;
-  FillBands(ranges, bandShift_, bands, bandStarts_, bandFacets_);
+  FillBands(ranges_, bandShift_, bands, bandStarts_, bandFacets_);
+}
+
+SourceFacet LayerSource::Facet(std::int32_t index) const {
+  const auto i = static_cast<std::size_t>(index);
+  const float* corners = corners_ + 9 * i;
+  SourceFacet facet{};
+  for (int k = 0; k < 3; ++k) {
+    facet.x[k] = corners[3 * k];
+    facet.y[k] = corners[3 * k + 1];
+    facet.z[k] = corners[3 * k + 2];
+  }
+  facet.normalSign = normalSigns_[i];
+  return facet;
 }
 
 std::span<const std::int32_t> LayerSource::CandidatesOf(int layerZ) const {

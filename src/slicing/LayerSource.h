@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -11,19 +10,26 @@ namespace stlprep {
 
 class Workspace;
 
-// One facet as the layer cut reads it: the stored corners in file order, the
-// sign of its normal's X (-1, 0, +1), and the layers firstLayer..lastLayer it
-// can meet (empty when firstLayer > lastLayer).
+// One facet as the layer cut reads it: the stored corners in file order and
+// the sign of its normal's X (-1, 0, +1).
 struct SourceFacet {
   float x[3], y[3], z[3];
   std::int32_t normalSign;
-  std::int32_t firstLayer, lastLayer;
+};
+
+// The layers a facet can meet; empty when first > last.
+struct LayerRange {
+  std::int32_t first, last;
+  bool Empty() const { return first > last; }
+  bool Holds(int layerZ) const { return layerZ >= first && layerZ <= last; }
 };
 
 // Built once per build, then shared read-only by every thread that cuts
 // layers. Covers the layers RunBuild cuts, 1..floor(MaxZ), and the facets
-// 1..FacetCount as the table holds them when it is built; the table may
-// change afterwards without affecting it.
+// 1..FacetCount. It keeps only each facet's layer range and normal sign (9
+// bytes a facet) and reads the corners from the table when a layer asks, so
+// a model of millions of facets is not held twice: the table must stay as it
+// is while the source is in use.
 class LayerSource {
  public:
   explicit LayerSource(const Workspace& ws);
@@ -32,13 +38,16 @@ class LayerSource {
   double MaxX() const { return maxX_; }
   double MaxY() const { return maxY_; }
 
-  // Every facet of the table, facet n at n - 1, also those that meet no
-  // layer.
-  std::span<const SourceFacet> Facets() const { return {facets_.get(), facetCount_}; }
+  // Every facet of the table, facet n at index n - 1, also those that meet
+  // no layer.
+  std::size_t FacetCount() const { return ranges_.size(); }
+  const LayerRange& RangeOf(std::int32_t index) const { return ranges_[static_cast<std::size_t>(index)]; }
+  // The facet at `index`, its corners as the table holds them now.
+  SourceFacet Facet(std::int32_t index) const;
   // The facets of the band holding layerZ (1..LastLayer()) in facet order, as
-  // indices into Facets(): a superset of those that meet the plane z =
-  // layerZ. A facet meets it exactly when layerZ lies in its
-  // firstLayer..lastLayer. None for a layer outside 1..LastLayer().
+  // indices of Facet(): a superset of those that meet the plane z = layerZ.
+  // A facet meets it exactly when its RangeOf holds layerZ. None for a layer
+  // outside 1..LastLayer().
   std::span<const std::int32_t> CandidatesOf(int layerZ) const;
 
   // Layers per band: a power of two chosen so that the band lists stay within
@@ -48,11 +57,12 @@ class LayerSource {
  private:
   int lastLayer_ = 0;
   double maxX_ = 0, maxY_ = 0;
-  int bandShift_ = 0;                      // bands of 2^bandShift_ layers
-  std::unique_ptr<SourceFacet[]> facets_;  // facet n of the table at n - 1
-  std::size_t facetCount_ = 0;
+  int bandShift_ = 0;                     // bands of 2^bandShift_ layers
+  const float* corners_ = nullptr;        // the table's corners of facet 1, nine floats a facet after it
+  std::vector<LayerRange> ranges_;        // facet n's at n - 1
+  std::vector<std::int8_t> normalSigns_;  // facet n's at n - 1
   std::vector<std::int32_t> bandStarts_;  // band b's entries are [bandStarts_[b], bandStarts_[b + 1])
-  std::vector<std::int32_t> bandFacets_;  // indices into facets_
+  std::vector<std::int32_t> bandFacets_;  // indices of Facet()
 };
 
 }  // namespace stlprep

@@ -95,9 +95,8 @@ TEST(LayerSource, EachLayersCandidatesHoldTheFacetsMeetingItInTableOrder) {
           << "layer " << layerZ << ": candidates out of order";
       std::vector<Corners> met;
       for (const std::int32_t index : candidates) {
-        const SourceFacet& facet = source.Facets()[static_cast<std::size_t>(index)];
-        if (layerZ >= facet.firstLayer && layerZ <= facet.lastLayer)
-          met.push_back(CornersOf(facet.x, facet.y, facet.z));
+        const SourceFacet facet = source.Facet(index);
+        if (source.RangeOf(index).Holds(layerZ)) met.push_back(CornersOf(facet.x, facet.y, facet.z));
       }
       ASSERT_EQ(met, MeetingPlane(*ws, layerZ)) << "layer " << layerZ;
     }
