@@ -1,7 +1,7 @@
 // What keeping the layers costs: the build of a 150000-facet sphere, reference
 // and fast, with and without every layer kept in a LayerStore (runs and
 // islands), its time and the store's size; and showing one kept layer as
-// bytes, as the inspector does.
+// bytes, as the layer browser does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -115,7 +115,7 @@ void BM_KeepOneLayer(benchmark::State& state) {
 BENCHMARK(BM_KeepOneLayer)->Unit(benchmark::kMicrosecond);
 
 // The middle layer of R = 2000 turned into one byte a cell (island, filled,
-// shadow of the layer below, empty), the image the inspector scales on screen.
+// shadow of the layer below, empty), the image the layer browser scales on screen.
 void BM_LayerAsImage(benchmark::State& state) {
   static LayerStore* store = [] {
     auto* made = new LayerStore;

@@ -14,7 +14,7 @@
 #include "output/SliceFolder.h"
 #include "output/SummaryJson.h"
 #include "slicing/LayerStore.h"
-#include "ui/LayerInspector.h"
+#include "ui/LayerBrowser.h"
 #include "ui/LayerSession.h"
 #include "ui/SaveProgress.h"
 #include "ui/SystemSaveDialog.h"
@@ -46,13 +46,13 @@ LayerActions::LayerActions(QWidget* window, LayerSession& session, const ViewIma
       messages_(messages),
       systemDialog_(std::make_unique<SystemSaveDialog>()),
       dialog_(systemDialog_.get()),
-      openInspector_(MakeAction(this, QStringLiteral("Слои…"), "OpenInspector")),
+      openBrowser_(MakeAction(this, QStringLiteral("Слои…"), "OpenBrowser")),
       saveLayer_(MakeAction(this, kSaveLayerTitle + QStringLiteral("…"), "SaveLayer")),
       saveAllLayers_(MakeAction(this, kSaveAllTitle + QStringLiteral("…"), "SaveAllLayers")),
       stepTimer_(new QTimer(this)) {
-  openInspector_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-  window_->addAction(openInspector_);
-  connect(openInspector_, &QAction::triggered, this, [this] { ShowInspector(); });
+  openBrowser_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  window_->addAction(openBrowser_);
+  connect(openBrowser_, &QAction::triggered, this, [this] { ShowBrowser(); });
   connect(saveLayer_, &QAction::triggered, this, [this] { OnSaveLayer(); });
   connect(saveAllLayers_, &QAction::triggered, this, [this] { OnSaveAllLayers(); });
   connect(&session_, &LayerSession::LayersChanged, this, [this] { UpdateActions(); });
@@ -76,23 +76,23 @@ void LayerActions::UpdateActions() {
                                                  : QStringLiteral("Сначала постройте все слои модели"));
 }
 
-void LayerActions::ShowInspector() {
-  if (inspector_ == nullptr) inspector_ = new LayerInspector(session_, *this, window_);
-  inspector_->show();
-  inspector_->raise();
-  inspector_->activateWindow();
+void LayerActions::ShowBrowser() {
+  if (browser_ == nullptr) browser_ = new LayerBrowser(session_, *this, window_);
+  browser_->show();
+  browser_->raise();
+  browser_->activateWindow();
 }
 
 void LayerActions::Warn(const QString& title, const QString& error) {
   messages_.Warn(window_, title, QStringLiteral("Не удалось сохранить: ") + error);
 }
 
-// The layer the inspector shows, or the newest one when it is closed.
+// The layer the layer browser shows, or the newest one when it is closed.
 void LayerActions::OnSaveLayer() {
   const LayerStore& layers = session_.Layers();
   if (layers.LayerCount() == 0) return;
-  const bool shown = inspector_ != nullptr && inspector_->isVisible() && inspector_->ShownLayer() > 0;
-  const int layerZ = shown ? inspector_->ShownLayer() : layers.LayerCount();
+  const bool shown = browser_ != nullptr && browser_->isVisible() && browser_->ShownLayer() > 0;
+  const int layerZ = shown ? browser_->ShownLayer() : layers.LayerCount();
   const QString path =
       dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
   if (path.isEmpty()) return;

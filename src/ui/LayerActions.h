@@ -1,6 +1,6 @@
 // The window's layer actions, made in one place and enabled in one
-// UpdateActions(): open the inspector, save the shown layer, save all layers
-// as the tool writes them, save a picture. The inspector's buttons and the
+// UpdateActions(): open the layer browser, save the shown layer, save all layers
+// as the tool writes them, save a picture. The layer browser's buttons and the
 // pictures' context menus trigger these same actions.
 #pragma once
 
@@ -15,7 +15,7 @@ class QWidget;
 
 namespace stlprep {
 
-class LayerInspector;
+class LayerBrowser;
 class LayerSession;
 class RasterSurface;
 class SaveDialog;
@@ -27,19 +27,19 @@ class LayerActions : public QObject {
   Q_OBJECT
 
  public:
-  // `window` is the main window: it carries Ctrl+L and owns the inspector.
+  // `window` is the main window: it carries Ctrl+L and owns the layer browser.
   LayerActions(QWidget* window, LayerSession& session, const ViewImages& views, UserMessages& messages);
   ~LayerActions() override;
 
-  QAction* OpenInspector() const { return openInspector_; }
+  QAction* OpenBrowser() const { return openBrowser_; }
   QAction* SaveLayer() const { return saveLayer_; }
   QAction* SaveAllLayers() const { return saveAllLayers_; }
 
   // Saves picture 0..3 (Picture1..Picture4) as a colour PNG the user names.
   void SavePicture(int picture);
 
-  // The inspector once opened; null before.
-  LayerInspector* Inspector() const { return inspector_; }
+  // The layer browser once opened; null before.
+  LayerBrowser* Browser() const { return browser_; }
   // Where the user names files and folders; the system dialogs by default.
   void UseSaveDialog(SaveDialog& dialog) { dialog_ = &dialog; }
   // Whether a folder save is under way, and its progress box.
@@ -54,7 +54,7 @@ class LayerActions : public QObject {
   void FolderSaveEnded(bool written);
 
  private:
-  void ShowInspector();
+  void ShowBrowser();
   void OnSaveLayer();
   void OnSaveAllLayers();
   void SaveNextStep();
@@ -67,10 +67,10 @@ class LayerActions : public QObject {
   UserMessages& messages_;
   std::unique_ptr<SaveDialog> systemDialog_;
   SaveDialog* dialog_;
-  QAction* openInspector_;
+  QAction* openBrowser_;
   QAction* saveLayer_;
   QAction* saveAllLayers_;
-  LayerInspector* inspector_ = nullptr;  // made on first use, a child of the window
+  LayerBrowser* browser_ = nullptr;  // made on first use, a child of the window
   bool building_ = false;
 
   // A folder save in progress, a step per turn of the event loop.

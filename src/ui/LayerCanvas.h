@@ -1,4 +1,4 @@
-// The inspector's drawing: one layer with cells as squares, +X to the right
+// The layer browser's drawing: one layer with cells as squares, +X to the right
 // and +Y upward, the layer below as a shadow, islands in their own colour,
 // axis marks in cells and file units; zoom about the cursor, pan and fit.
 #pragma once

@@ -1,4 +1,4 @@
-// What the inspector shows and saves: the layers of the last build with their
+// What the layer browser shows and saves: the layers of the last build with their
 // islands, and the facts of the model and fit they were built from.
 #pragma once
 

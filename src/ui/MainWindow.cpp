@@ -203,7 +203,7 @@ void MainWindow::BuildDecorations() {
   Place(status_, "sbStatusBar", kStatusBarPlace);
 }
 
-// The inspector, its actions and the pictures' menus, beside the window's own controls.
+// The layer browser, its actions and the pictures' menus, beside the window's own controls.
 void MainWindow::BuildLayerTools() {
   layerActions_ =
       new LayerActions(this, session_, NamedViews(picture1_, picture2_, picture3_, picture4_), messages_);

@@ -42,7 +42,7 @@ class MainWindow : public QWidget {
   const Workspace& Session() const { return ws_; }
   QString StatusText() const;
   bool IsBuilding() const { return build_ != nullptr; }
-  // The layers of the last build and the inspector's actions.
+  // The layers of the last build and the layer browser's actions.
   const LayerSession& Layers() const { return session_; }
   LayerActions& LayerTools() { return *layerActions_; }
 

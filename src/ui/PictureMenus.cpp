@@ -31,7 +31,7 @@ int PictureMenus::PictureIndex(QObject* watched) const {
 QMenu* PictureMenus::MenuFor(int picture) {
   auto* menu = new QMenu(pictures_[static_cast<std::size_t>(picture)]);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->addAction(actions_.OpenInspector());
+  menu->addAction(actions_.OpenBrowser());
   menu->addSeparator();
   menu->addAction(actions_.SaveLayer());
   menu->addAction(actions_.SaveAllLayers());
@@ -43,7 +43,7 @@ QMenu* PictureMenus::MenuFor(int picture) {
 bool PictureMenus::eventFilter(QObject* watched, QEvent* event) {
   const int picture = PictureIndex(watched);
   if (picture >= 0 && event->type() == QEvent::MouseButtonDblClick && ShowsLayers(picture)) {
-    actions_.OpenInspector()->trigger();
+    actions_.OpenBrowser()->trigger();
     return true;
   }
   if (picture >= 0 && event->type() == QEvent::ContextMenu) {

@@ -1,6 +1,6 @@
 // The four pictures' own mouse actions: a double click on the layer view or
-// the stacked view opens the inspector, and each picture's context menu
-// offers the inspector and the saves.
+// the stacked view opens the layer browser, and each picture's context menu
+// offers the layer browser and the saves.
 #pragma once
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // The real window on a (virtual) X screen: a sample model opened through the
 // button, its layers built, and the screen photographed; what the screen
 // shows of the layer views must be the surfaces' own pixels. Then the layer
-// inspector beside it, photographed with the window.
+// browser beside it, photographed with the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include "preview/RasterSurface.h"
 #include "slicing/LayerStore.h"
 #include "ui/LayerActions.h"
+#include "ui/LayerBrowser.h"
 #include "ui/LayerCanvas.h"
-#include "ui/LayerInspector.h"
 #include "ui/MainWindow.h"
 #include "ui/SurfaceView.h"
 
@@ -95,13 +95,13 @@ TEST(WindowScreenshot, ShowsTheBuiltSampleOnTheScreen) {
   }
 }
 
-// The colour the screen shows at the middle of cell (x, y) of the inspector.
+// The colour the screen shows at the middle of cell (x, y) of the layer browser.
 QRgb ShownCell(const QImage& screen, LayerCanvas& canvas, int x, int y) {
   const QPoint at = canvas.mapToGlobal(canvas.WidgetPoint(QPointF(x + 0.5, y + 0.5)).toPoint());
   return screen.pixel(at) | 0xFF000000;
 }
 
-TEST(WindowScreenshot, ShowsTheInspectorBesideTheWindow) {
+TEST(WindowScreenshot, ShowsTheBrowserBesideTheWindow) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs on an X screen, see the test's command";
   testing::GivenPathDialog dialog;
   dialog.path = QStringLiteral(STLPREP_SAMPLE_MODEL);
@@ -115,22 +115,22 @@ TEST(WindowScreenshot, ShowsTheInspectorBesideTheWindow) {
   for (int turn = 0; turn < 600 && window.IsBuilding(); ++turn) SettleFor(50);
   ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
 
-  window.LayerTools().OpenInspector()->trigger();
-  LayerInspector& inspector = *window.LayerTools().Inspector();
+  window.LayerTools().OpenBrowser()->trigger();
+  LayerBrowser& browser = *window.LayerTools().Browser();
   const int middle = window.Layers().Layers().LayerCount() / 2;
-  inspector.ShowLayer(middle);
-  inspector.setGeometry(window.frameGeometry().right() + 12, 0, 760, window.height());
-  WaitUntilExposed(inspector);
-  ASSERT_TRUE(inspector.windowHandle()->isExposed());
+  browser.ShowLayer(middle);
+  browser.setGeometry(window.frameGeometry().right() + 12, 0, 760, window.height());
+  WaitUntilExposed(browser);
+  ASSERT_TRUE(browser.windowHandle()->isExposed());
 
   // The sphere's middle layer is a filled disc: its centre cell shows the
   // layer's colour, a corner of the zone outside the disc shows no cell. The
-  // screen is taken again until the X server shows the painted inspector.
+  // screen is taken again until the X server shows the painted browser.
   const StoredLayer& layer = window.Layers().Layers().Layer(middle);
   const int columns = layer.runs.Columns(), rows = layer.runs.Rows();
   ASSERT_TRUE(layer.runs.Cell(columns / 2, rows / 2));
   ASSERT_FALSE(layer.runs.Cell(0, 0));
-  LayerCanvas& canvas = inspector.Canvas();
+  LayerCanvas& canvas = browser.Canvas();
   QImage screen;
   auto showsTheLayer = [&] {
     return ShownCell(screen, canvas, columns / 2, rows / 2) == LayerCanvas::kFilled &&
@@ -143,11 +143,11 @@ TEST(WindowScreenshot, ShowsTheInspectorBesideTheWindow) {
   EXPECT_EQ(ShownCell(screen, canvas, columns / 2, rows / 2), LayerCanvas::kFilled);
   EXPECT_EQ(ShownCell(screen, canvas, 0, 0), LayerCanvas::kEmpty);
 
-  const QRect both = window.frameGeometry().united(inspector.frameGeometry());
+  const QRect both = window.frameGeometry().united(browser.frameGeometry());
   const QString path =
-      QFileInfo(QStringLiteral(STLPREP_SCREENSHOT)).absolutePath() + "/window-and-inspector.png";
+      QFileInfo(QStringLiteral(STLPREP_SCREENSHOT)).absolutePath() + "/window-and-layers.png";
   ASSERT_TRUE(screen.copy(both).save(path)) << path.toStdString();
-  EXPECT_TRUE(inspector.windowTitle().contains(QStringLiteral("sphere.stl")));
+  EXPECT_TRUE(browser.windowTitle().contains(QStringLiteral("sphere.stl")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// "Слои", the layer inspector: a second, non-modal window showing any built
+// "Слои", the layer browser: a second, non-modal window showing any built
 // layer with its shadow and islands, a slider and spin box over the layers,
 // the facts of the layer and the model, and the save buttons.
 #pragma once
@@ -16,11 +16,11 @@ class LayerActions;
 class LayerCanvas;
 class LayerSession;
 
-class LayerInspector : public QWidget {
+class LayerBrowser : public QWidget {
   Q_OBJECT
 
  public:
-  LayerInspector(LayerSession& session, LayerActions& actions, QWidget* parent);
+  LayerBrowser(LayerSession& session, LayerActions& actions, QWidget* parent);
 
   // The layer shown, 1..LayerCount(); 0 when there is none.
   int ShownLayer() const { return shownLayer_; }

@@ -1,6 +1,6 @@
-// Moving the inspector's slider at R = 2000: each step shows another layer of
+// Moving the layer browser's slider at R = 2000: each step shows another layer of
 // a sphere 2000 cells across (its image made from the kept runs and painted
-// on an offscreen canvas of the inspector's size), the time one move takes.
+// on an offscreen canvas of the layer browser's size), the time one move takes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "ui/LayerActions.h"
+#include "ui/LayerBrowser.h"
 #include "ui/LayerCanvas.h"
-#include "ui/LayerInspector.h"
 #include "ui/LayerSession.h"
 #include "ui/UserMessages.h"
 
@@ -55,16 +55,16 @@ void BM_SliderMoveAtR2000(benchmark::State& state) {
       stack(kPicture4Size.width, kPicture4Size.height);
   NoMessages messages;
   LayerActions actions(&window, session, NamedViews(top, view, wire, stack), messages);
-  LayerInspector inspector(session, actions, &window);
-  inspector.resize(900, 640);
-  inspector.show();
+  LayerBrowser browser(session, actions, &window);
+  browser.resize(900, 640);
+  browser.show();
   QCoreApplication::processEvents();
-  LayerCanvas& canvas = inspector.Canvas();
+  LayerCanvas& canvas = browser.Canvas();
   QImage screen(canvas.size() * 2, QImage::Format_RGB32);  // a screen of twice the pixel density
   screen.setDevicePixelRatio(2);
   int z = kLayers / 4;
   for (auto _ : state) {
-    inspector.ShowLayer(z);
+    browser.ShowLayer(z);
     canvas.render(&screen);
     z = z == kLayers / 4 ? kLayers / 2 : kLayers / 4;
   }

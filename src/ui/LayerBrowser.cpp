@@ -1,7 +1,7 @@
-// The inspector window wires its controls to the session's layers; the canvas
+// The layer browser window wires its controls to the session's layers; the canvas
 // draws, the actions save, and the facts are worked out here from the layer's
 // counts and the cell size of the fit.
-#include "ui/LayerInspector.h"
+#include "ui/LayerBrowser.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -57,9 +57,9 @@ std::optional<int> LayerStepOfKey(int key, int layerCount) {
 
 }  // namespace
 
-LayerInspector::LayerInspector(LayerSession& session, LayerActions& actions, QWidget* parent)
+LayerBrowser::LayerBrowser(LayerSession& session, LayerActions& actions, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session) {
-  setObjectName(QStringLiteral("LayerInspector"));
+  setObjectName(QStringLiteral("LayerBrowser"));
   setWindowTitle(QStringLiteral("Слои"));
   resize(900, 640);
 
@@ -87,7 +87,7 @@ LayerInspector::LayerInspector(LayerSession& session, LayerActions& actions, QWi
   LayersChanged();
 }
 
-QWidget* LayerInspector::BuildControls(LayerActions& actions) {
+QWidget* LayerBrowser::BuildControls(LayerActions& actions) {
   auto* controls = new QWidget(this);
   auto* row = new QHBoxLayout(controls);
   row->setContentsMargins(0, 0, 0, 0);
@@ -114,11 +114,11 @@ QWidget* LayerInspector::BuildControls(LayerActions& actions) {
   }
   connect(slider_, &QSlider::valueChanged, this, [this](int z) { ShowLayer(z); });
   connect(spinBox_, &QSpinBox::valueChanged, this, [this](int z) { ShowLayer(z); });
-  addAction(actions.OpenInspector());
+  addAction(actions.OpenBrowser());
   return controls;
 }
 
-void LayerInspector::LayersChanged() {
+void LayerBrowser::LayersChanged() {
   const int count = session_.Layers().LayerCount();
   {
     // A range that grows past several layers at once moves a value of 0 up
@@ -136,7 +136,7 @@ void LayerInspector::LayersChanged() {
   ShowLayer(followNewest_ ? count : std::min(std::max(shownLayer_, 1), count));
 }
 
-void LayerInspector::ShowLayer(int layerZ) {
+void LayerBrowser::ShowLayer(int layerZ) {
   const LayerStore& layers = session_.Layers();
   const int count = layers.LayerCount();
   const int z = count == 0 ? 0 : std::clamp(layerZ, 1, count);
@@ -151,11 +151,11 @@ void LayerInspector::ShowLayer(int layerZ) {
   ShowTitle();
 }
 
-void LayerInspector::StepLayers(int layers) {
+void LayerBrowser::StepLayers(int layers) {
   ShowLayer(std::clamp(shownLayer_ + layers, 1, std::max(1, session_.Layers().LayerCount())));
 }
 
-void LayerInspector::ShowTitle() {
+void LayerBrowser::ShowTitle() {
   QString title = QStringLiteral("Слои");
   const QString file = QFileInfo(session_.Model().path).fileName();
   if (!file.isEmpty()) title += QStringLiteral(" — ") + file;
@@ -165,7 +165,7 @@ void LayerInspector::ShowTitle() {
   setWindowTitle(title);
 }
 
-void LayerInspector::ShowFacts() {
+void LayerBrowser::ShowFacts() {
   const ModelFacts& model = session_.Model();
   const double cell = model.fileUnitsPerCell;
   QString layerText = QStringLiteral("<b>Слой</b><br>");
@@ -196,9 +196,9 @@ void LayerInspector::ShowFacts() {
       QStringLiteral("Клетка: %1 ед.").arg(Units(cell)));
 }
 
-QString LayerInspector::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }
+QString LayerBrowser::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }
 
-bool LayerInspector::eventFilter(QObject* watched, QEvent* event) {
+bool LayerBrowser::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (std::optional<int> step = LayerStepOfKey(key->key(), session_.Layers().LayerCount())) {

@@ -1,4 +1,4 @@
-// The layer inspector as a user meets it after and during a build: the slider
+// The layer browser as a user meets it after and during a build: the slider
 // over the built layers, the shown layer against the core's FillGrid, zoom and
 // pan about the cursor, islands, keys, and saving a layer, all layers (against
 // the tool's own folder) and a picture, cancelled or refused.
@@ -33,8 +33,8 @@
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 #include "ui/LayerActions.h"
+#include "ui/LayerBrowser.h"
 #include "ui/LayerCanvas.h"
-#include "ui/LayerInspector.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveProgress.h"
 #include "ui/SurfaceView.h"
@@ -72,9 +72,9 @@ std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const
   return grids;
 }
 
-class LayerInspectorTest : public ::testing::Test {
+class LayerBrowserTest : public ::testing::Test {
  protected:
-  LayerInspectorTest() { window->LayerTools().UseSaveDialog(saveDialog); }
+  LayerBrowserTest() { window->LayerTools().UseSaveDialog(saveDialog); }
 
   template <typename Control>
   Control* Find(const char* name) {
@@ -95,11 +95,11 @@ class LayerInspectorTest : public ::testing::Test {
     Find<QPushButton>("Command7")->click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->IsBuilding(); }, 20000));
   }
-  LayerInspector& Inspector() {
-    window->LayerTools().OpenInspector()->trigger();
-    LayerInspector* inspector = window->LayerTools().Inspector();
-    EXPECT_NE(inspector, nullptr);
-    return *inspector;
+  LayerBrowser& Browser() {
+    window->LayerTools().OpenBrowser()->trigger();
+    LayerBrowser* browser = window->LayerTools().Browser();
+    EXPECT_NE(browser, nullptr);
+    return *browser;
   }
 
   shapes::RecordingPort port;
@@ -109,29 +109,29 @@ class LayerInspectorTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&port, dialog, messages);
 };
 
-TEST_F(LayerInspectorTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
+TEST_F(LayerBrowserTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
   OpenModel("inspect-range.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
-  LayerInspector& inspector = Inspector();
-  EXPECT_EQ(inspector.Slider().maximum(), 0);
-  EXPECT_EQ(inspector.ShownLayer(), 0);
+  LayerBrowser& browser = Browser();
+  EXPECT_EQ(browser.Slider().maximum(), 0);
+  EXPECT_EQ(browser.ShownLayer(), 0);
   Build();
   const int lastLayer = static_cast<int>(window->Session().MaxZ);
-  EXPECT_EQ(inspector.Slider().minimum(), 1);
-  EXPECT_EQ(inspector.Slider().maximum(), lastLayer);
-  EXPECT_EQ(inspector.SpinBox().maximum(), lastLayer);
-  EXPECT_EQ(inspector.ShownLayer(), lastLayer) << "it followed the build to the newest layer";
-  EXPECT_TRUE(inspector.windowTitle().startsWith(QStringLiteral("Слои — inspect-range.stl, слой ")));
+  EXPECT_EQ(browser.Slider().minimum(), 1);
+  EXPECT_EQ(browser.Slider().maximum(), lastLayer);
+  EXPECT_EQ(browser.SpinBox().maximum(), lastLayer);
+  EXPECT_EQ(browser.ShownLayer(), lastLayer) << "it followed the build to the newest layer";
+  EXPECT_TRUE(browser.windowTitle().startsWith(QStringLiteral("Слои — inspect-range.stl, слой ")));
 
   Find<QPushButton>("Command13")->click();  // turn about X: a new fit
-  EXPECT_EQ(inspector.Slider().maximum(), 0);
-  EXPECT_EQ(inspector.ShownLayer(), 0);
+  EXPECT_EQ(browser.Slider().maximum(), 0);
+  EXPECT_EQ(browser.ShownLayer(), 0);
   EXPECT_FALSE(window->LayerTools().SaveLayer()->isEnabled());
   EXPECT_FALSE(window->LayerTools().SaveAllLayers()->isEnabled());
 }
 
 // The cell size in file units comes from the load's fit and stays through
 // every refit after a transform, which starts from cells, not file units.
-TEST_F(LayerInspectorTest, TheCellSizeInFileUnitsSurvivesTransforms) {
+TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
   OpenModel("inspect-units.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
   const double cell = 12.0 / 40;
   EXPECT_NEAR(window->Layers().Model().fileUnitsPerCell, cell, 1e-6);
@@ -144,28 +144,28 @@ TEST_F(LayerInspectorTest, TheCellSizeInFileUnitsSurvivesTransforms) {
   window->OpenModel(QString::fromStdString(shapes::TempPath("inspect-units.stl")));
   EXPECT_TRUE(window->Layers().Model().transforms.empty()) << "a new load starts afresh";
   Build();
-  EXPECT_TRUE(Inspector().FactsText().contains(QStringLiteral("Клетка: 0,3 ед.")))
-      << Inspector().FactsText().toStdString();
+  EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Клетка: 0,3 ед.")))
+      << Browser().FactsText().toStdString();
 }
 
-// During a build the inspector follows the newest layer until the user moves
+// During a build the layer browser follows the newest layer until the user moves
 // it; from then on it stays where the user put it. The build is long enough
 // for its layers to arrive over many turns of the event loop.
-TEST_F(LayerInspectorTest, FollowsTheBuildUntilTheUserMovesIt) {
+TEST_F(LayerBrowserTest, FollowsTheBuildUntilTheUserMovesIt) {
   OpenModel("inspect-follow.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "1000");
-  LayerInspector& inspector = Inspector();
+  LayerBrowser& browser = Browser();
   const int lastLayer = static_cast<int>(window->Session().MaxZ);
   struct Seen {
     int built, shown;
   };
   std::vector<Seen> seen;
   int movedAt = 0;  // the layers built when the user moved the slider
-  QObject::connect(&window->Layers(), &LayerSession::LayersChanged, &inspector, [&] {
+  QObject::connect(&window->Layers(), &LayerSession::LayersChanged, &browser, [&] {
     const int built = window->Layers().Layers().LayerCount();
-    seen.push_back({built, inspector.ShownLayer()});
+    seen.push_back({built, browser.ShownLayer()});
     if (movedAt == 0 && built >= 5 && built < lastLayer) {
       movedAt = built;
-      inspector.Slider().setValue(3);
+      browser.Slider().setValue(3);
     }
   });
   Build();
@@ -175,25 +175,25 @@ TEST_F(LayerInspectorTest, FollowsTheBuildUntilTheUserMovesIt) {
     SCOPED_TRACE(s.built);
     EXPECT_EQ(s.shown, s.built <= movedAt ? s.built : 3);
   }
-  EXPECT_EQ(inspector.ShownLayer(), 3);
-  EXPECT_EQ(inspector.SpinBox().value(), 3);
-  EXPECT_EQ(inspector.Slider().maximum(), lastLayer);
+  EXPECT_EQ(browser.ShownLayer(), 3);
+  EXPECT_EQ(browser.SpinBox().value(), 3);
+  EXPECT_EQ(browser.Slider().maximum(), lastLayer);
 }
 
 // Every layer as shown, cell for cell, against FillGrid of the core's build:
 // filled cells in the layer's colours, the cells below as shadow, +Y upward.
-TEST_F(LayerInspectorTest, EachShownLayerIsTheCoresFillGrid) {
+TEST_F(LayerBrowserTest, EachShownLayerIsTheCoresFillGrid) {
   const std::string path = OpenModel("inspect-cells.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "24");
   Build();
-  LayerInspector& inspector = Inspector();
+  LayerBrowser& browser = Browser();
   const auto grids = CoreLayers(path, "24");
-  ASSERT_EQ(static_cast<int>(grids.size()), inspector.Slider().maximum());
+  ASSERT_EQ(static_cast<int>(grids.size()), browser.Slider().maximum());
   const int columns = static_cast<int>(window->Session().MaxX) + 1;
   const int rows = static_cast<int>(window->Session().MaxY) + 1;
   for (int z = 1; z <= static_cast<int>(grids.size()); ++z) {
     SCOPED_TRACE(z);
-    inspector.SpinBox().setValue(z);
-    const QImage& image = inspector.Canvas().Image();
+    browser.SpinBox().setValue(z);
+    const QImage& image = browser.Canvas().Image();
     ASSERT_EQ(image.width(), columns);
     ASSERT_EQ(image.height(), rows);
     auto cell = [&](int layer, int x, int y) {
@@ -212,14 +212,14 @@ TEST_F(LayerInspectorTest, EachShownLayerIsTheCoresFillGrid) {
   }
 }
 
-TEST_F(LayerInspectorTest, ZoomAndPanKeepTheCellUnderTheCursor) {
+TEST_F(LayerBrowserTest, ZoomAndPanKeepTheCellUnderTheCursor) {
   OpenModel("inspect-zoom.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "40");
   Build();
-  LayerInspector& inspector = Inspector();
-  inspector.resize(900, 640);
-  inspector.show();
-  LayerCanvas& canvas = inspector.Canvas();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+  LayerBrowser& browser = Browser();
+  browser.resize(900, 640);
+  browser.show();
+  LayerCanvas& canvas = browser.Canvas();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
   const double fitted = canvas.PixelsPerCell();
   for (const QPoint cursor : {QPoint(120, 90), QPoint(400, 300), canvas.rect().center()}) {
     SCOPED_TRACE(cursor.x());
@@ -250,12 +250,12 @@ TEST_F(LayerInspectorTest, ZoomAndPanKeepTheCellUnderTheCursor) {
 
 // Painted on a screen of twice the pixel density and zoomed in, every device
 // pixel inside the zone has one of the cell colours: cells are never smoothed.
-TEST_F(LayerInspectorTest, CellsStaySharpOnADenseScreen) {
+TEST_F(LayerBrowserTest, CellsStaySharpOnADenseScreen) {
   OpenModel("inspect-sharp.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
   Build();
-  LayerInspector& inspector = Inspector();
-  inspector.ShowLayer(3);
-  LayerCanvas& canvas = inspector.Canvas();
+  LayerBrowser& browser = Browser();
+  browser.ShowLayer(3);
+  LayerCanvas& canvas = browser.Canvas();
   canvas.resize(500, 400);
   canvas.FitZone();
   // About the layer's left edge, so both filled and empty cells stay in view;
@@ -287,11 +287,11 @@ TEST_F(LayerInspectorTest, CellsStaySharpOnADenseScreen) {
   EXPECT_GE(seen.size(), 2u) << "the zone shows cells, not one colour";
 }
 
-TEST_F(LayerInspectorTest, KeysMoveThroughTheLayers) {
+TEST_F(LayerBrowserTest, KeysMoveThroughTheLayers) {
   OpenModel("inspect-keys.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "40");
   Build();
-  LayerInspector& inspector = Inspector();
-  const int last = inspector.Slider().maximum();
+  LayerBrowser& browser = Browser();
+  const int last = browser.Slider().maximum();
   ASSERT_GE(last, 30);
   const struct {
     Qt::Key key;
@@ -300,26 +300,25 @@ TEST_F(LayerInspectorTest, KeysMoveThroughTheLayers) {
                {Qt::Key_Down, 11},  {Qt::Key_PageDown, 1}, {Qt::Key_Down, 1},
                {Qt::Key_End, last}, {Qt::Key_Up, last},    {Qt::Key_PageDown, last - 10}};
   for (QWidget* focus :
-       std::initializer_list<QWidget*>{&inspector.Slider(), &inspector.SpinBox(), &inspector.Canvas()}) {
+       std::initializer_list<QWidget*>{&browser.Slider(), &browser.SpinBox(), &browser.Canvas()}) {
     for (const auto& step : steps) {
       QTest::keyClick(focus, step.key);
-      EXPECT_EQ(inspector.ShownLayer(), step.shown)
-          << focus->metaObject()->className() << " key " << step.key;
+      EXPECT_EQ(browser.ShownLayer(), step.shown) << focus->metaObject()->className() << " key " << step.key;
     }
   }
 }
 
 // The floating block's first layer shows its cells in the island colour, the
 // others not, and the facts count one island.
-TEST_F(LayerInspectorTest, IslandsAreColouredAndCounted) {
+TEST_F(LayerBrowserTest, IslandsAreColouredAndCounted) {
   OpenModel("inspect-islands.stl", StandingAndFloatingBlocks(), "40");
   Build();
-  LayerInspector& inspector = Inspector();
+  LayerBrowser& browser = Browser();
   const LayerStore& layers = window->Layers().Layers();
   int islandLayers = 0;
   for (int z = 1; z <= layers.LayerCount(); ++z) {
-    inspector.ShowLayer(z);
-    const QImage& image = inspector.Canvas().Image();
+    browser.ShowLayer(z);
+    const QImage& image = browser.Canvas().Image();
     int islandPixels = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) islandPixels += image.pixel(x, y) == LayerCanvas::kIsland;
@@ -327,15 +326,15 @@ TEST_F(LayerInspectorTest, IslandsAreColouredAndCounted) {
     EXPECT_EQ(islandPixels, layers.Layer(z).support.unsupported) << z;
     if (layers.Layer(z).support.islands == 0) continue;
     ++islandLayers;
-    EXPECT_TRUE(inspector.FactsText().contains(QStringLiteral("Островов: <font color=\"#e0452b\">1</font>")))
-        << inspector.FactsText().toStdString();
+    EXPECT_TRUE(browser.FactsText().contains(QStringLiteral("Островов: <font color=\"#e0452b\">1</font>")))
+        << browser.FactsText().toStdString();
   }
   EXPECT_EQ(islandLayers, 1);
 }
 
 // "Сохранить все слои…" gives, file for file, what the tool writes with
 // -o DIR --views --islands for the same file, resolution and transforms.
-TEST_F(LayerInspectorTest, SavedFolderIsTheToolsFolder) {
+TEST_F(LayerBrowserTest, SavedFolderIsTheToolsFolder) {
   const std::string path = OpenModel("inspect-save.stl", StandingAndFloatingBlocks(), "30");
   Find<QPushButton>("Command15")->click();  // turn about Z
   Find<QPushButton>("Command11")->click();  // mirror in Y
@@ -369,7 +368,7 @@ TEST_F(LayerInspectorTest, SavedFolderIsTheToolsFolder) {
             std::string::npos);
 }
 
-TEST_F(LayerInspectorTest, ACancelledSaveLeavesNothing) {
+TEST_F(LayerBrowserTest, ACancelledSaveLeavesNothing) {
   OpenModel("inspect-cancel.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "60");
   Build();
   const std::string folder = FreshFolder("inspect-cancel");
@@ -389,7 +388,7 @@ TEST_F(LayerInspectorTest, ACancelledSaveLeavesNothing) {
   EXPECT_TRUE(window->LayerTools().SaveAllLayers()->isEnabled()) << "a new save can start";
 }
 
-TEST_F(LayerInspectorTest, AnUnwritableFolderGetsAMessageAndLosesNothing) {
+TEST_F(LayerBrowserTest, AnUnwritableFolderGetsAMessageAndLosesNothing) {
   OpenModel("inspect-refused.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "20");
   Build();
   const std::string folder = FreshFolder("inspect-refused");
@@ -410,11 +409,11 @@ TEST_F(LayerInspectorTest, AnUnwritableFolderGetsAMessageAndLosesNothing) {
 
 // The shown layer saved alone is the tool's layer image; a picture is saved
 // as its surface's pixels.
-TEST_F(LayerInspectorTest, SavesTheShownLayerAndAPicture) {
+TEST_F(LayerBrowserTest, SavesTheShownLayerAndAPicture) {
   OpenModel("inspect-one.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "24");
   Build();
-  LayerInspector& inspector = Inspector();
-  inspector.ShowLayer(4);
+  LayerBrowser& browser = Browser();
+  browser.ShowLayer(4);
   const std::string folder = FreshFolder("inspect-one");
   saveDialog.file = QString::fromStdString(folder + "/fourth.png");
   window->LayerTools().SaveLayer()->trigger();
@@ -439,16 +438,16 @@ TEST_F(LayerInspectorTest, SavesTheShownLayerAndAPicture) {
   EXPECT_EQ(pile.channels, 3);
 }
 
-TEST_F(LayerInspectorTest, PicturesOpenTheInspectorAndOfferTheSaves) {
-  EXPECT_EQ(window->LayerTools().Inspector(), nullptr);
+TEST_F(LayerBrowserTest, PicturesOpenTheBrowserAndOfferTheSaves) {
+  EXPECT_EQ(window->LayerTools().Browser(), nullptr);
   auto* picture1 = Find<SurfaceView>("Picture1");
   QTest::mouseDClick(picture1, Qt::LeftButton);
-  EXPECT_EQ(window->LayerTools().Inspector(), nullptr) << "the model views do not open it";
+  EXPECT_EQ(window->LayerTools().Browser(), nullptr) << "the model views do not open it";
   for (const char* name : {"Picture2", "Picture4"}) {
     QTest::mouseDClick(Find<SurfaceView>(name), Qt::LeftButton);
-    ASSERT_NE(window->LayerTools().Inspector(), nullptr) << name;
-    EXPECT_TRUE(window->LayerTools().Inspector()->isVisible()) << name;
-    window->LayerTools().Inspector()->hide();
+    ASSERT_NE(window->LayerTools().Browser(), nullptr) << name;
+    EXPECT_TRUE(window->LayerTools().Browser()->isVisible()) << name;
+    window->LayerTools().Browser()->hide();
   }
   QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
                               picture1->mapToGlobal(QPoint(10, 10)));
@@ -462,13 +461,13 @@ TEST_F(LayerInspectorTest, PicturesOpenTheInspectorAndOfferTheSaves) {
   EXPECT_EQ(texts,
             (QStringList{QStringLiteral("Слои…"), QStringLiteral("Сохранить слой…"),
                          QStringLiteral("Сохранить все слои…"), QStringLiteral("Сохранить изображение…")}));
-  EXPECT_EQ(window->LayerTools().OpenInspector()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  EXPECT_EQ(window->LayerTools().OpenBrowser()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
   menu->close();
 }
 
 // Enter in the resolution box is "ОК"; Ctrl+O, F5, Esc and Ctrl+L act as
 // their buttons and menu item do.
-TEST_F(LayerInspectorTest, MainWindowKeys) {
+TEST_F(LayerBrowserTest, MainWindowKeys) {
   window->show();
   QApplication::setActiveWindow(window.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -499,8 +498,8 @@ TEST_F(LayerInspectorTest, MainWindowKeys) {
             QStringLiteral("Сначала постройте все слои модели"));
 
   QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
-  ASSERT_NE(window->LayerTools().Inspector(), nullptr);
-  EXPECT_TRUE(window->LayerTools().Inspector()->isVisible());
+  ASSERT_NE(window->LayerTools().Browser(), nullptr);
+  EXPECT_TRUE(window->LayerTools().Browser()->isVisible());
 }
 
 }  // namespace
