@@ -36,35 +36,26 @@ void Report(benchmark::State& state, const Workspace& ws, int layers) {
       benchmark::Counter(layers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_FastCut(benchmark::State& state) {
+// Every layer cut, and with `views` drawn on the window's pixel buffers too.
+void TimeFastLayers(benchmark::State& state, bool views) {
   Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
+  auto window = std::make_unique<bench::WindowSurfaces>();
+  if (views) Show3D(ws, window->pictures);
   const LayerSource source(ws);
-  LayerScratch scratch(source);
+  LayerScratch scratch;
   BitLayer layer;
   for (auto _ : state) {
     for (int layerZ = 1; layerZ <= source.LastLayer(); ++layerZ) {
       BuildLayerFast(source, layerZ, scratch, layer);
+      if (views) DrawLayerViewsFast(ws, layer, window->pictures);
       benchmark::DoNotOptimize(layer.Row(0));
     }
   }
   Report(state, ws, source.LastLayer());
 }
 
-void BM_FastCutAndViews(benchmark::State& state) {
-  Workspace& ws = bench::SphereWorkspace(static_cast<int>(state.range(0)));
-  auto window = std::make_unique<bench::WindowSurfaces>();
-  Show3D(ws, window->pictures);
-  const LayerSource source(ws);
-  LayerScratch scratch(source);
-  BitLayer layer;
-  for (auto _ : state) {
-    for (int layerZ = 1; layerZ <= source.LastLayer(); ++layerZ) {
-      BuildLayerFast(source, layerZ, scratch, layer);
-      DrawLayerViewsFast(ws, layer, window->pictures);
-    }
-  }
-  Report(state, ws, source.LastLayer());
-}
+void BM_FastCut(benchmark::State& state) { TimeFastLayers(state, false); }
+void BM_FastCutAndViews(benchmark::State& state) { TimeFastLayers(state, true); }
 
 // Only the views, of a layer cut once: the middle of the sphere, its widest.
 // range(1): 0 both views, 2 only the top view, 4 only the pile, the other
@@ -74,7 +65,7 @@ void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
   auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const LayerSource source(ws);
-  LayerScratch scratch(source);
+  LayerScratch scratch;
   BitLayer layer;
   BuildLayerFast(source, source.LastLayer() / 2, scratch, layer);
   testing::DiscardSurface discard;

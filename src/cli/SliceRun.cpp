@@ -3,6 +3,7 @@
 #include "cli/SliceRun.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -114,9 +115,8 @@ StagedImage StageLayerImage(const RunState& state, const BitLayer& layer) {
 // Makes the layer's staged image appear, and writes its islands image when
 // asked. Empty on success, else why not.
 std::string WriteLayerFiles(const RunState& state, StagedImage staged, const LayerStore& kept, int layerZ) {
+  assert(staged.file != nullptr);  // every layer is staged where it was cut, before it is handed on
   std::string error = staged.error;
-  if (error.empty() && staged.file == nullptr)
-    error = "layer " + std::to_string(layerZ) + " was never written";
   if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
   if (error.empty() && state.options.islands) {
     error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));

@@ -98,14 +98,7 @@ std::string StageEncodedPng(AtomicFile& file, const std::string& png) {
 // No temporary is made for a layer without cells.
 std::string WriteEncodedPng(const std::string& path, const std::string& png) {
   if (png.empty()) return NoCells(path);
-  AtomicFile file(path);
-  if (std::string error = StageEncodedPng(file, png); !error.empty()) return error;
-  if (!file.Commit()) return file.Error();
-  return {};
-}
-
-std::string WriteLayerPng(const std::string& path, const BitLayer& layer) {
-  return WriteEncodedPng(path, EncodeLayerPng(layer));
+  return WriteFileAtomically(path, png);
 }
 
 }  // namespace stlprep

@@ -30,7 +30,4 @@ std::string WriteEncodedPng(const std::string& path, const std::string& png);
 // closed, so that the file appears when committed.
 std::string StageEncodedPng(AtomicFile& file, const std::string& png);
 
-// EncodeLayerPng, then WriteEncodedPng.
-std::string WriteLayerPng(const std::string& path, const BitLayer& layer);
-
 }  // namespace stlprep

@@ -1,15 +1,22 @@
-// One pixel value stored over a stretch of a pixel row, or over the pixels of
-// it a mask picks, four pixels a store where the processor has SSE2: what
-// drawing a stretch of points costs.
+// A colour as a pixel, and one pixel value stored over a stretch of a pixel
+// row, or over the pixels of it a mask picks, four pixels a store where the
+// processor has SSE2: what drawing a stretch of points costs.
 #pragma once
 
 #include <cstdint>
+
+#include "preview/DrawingSurface.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace stlprep {
+
+// A colour as a pixel of the surface: opaque, the colour's 24 bits below.
+inline constexpr std::uint32_t kOpaque = 0xFF000000;
+inline constexpr std::uint32_t kColourBits = 0xFFFFFF;
+inline std::uint32_t PixelOf(Colour colour) { return kOpaque | (colour & kColourBits); }
 
 // Pixels from..to - 1 all become `pixel`. The compiler does not turn such a
 // loop into wide stores by itself, so the wide stores are spelled out.

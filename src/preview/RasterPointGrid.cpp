@@ -21,9 +21,6 @@
 namespace stlprep {
 namespace {
 
-constexpr std::uint32_t kOpaque = 0xFF000000;
-constexpr std::uint32_t kColourBits = 0xFFFFFF;
-
 // Multiples of a unit below this stay exact in single precision.
 constexpr std::int64_t kExactMultiples = std::int64_t{1} << 24;
 
@@ -110,8 +107,6 @@ Span IndicesIn(const AxisCells& cells, int cell, std::int64_t origin, int sign, 
   const std::int64_t a = (first - origin) * sign, b = (last - origin) * sign;
   return {std::max(std::min(a, b), within.lo), std::min(std::max(a, b), within.hi)};
 }
-
-std::uint32_t PixelOf(Colour colour) { return kOpaque | (colour & kColourBits); }
 
 // The words that hold a row's columns, without those past them.
 int WordsOf(int columns) { return (columns + 63) / 64; }

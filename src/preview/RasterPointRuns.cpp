@@ -10,13 +10,11 @@
 #include <span>
 #include <vector>
 
+#include "preview/PixelFill.h"
 #include "preview/RasterSurface.h"
 
 namespace stlprep {
 namespace {
-
-constexpr std::uint32_t kOpaque = 0xFF000000;
-constexpr std::uint32_t kColourBits = 0xFFFFFF;
 
 // Runs whose ends lie this near the origin, in user units and in pixels, are
 // walked with whole-number pixel cells; anything else goes point by point.
@@ -276,8 +274,7 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
     if (run.count <= 0) continue;
     const RunAxis across{run.x, run.stepX, map_.left, map_.columnsPerUnit};
     const RunAxis down{run.y, run.stepY, map_.top, map_.rowsPerUnit};
-    const RunCanvas canvas{pixels_.data(), width_, height_, kOpaque | (run.colour & kColourBits),
-                           rowWrites.data()};
+    const RunCanvas canvas{pixels_.data(), width_, height_, PixelOf(run.colour), rowWrites.data()};
     // On a lattice every cell comes from a table that stays within bounds,
     // whatever the points' size.
     const std::optional<LatticeWalk> latticeAcross = WalkOf(runColumns_, across, run.count, width_);

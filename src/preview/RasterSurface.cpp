@@ -18,17 +18,14 @@
 
 #include "preview/CellLine.h"
 #include "preview/FarEnds.h"
+#include "preview/PixelFill.h"
 
 namespace stlprep {
 
 namespace {
 
 constexpr Colour kBackground = 0xFFFFFF;  // white
-constexpr std::uint32_t kOpaque = 0xFF000000;
 constexpr std::uint32_t kSeeThrough = 0;  // every drawn pixel is opaque
-constexpr std::uint32_t kColourBits = 0xFFFFFF;
-
-std::uint32_t PixelOf(Colour colour) { return kOpaque | (colour & kColourBits); }
 
 bool AllFinite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -397,7 +394,7 @@ void RasterSurface::Outlines(std::span<const Triangle> triangles, Colour colour)
 }
 
 void RasterSurface::Refresh() {
-  if (refreshObserver_) refreshObserver_();
+  if (refreshObserver_.call) refreshObserver_.call();
 }
 
 Colour RasterSurface::PixelAt(int column, int row) const {

@@ -80,8 +80,10 @@ class RasterSurface : public DrawingSurface {
   // How user points land on pixels under the rectangle of the last Scale.
   const PixelMap& Mapping() const { return map_; }
 
-  // Called on Refresh, so the window can show the image at once.
-  void SetRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
+  // Called on Refresh, so the window can show the image at once. The
+  // observer belongs to this surface: a copy (a draft drawn on another
+  // thread, say) starts without one, and copying onto a surface keeps its own.
+  void SetRefreshObserver(std::function<void()> observer) { refreshObserver_.call = std::move(observer); }
 
  private:
   std::pair<std::size_t, std::size_t> RowPixels(int firstRow, int lastRow) const;
@@ -94,7 +96,15 @@ class RasterSurface : public DrawingSurface {
   PixelMap map_;
   std::vector<std::uint32_t> pixels_;
   ShortLines shortLines_;
-  std::function<void()> refreshObserver_;
+  struct OwnObserver {
+    OwnObserver() = default;
+    OwnObserver(const OwnObserver&) {}
+    OwnObserver(OwnObserver&&) = default;
+    OwnObserver& operator=(const OwnObserver&) { return *this; }
+    OwnObserver& operator=(OwnObserver&&) = default;
+    std::function<void()> call;
+  };
+  OwnObserver refreshObserver_;
   // Runs of points on evenly spaced places, along x and along y.
   PointLattice runColumns_, runRows_;
   // A box holding every pixel drawn since the last MakeSeeThrough: the pile's

@@ -38,12 +38,6 @@ std::optional<std::string> ExtentRefusal(const Workspace& ws) {
   return message.str();
 }
 
-// MaxZ, taken once: the number of the last layer; none below 1.
-int LastLayer(double maxZ) {
-  if (!(maxZ >= 1)) return 0;
-  return static_cast<int>(std::fmin(std::floor(maxZ), INT_MAX - 1));
-}
-
 void ShowStatus(const BuildHooks& hooks, const std::string& text) {
   if (hooks.status) hooks.status(text);
 }
@@ -103,6 +97,11 @@ int RunFastLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hoo
 
 }  // namespace
 
+int LastLayerOf(double maxZ) {
+  if (!(maxZ >= 1)) return 0;
+  return static_cast<int>(std::fmin(std::floor(maxZ), INT_MAX - 1));
+}
+
 std::string LayerProgressText(int layerZ, int lastLayer) {
   return "Слой" + NumberText(layerZ) + " из " + NumberText(lastLayer) + "...";
 }
@@ -112,7 +111,7 @@ BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& 
   if (std::optional<std::string> refusal = ExtentRefusal(ws)) {
     return {BuildEnd::Refused, 0, *refusal};
   }
-  const int lastLayer = LastLayer(ws.MaxZ);
+  const int lastLayer = LastLayerOf(ws.MaxZ);  // MaxZ, taken once
   const int delivered = settings.method == BuildMethod::Fast
                             ? RunFastLayers(ws, pictures, hooks, lastLayer, settings.threads)
                             : RunReferenceLayers(ws, pictures, hooks, lastLayer);

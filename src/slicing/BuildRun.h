@@ -54,6 +54,10 @@ struct BuildResult {
   std::string message;  // the refusal, when the extents exceed the grids
 };
 
+// The number of the last layer a build of a model fitted to MaxZ cuts:
+// floor(MaxZ), none below 1.
+int LastLayerOf(double maxZ);
+
 // "Слой 7 из  120..." for layer 7 of 120.
 std::string LayerProgressText(int layerZ, int lastLayer);
 

@@ -150,7 +150,7 @@ void CleanRows(BitLayer& layer) {
 
 }  // namespace
 
-void LayerScratch::Prepare(const LayerSource&) {
+LayerScratch::LayerScratch() {
   marks.reserve(1 << 16);
   sortedMarks.reserve(1 << 16);
   rowStarts.assign(kGridSize + 1, 0);
@@ -161,7 +161,6 @@ void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch
   const int lastColumn = LastGridIndex(source.MaxX());
   const int lastRow = LastGridIndex(source.MaxY());
   out.Reset(layerZ, lastColumn + 1, lastRow + 1);
-  if (scratch.rowStarts.size() < static_cast<std::size_t>(kGridSize + 1)) scratch.Prepare(source);
 
   scratch.marks.clear();
   const int lastMarkColumn = std::min(lastColumn + 1, kMarkColumns - 1);

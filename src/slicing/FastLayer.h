@@ -11,13 +11,11 @@
 
 namespace stlprep {
 
-// Working memory of one thread's layer cuts, sized for a source once and
-// reused for every layer it cuts; never shared between threads.
+// Working memory of one thread's layer cuts, sized for the largest grid once
+// and reused for every layer it cuts; never shared between threads.
 class LayerScratch {
  public:
-  LayerScratch() = default;
-  explicit LayerScratch(const LayerSource& source) { Prepare(source); }
-  void Prepare(const LayerSource& source);
+  LayerScratch();
 
   // Marks of the layer in the order Lin would add them, then ordered by row
   // and column; and per row the start of its marks.

@@ -25,9 +25,6 @@ struct LayerPipelineSteps {
 // never more than there are cores.
 int PipelineThreads(int threads);
 
-// The most layers a run of lastLayer layers on `threads` keeps in flight.
-int LayersInFlight(int lastLayer, int threads);
-
 // The most spaces such a run cuts its layers in: a few more than the layers
 // in flight, so that each thread mostly reuses its own.
 int LayerSpaces(int lastLayer, int threads);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "model/Workspace.h"
+#include "slicing/BuildRun.h"
 
 namespace stlprep {
 namespace {
@@ -24,15 +25,9 @@ constexpr std::int64_t kEntriesPerFacet = 8;
 constexpr std::int64_t kEntriesAllowance = std::int64_t{1} << 20;
 constexpr std::int64_t kMostBands = std::int64_t{1} << 16;
 
-// Facets copied per task: enough that a task costs far more than handing it
+// Facets looked at per task: enough that a task costs far more than handing it
 // out.
 constexpr std::size_t kFacetsPerTask = 4096;
-
-// The last layer a build cuts: floor(MaxZ), none below 1, as RunBuild counts.
-int LastLayerOf(double maxZ) {
-  if (!(maxZ >= 1)) return 0;
-  return static_cast<int>(std::fmin(std::floor(maxZ), INT_MAX - 1));
-}
 
 // The first whole number at or above v and the last at or below it, cut to
 // low..high: within that range the truncation is exact, so no library call.

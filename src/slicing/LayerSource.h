@@ -40,7 +40,6 @@ class LayerSource {
 
   // Every facet of the table, facet n at index n - 1, also those that meet
   // no layer.
-  std::size_t FacetCount() const { return ranges_.size(); }
   const LayerRange& RangeOf(std::int32_t index) const { return ranges_[static_cast<std::size_t>(index)]; }
   // The facet at `index`, its corners as the table holds them now.
   SourceFacet Facet(std::int32_t index) const;

@@ -45,17 +45,14 @@ std::size_t PixelBytes(const RasterSurface& surface) {
 ViewDrafts::ViewDrafts(const Pictures& pictures, int spaces)
     : picture2_(dynamic_cast<RasterSurface*>(&pictures.Picture2)),
       picture4_(dynamic_cast<RasterSurface*>(&pictures.Picture4)) {
-  if (picture2_ == nullptr || picture4_ == nullptr) return;
+  if (spaces <= 0 || picture2_ == nullptr || picture4_ == nullptr) return;
   if ((PixelBytes(*picture2_) + PixelBytes(*picture4_)) * static_cast<std::size_t>(spaces) >
       kMostDraftBytes) {
     return;
   }
-  auto blank = std::make_unique<Draft>(Draft{*picture2_, *picture4_});
-  // A copy keeps the picture's observer, which may show it in a window: a
-  // draft is drawn on other threads and shows nothing.
-  blank->layerView.SetRefreshObserver({});
-  blank->pile.SetRefreshObserver({});
-  blank_ = std::move(blank);
+  // Copies of the pictures have no refresh observer: a draft drawn on other
+  // threads shows nothing in a window.
+  blank_ = std::make_unique<Draft>(Draft{*picture2_, *picture4_});
   drafts_.resize(static_cast<std::size_t>(spaces));
 }
 

@@ -11,6 +11,8 @@
 
 namespace stlprep {
 
+// The copies of the pictures have no refresh observer, so nothing the worker
+// draws reaches a widget.
 BackgroundBuild::BackgroundBuild(Workspace& ws, const std::array<const RasterSurface*, 4>& pictures,
                                  std::function<void(LayerRuns)> layerFinished)
     : ws_(ws),
@@ -18,13 +20,7 @@ BackgroundBuild::BackgroundBuild(Workspace& ws, const std::array<const RasterSur
       drawn_{*pictures[0], *pictures[1], *pictures[2], *pictures[3]},
       pictures_{drawn_[0], drawn_[1], drawn_[2], drawn_[3]},
       offered2_(*pictures[1]),
-      offered4_(*pictures[3]) {
-  // A copy keeps the observer that shows the window's picture; the build's
-  // copies must never reach a widget from the worker.
-  for (RasterSurface& surface : drawn_) surface.SetRefreshObserver({});
-  offered2_.SetRefreshObserver({});
-  offered4_.SetRefreshObserver({});
-}
+      offered4_(*pictures[3]) {}
 
 BackgroundBuild::~BackgroundBuild() {
   Stop();

@@ -9,6 +9,7 @@
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
+#include "slicing/BuildRun.h"
 
 namespace stlprep {
 
@@ -78,7 +79,7 @@ SliceSummary LayerSession::Summary() const {
 }
 
 bool LayerSession::Complete() const {
-  return layers_.LayerCount() > 0 && layers_.LayerCount() == static_cast<int>(std::floor(model_.fit.maxZ));
+  return layers_.LayerCount() > 0 && layers_.LayerCount() == LastLayerOf(model_.fit.maxZ);
 }
 
 }  // namespace stlprep

@@ -1,5 +1,5 @@
 // Runs a fuzz target once on each file of the folders given, as ordinary
-// builds test their corpus without libFuzzer: stlprep_fuzz_replay FOLDER...
+// builds test their corpus without libFuzzer: fuzz_TARGET FOLDER...
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

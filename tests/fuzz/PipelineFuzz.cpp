@@ -16,6 +16,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "support/WindowSurfaces.h"
 
 namespace stlprep::fuzz {
 namespace {
@@ -34,11 +35,7 @@ std::string ResolutionText(std::uint8_t control) {
 
 struct Session {
   Workspace ws;
-  RasterSurface top{kPicture1Size.width, kPicture1Size.height};
-  RasterSurface layer{kPicture2Size.width, kPicture2Size.height};
-  RasterSurface wireframe{kPicture3Size.width, kPicture3Size.height};
-  RasterSurface stack{kPicture4Size.width, kPicture4Size.height};
-  Pictures pictures{top, layer, wireframe, stack};
+  testing::WindowSurfaces surfaces;
 };
 
 // After a fit: every vertex in the zone and the maxima its whole extents.
@@ -71,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(resolution.value.has_value(), "the resolution is taken");
   FitZone(ws);
   RequireFitted(ws, *resolution.value);
-  Show3D(ws, session.pictures);
+  Show3D(ws, session.surfaces.pictures);
   if (data[0] < std::size(kTransforms)) {
     ApplyTransform(ws, kTransforms[data[0]]);
     FitZone(ws);
     RequireFitted(ws, *resolution.value);
-    Show3D(ws, session.pictures);
+    Show3D(ws, session.surfaces.pictures);
   }
   int layers = 0;
   BuildHooks hooks;
@@ -84,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(layer.LayerZ() == ++layers, "layers come in order");
     return true;
   };
-  const BuildResult build = RunBuild(ws, session.pictures, hooks);
+  const BuildResult build = RunBuild(ws, session.surfaces.pictures, hooks);
   Require(build.end == BuildEnd::Finished, "a small zone is built to the end");
   Require(build.layersBuilt == layers && layers == static_cast<int>(ws.MaxZ), "every layer is built");
   return 0;

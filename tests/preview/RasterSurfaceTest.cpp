@@ -543,6 +543,22 @@ TEST(RasterSurface, RefreshTellsTheObserver) {
   surface.Refresh();
   surface.Refresh();
   EXPECT_EQ(refreshes, 2);
+
+  // A copy, drawn on elsewhere, tells no one; copying onto a surface keeps
+  // the observer it has; a moved surface takes its observer along.
+  RasterSurface copy(surface);
+  copy.Refresh();
+  EXPECT_EQ(refreshes, 2);
+  int otherRefreshes = 0;
+  RasterSurface other(2, 2);
+  other.SetRefreshObserver([&otherRefreshes] { ++otherRefreshes; });
+  other = surface;
+  other.Refresh();
+  EXPECT_EQ(otherRefreshes, 1);
+  EXPECT_EQ(refreshes, 2);
+  RasterSurface moved(std::move(surface));
+  moved.Refresh();
+  EXPECT_EQ(refreshes, 3);
 }
 
 // Points and lines of fixed-seed places and colours, black and white among

@@ -112,7 +112,7 @@ TEST(WindowScreenshot, ShowsTheBrowserBesideTheWindow) {
   WaitUntilExposed(window);
   window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
-  for (int turn = 0; turn < 600 && window.IsBuilding(); ++turn) SettleFor(50);
+  testing::WaitForBuild(window);
   ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
 
   window.LayerTools().OpenBrowser()->trigger();
