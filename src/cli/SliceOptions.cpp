@@ -2,7 +2,6 @@
 // of their values and of their combinations, and the help text.
 #include "cli/SliceOptions.h"
 
-#include <array>
 #include <charconv>
 #include <optional>
 
@@ -13,23 +12,9 @@
 namespace stlprep {
 namespace {
 
-struct TransformName {
-  std::string_view name;
-  Transform transform;
-};
-
-constexpr std::array<TransformName, 6> kTransformNames{{
-    {"mirror-x", Transform::MirrorX},
-    {"mirror-y", Transform::MirrorY},
-    {"mirror-z", Transform::MirrorZ},
-    {"turn-x", Transform::TurnX},
-    {"turn-y", Transform::TurnY},
-    {"turn-z", Transform::TurnZ},
-}};
-
 std::optional<Transform> FindTransform(std::string_view name) {
-  for (const TransformName& entry : kTransformNames) {
-    if (entry.name == name) return entry.transform;
+  for (const Transform transform : kAllTransforms) {
+    if (TransformOptionName(transform) == name) return transform;
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // table in place. Each is followed by FitZone, which the caller runs.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace stlprep {
@@ -9,6 +10,10 @@ namespace stlprep {
 class Workspace;
 
 enum class Transform { MirrorX, MirrorY, MirrorZ, TurnX, TurnY, TurnZ };
+
+inline constexpr std::array<Transform, 6> kAllTransforms = {Transform::MirrorX, Transform::MirrorY,
+                                                            Transform::MirrorZ, Transform::TurnX,
+                                                            Transform::TurnY,   Transform::TurnZ};
 
 void ApplyTransform(Workspace& ws, Transform transform);
 

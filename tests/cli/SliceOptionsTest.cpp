@@ -181,8 +181,7 @@ TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
 
 // The summary names each transform as the option that asks for it.
 TEST(SliceOptions, EachTransformsSummaryNameIsItsOption) {
-  for (Transform transform : {Transform::MirrorX, Transform::MirrorY, Transform::MirrorZ, Transform::TurnX,
-                              Transform::TurnY, Transform::TurnZ}) {
+  for (Transform transform : kAllTransforms) {
     const std::string_view name = TransformOptionName(transform);
     SCOPED_TRACE(name);
     OptionsParse parse = Parse({"-t", name, "m.stl"});

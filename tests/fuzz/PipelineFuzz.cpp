@@ -23,8 +23,6 @@ namespace {
 
 constexpr std::size_t kControlBytes = 2;
 constexpr int kMostResolution = 12;  // layers stay few, so an input takes milliseconds
-constexpr Transform kTransforms[] = {Transform::MirrorX, Transform::MirrorY, Transform::MirrorZ,
-                                     Transform::TurnX,   Transform::TurnY,   Transform::TurnZ};
 
 // Resolutions from 1 to kMostResolution, every other one with a half.
 std::string ResolutionText(std::uint8_t control) {
@@ -69,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FitZone(ws);
   RequireFitted(ws, *resolution.value);
   Show3D(ws, session.surfaces.pictures);
-  if (data[0] < std::size(kTransforms)) {
-    ApplyTransform(ws, kTransforms[data[0]]);
+  if (data[0] < std::size(kAllTransforms)) {
+    ApplyTransform(ws, kAllTransforms[data[0]]);
     FitZone(ws);
     RequireFitted(ws, *resolution.value);
     Show3D(ws, session.surfaces.pictures);
