@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "preview/RasterSurface.h"
-
 namespace stlprep {
 
 class BitLayer;
+class DrawingSurface;
+class PixelImage;
 class Workspace;
 struct Pictures;
 
@@ -21,9 +21,10 @@ struct Pictures;
 class ViewDrafts {
  public:
   // Drafts for the layers of `spaces` pipeline spaces (LayerSpaces), when
-  // Picture2 and Picture4 are pixel surfaces small enough to copy for every
-  // space; none otherwise.
+  // Picture2 and Picture4 draw on pixel images (DrawingSurface::Image) small
+  // enough to copy for every space; none otherwise.
   ViewDrafts(const Pictures& pictures, int spaces);
+  ~ViewDrafts();
 
   bool Enabled() const { return !drafts_.empty(); }
   // On any thread, for the layer cut in the space.
@@ -33,14 +34,11 @@ class ViewDrafts {
   void LayOver(int space);
 
  private:
-  struct Draft {
-    RasterSurface layerView;
-    RasterSurface pile;
-    int firstPileRow = 0, lastPileRow = -1;  // the rows its layer can draw on
-  };
+  struct Draft;
 
-  RasterSurface* picture2_ = nullptr;
-  RasterSurface* picture4_ = nullptr;
+  DrawingSurface& picture2_;
+  PixelImage* image2_;
+  PixelImage* image4_;
   // Copied from the pictures once; each space's draft is copied from it on
   // the thread that first draws for the space, so that the copies are made
   // side by side, not one after the other before the first layer is cut.

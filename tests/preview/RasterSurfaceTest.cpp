@@ -619,8 +619,8 @@ TEST(RasterSurface, ADraftOfPileGridsLaidOverEqualsDrawingInOrder) {
     return PointGrid{disc.data(), 1, 40, 30, {x, y}, {-1, -0.5F}, {1, -0.5F}, kInk, 0x123456};
   };
   using Drawing = std::function<void(RasterSurface&)>;
-  const Drawing grid = [&](RasterSurface& s) { s.GridPoints(pileAt(60, 90)); };
-  const Drawing lowerGrid = [&](RasterSurface& s) { s.GridPoints(pileAt(45, 50)); };
+  const Drawing grid = [&](RasterSurface& s) { s.PileGrid(pileAt(60, 90)); };
+  const Drawing lowerGrid = [&](RasterSurface& s) { s.PileGrid(pileAt(45, 50)); };
   const Drawing point = [](RasterSurface& s) { s.PSet(95.5f, 5.5f, 0x000000); };
   const Drawing line = [](RasterSurface& s) { s.Line(0, 0, 100, 100, 0xFFFFFF); };
   const std::vector<std::vector<Drawing>> rounds = {{grid}, {lowerGrid, grid}, {point, grid}, {grid, line},
