@@ -273,7 +273,6 @@ void DrawAlongDiagonalsInOrder(std::uint32_t* pixels, int width, int height, con
     pixelRowStart[i] = row >= 0 && row < height ? static_cast<std::ptrdiff_t>(row) * width : -1;
   }
   const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
-  std::uint32_t* const image = pixels;
   for (int row = 0; row < grid.rows; ++row) {
     // Point (c, row) reads rowStart[c] and column[-c].
     const std::ptrdiff_t* const rowStart = pixelRowStart.data() + row;
@@ -281,7 +280,7 @@ void DrawAlongDiagonalsInOrder(std::uint32_t* pixels, int width, int height, con
     ForEachBitRun(grid.bits + row * grid.wordsPerRow, grid.columns, [&](int first, int last) {
       for (int c = first; c <= last; ++c) {
         const std::ptrdiff_t x = column[-c], y = rowStart[c];
-        if ((x | y) >= 0) image[y + x] = c == last ? end : body;
+        if ((x | y) >= 0) pixels[y + x] = c == last ? end : body;
       }
     });
   }

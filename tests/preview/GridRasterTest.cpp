@@ -184,7 +184,7 @@ PointGrid GridOf(const Bits& bits, const MappingCase& mapping) {
           mapping.columnStep, mapping.rowStep,  mapping.colour, mapping.runEndColour};
 }
 
-TEST(RasterPointGrid, SetsThePixelsItsPointsWould) {
+TEST(GridRaster, SetsThePixelsItsPointsWould) {
   const std::vector<PatternCase> patterns = Patterns();
   for (const MappingCase& mapping : kMappings) {
     SCOPED_TRACE(mapping.name);
@@ -212,7 +212,7 @@ TEST(RasterPointGrid, SetsThePixelsItsPointsWould) {
 // land on, and the last point on a pixel decides its colour; with many points
 // a pixel (searched) and with two or three (drawn point by point), partly off
 // the surface.
-TEST(RasterPointGrid, StacksGridsOnWhatIsDrawn) {
+TEST(GridRaster, StacksGridsOnWhatIsDrawn) {
   struct Rectangle {
     double x1, y1, x2, y2;
   };
