@@ -74,8 +74,8 @@ StlReadResult Refused(std::string message) {
 
 // After a read that failed: errno says why.
 std::string ReadFailure(std::int64_t offset) {
-  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт: " + SystemReason(errno, FileAccess::Read).russian +
-         ".";
+  return "Ошибка чтения файла на смещении " + std::to_string(offset) +
+         " байт: " + SystemReason(errno, FileAccess::Read).russian + ".";
 }
 
 std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
