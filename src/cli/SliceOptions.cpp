@@ -23,9 +23,9 @@ std::optional<Transform> FindTransform(std::string_view name) {
 // error, or empty.
 
 std::string TakeResolution(SliceOptions& options, const std::string& value) {
-  ResolutionParse parse = ParseResolution(value);
-  if (!parse.value) return BadResolution(value, parse.message);
-  options.resolution = parse.text;
+  const Result<AcceptedResolution> parse = ParseResolution(value);
+  if (!parse.Ok()) return BadResolution(value, parse.Why());
+  options.resolution = parse.Value().text;
   return {};
 }
 
@@ -106,8 +106,8 @@ OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
 
 }  // namespace
 
-std::string BadResolution(std::string_view typed, const std::string& reason) {
-  return "bad resolution \"" + std::string(typed) + "\"\n" + reason;
+std::string BadResolution(std::string_view typed, const Refusal& reason) {
+  return "bad resolution \"" + std::string(typed) + "\"\n" + reason.english;
 }
 
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Result.h"
 #include "model/Transforms.h"
 
 namespace stlprep {
@@ -46,9 +47,9 @@ struct OptionsParse {
 // over all but --help.
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments);
 
-// The refusal of a resolution: the usage line in English, then on a line of
-// its own the reason ParseResolution gave.
-std::string BadResolution(std::string_view typed, const std::string& reason);
+// The refusal of a resolution: the usage line, then on a line of its own the
+// reason ParseResolution gave, both in English.
+std::string BadResolution(std::string_view typed, const Refusal& reason);
 
 std::string HelpText();
 

@@ -191,8 +191,8 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal) {
   RunState state{options, streams, stopSignal};
   auto ws = std::make_unique<Workspace>();
-  if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
-    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
+  if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
     return kExitUsage;
   }
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);

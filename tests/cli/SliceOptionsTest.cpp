@@ -110,14 +110,14 @@ TEST(SliceOptions, VersionWinsOverAllButHelp) {
   EXPECT_EQ(Parse({"--version=1"}).outcome, OptionsParse::Outcome::UsageError);
 }
 
-// The usage line is English; the core's reason, in Russian, follows on a line
-// of its own, word for word.
+// The usage line and the core's reason, on a line of its own word for word,
+// are both English.
 TEST(SliceOptions, BadResolutionGivesTheCoresReasonOnItsOwnLine) {
-  for (std::string_view typed : {"0", "2000.5", "abc", ""}) {
+  for (std::string_view typed : {"0", "2000.5", "abc", "", "-5"}) {
     SCOPED_TRACE(std::string(typed));
     OptionsParse parse = Parse({"-r", typed, "m.stl"});
     ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
-    const std::string reason = ParseResolution(typed).message;
+    const std::string reason = ParseResolution(typed).Why().english;
     ASSERT_FALSE(reason.empty());
     EXPECT_EQ(parse.error, "bad resolution \"" + std::string(typed) + "\"\n" + reason);
   }
