@@ -83,6 +83,11 @@ void LayerActions::ShowBrowser() {
   browser_->activateWindow();
 }
 
+void LayerActions::OpenBrowserAtNewestLayer() {
+  ShowBrowser();
+  browser_->ShowLayer(session_.Layers().LayerCount());
+}
+
 void LayerActions::Warn(const QString& title, const QString& error) {
   messages_.Warn(window_, title, QStringLiteral("Не удалось сохранить: ") + error);
 }
@@ -113,7 +118,7 @@ void LayerActions::OnSaveAllLayers() {
   const QString folder = dialog_->ChooseFolder(window_, kSaveAllTitle);
   if (folder.isEmpty()) return;
   folder_ = std::make_unique<SliceFolder>(FilePath(folder), session_.Layers(), views_,
-                                          SummaryJson(session_.Summary()));
+                                          SummaryJson(session_.Summary()), session_.MinIslandCells());
   if (!folder_->Error().empty()) {
     EndFolderSave(false, QString::fromStdString(folder_->Error()));
     return;
