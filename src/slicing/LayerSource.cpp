@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "model/Workspace.h"
-#include "slicing/BuildRun.h"
+#include "slicing/GridBounds.h"
 
 namespace stlprep {
 namespace {

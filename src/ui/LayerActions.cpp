@@ -96,7 +96,7 @@ void LayerActions::OnSaveLayer() {
   const QString path =
       dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
   if (path.isEmpty()) return;
-  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ));
+  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
   if (!error.empty()) Warn(kSaveLayerTitle, QString::fromStdString(error));
 }
 
