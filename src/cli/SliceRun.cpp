@@ -119,8 +119,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   std::string islandError;
   LayerCallbacks islands;
   islands.inOrder = [&](const BitLayer& layer) {
-    islandError =
-        WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())), kept.Layer(layer.LayerZ()));
+    islandError = WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())),
+                                   kept.Layer(layer.LayerZ()), state.options.minIslandCells);
     return islandError.empty();
   };
   LayerCallbacks stop;
@@ -133,7 +133,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
                SettingsOf(state.options));
   progress.Finish();
   kept.FindIslands();
-  AddLayers(summary, kept);
+  AddLayers(summary, kept, state.options.minIslandCells);
   if (!images.Error().empty()) return state.Failed(images.Error());
   if (!islandError.empty()) return state.Failed(islandError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
@@ -168,8 +168,8 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal) {
   RunState state{options, streams, stopSignal};
   auto ws = std::make_unique<Workspace>();
-  if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
-    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
+  if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
     return kExitUsage;
   }
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);

@@ -18,7 +18,8 @@ inline constexpr std::uint8_t kImageIsland = 255;
 inline constexpr std::uint8_t kImageHeld = 128;
 
 std::vector<std::uint8_t> LayerImageBytes(const StoredLayer& layer);
-std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer);
+// Islands smaller than `minIslandCells` are shown as other filled cells.
+std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_t minIslandCells = 1);
 
 // The one way a layer image is written, by the tool as it builds and by the
 // window from its kept layers: encoded from the runs (LayerPng) under the
@@ -30,7 +31,8 @@ std::string StageLayerImage(AtomicFile& file, const LayerRuns& runs);
 // layer image staged as above and committed at once. Empty on success, else
 // why not.
 std::string WriteLayerImage(const std::string& path, const LayerRuns& runs);
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer);
+std::string WriteIslandImage(const std::string& path, const StoredLayer& layer,
+                             std::int64_t minIslandCells = 1);
 
 // "layer-0057.png" and "islands-0057.png" for layer 57.
 std::string LayerFileName(int layerZ);
