@@ -55,30 +55,35 @@ ResolutionParse Refusal(std::string message) {
   return parse;
 }
 
+// The decimal number the text holds, if it is one (a comma read as a point).
+std::optional<double> DecimalValue(std::string_view text) {
+  std::optional<std::string> decimal = DecimalWithPoint(text);
+  if (!decimal) return std::nullopt;
+  double value = 0;
+  auto [end, error] =
+      std::from_chars(decimal->data(), decimal->data() + decimal->size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != decimal->data() + decimal->size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 ResolutionParse ParseResolution(std::string_view typed) {
   std::string_view text = TrimBlanks(typed);
   if (text.empty()) return Refusal(std::string("Разрешение не задано: введите число ") + kRangeText + ".");
 
-  std::optional<std::string> decimal = DecimalWithPoint(text);
-  double value = 0;
-  if (decimal) {
-    auto [end, error] =
-        std::from_chars(decimal->data(), decimal->data() + decimal->size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != decimal->data() + decimal->size()) decimal.reset();
-  }
-  if (!decimal) {
+  std::optional<double> value = DecimalValue(text);
+  if (!value) {
     return Refusal("«" + std::string(text) + "» не число: разрешение задаётся числом " + kRangeText + ".");
   }
-  if (value < kMinResolution || value > kMaxResolution) {
+  if (*value < kMinResolution || *value > kMaxResolution) {
     return Refusal("Разрешение " + std::string(text) + " вне допустимых пределов: нужно число " + kRangeText +
                    ".");
   }
 
   ResolutionParse parse;
-  parse.value = value;
-  parse.text = CanonicalText(value);
+  parse.value = *value;
+  parse.text = CanonicalText(*value);
   return parse;
 }
 
@@ -89,9 +94,12 @@ ResolutionParse SetResolution(Workspace& ws, std::string_view typed) {
 }
 
 double ResolutionValue(const std::string& text) {
-  // The sizes only ever hold accepted texts (SetResolution); a text set by hand
-  // that is not one counts as the initial resolution rather than as no number.
-  return ParseResolution(text).value.value_or(kInitialResolution);
+  // The sizes only ever hold accepted or fitted texts; a text set by hand that
+  // is not one counts as the initial resolution rather than as no number.
+  std::optional<double> value = DecimalValue(TrimBlanks(text));
+  return value && *value > 0 ? *value : kInitialResolution;
 }
+
+std::string ResolutionText(double value) { return CanonicalText(value); }
 
 }  // namespace stlprep
