@@ -184,7 +184,7 @@ void ReadMirror(ProfileReader& reader, MachineProfile& profile) {
   profile.mirror = mirror.value_or(ImageMirror::None);
 }
 
-MachineProfileRead Refusal(std::string message) {
+MachineProfileRead Refused(std::string message) {
   MachineProfileRead read;
   read.message = std::move(message);
   return read;
@@ -202,15 +202,15 @@ MachineProfileRead ParseMachineProfile(std::string_view text, const std::string&
   try {
     object = Json::parse(text);
   } catch (const Json::parse_error& error) {
-    return Refusal("«" + fileName + "» не профиль машины: это не JSON (ошибка в строке " +
+    return Refused("«" + fileName + "» не профиль машины: это не JSON (ошибка в строке " +
                    std::to_string(LineOfByte(text, error.byte)) + ").");
   }
   if (!object.is_object()) {
-    return Refusal("«" + fileName + "» не профиль машины: нужен объект JSON с ключами " + kKeyList + ".");
+    return Refused("«" + fileName + "» не профиль машины: нужен объект JSON с ключами " + kKeyList + ".");
   }
   for (const auto& [key, value] : object.items()) {
     if (!IsKnownKey(key)) {
-      return Refusal("«" + fileName + "»: неизвестный ключ \"" + key + "\"; профиль машины знает ключи " +
+      return Refused("«" + fileName + "»: неизвестный ключ \"" + key + "\"; профиль машины знает ключи " +
                      kKeyList + ".");
     }
   }
@@ -228,7 +228,7 @@ MachineProfileRead ParseMachineProfile(std::string_view text, const std::string&
   profile.exposure = reader.Number(kExposure).value_or(0);
   profile.firstExposure = reader.Number(kFirstExposure).value_or(0);
   profile.slowLayers = static_cast<int>(reader.Number(kSlowLayers).value_or(0));
-  if (reader.Refused()) return Refusal(reader.TakeMessage());
+  if (reader.Refused()) return Refused(reader.TakeMessage());
 
   MachineProfileRead read;
   read.profile = std::move(profile);
@@ -237,14 +237,17 @@ MachineProfileRead ParseMachineProfile(std::string_view text, const std::string&
 
 MachineProfileRead ReadMachineProfile(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return Refusal("Не удалось открыть «" + path + "»: " + SystemErrorText(errno) + ".");
+  if (!file)
+    return Refused("Не удалось открыть «" + path + "»: " + SystemReason(errno, FileAccess::Read).russian +
+                   ".");
   std::string text(kMaxProfileBytes + 1, '\0');
   std::size_t size = std::fread(text.data(), 1, text.size(), file.get());
   if (std::ferror(file.get())) {
     // A folder opens but cannot be read; its errno says so.
-    return Refusal("Не удалось прочитать «" + path + "»: " + SystemErrorText(errno) + ".");
+    return Refused("Не удалось прочитать «" + path + "»: " + SystemReason(errno, FileAccess::Read).russian +
+                   ".");
   }
-  if (size > kMaxProfileBytes) return Refusal("«" + path + "» не профиль машины: файл больше 1 МБ.");
+  if (size > kMaxProfileBytes) return Refused("«" + path + "» не профиль машины: файл больше 1 МБ.");
   text.resize(size);
   return ParseMachineProfile(text, path);
 }

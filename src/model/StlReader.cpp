@@ -55,7 +55,7 @@ class FileHandle {
 };
 
 std::string OpenFailure(const std::string& path, int error) {
-  return "Не удалось открыть файл «" + path + "»: " + SystemErrorText(error) + ".";
+  return "Не удалось открыть файл «" + path + "»: " + SystemReason(error, FileAccess::Read).russian + ".";
 }
 
 // "1 байт", "3 байта", "25 байт": a byte count with the noun in the form the
@@ -66,7 +66,7 @@ std::string Bytes(std::int64_t n) {
   return std::to_string(n) + (few ? " байта" : " байт");
 }
 
-StlReadResult Refusal(std::string message) {
+StlReadResult Refused(std::string message) {
   StlReadResult result;
   result.message = std::move(message);
   return result;
@@ -74,8 +74,8 @@ StlReadResult Refusal(std::string message) {
 
 // After a read that failed: errno says why.
 std::string ReadFailure(std::int64_t offset) {
-  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт: " + SystemErrorText(errno) +
-         ".";
+  return "Ошибка чтения файла на смещении " + std::to_string(offset) +
+         " байт: " + SystemReason(errno, FileAccess::Read).russian + ".";
 }
 
 std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
@@ -147,7 +147,7 @@ std::string MemoryRefusal(std::int64_t facets) {
 
 // The result of a load: a refusal's text, or what the window shows.
 StlReadResult LoadResult(std::string refusal, std::string header, std::string statusText) {
-  if (!refusal.empty()) return Refusal(std::move(refusal));
+  if (!refusal.empty()) return Refused(std::move(refusal));
   StlReadResult result;
   result.ok = true;
   result.header = std::move(header);
@@ -164,21 +164,21 @@ StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view he
   const std::int64_t room =
       std::min<std::int64_t>(kMaxFacets, fileSize / static_cast<std::int64_t>(kMinTextFacetBytes) + 1);
   FacetTable* fresh = ws.FreshFacets(static_cast<int>(room));
-  if (fresh == nullptr) return Refusal(MemoryRefusal(room));
+  if (fresh == nullptr) return Refused(MemoryRefusal(room));
   TextStlParser parser(*fresh);
   std::array<unsigned char, 65536> chunk;
   std::int64_t offset = static_cast<std::int64_t>(head.size());
   bool going = parser.Feed(head);
   while (going && offset < fileSize) {
     std::int64_t got = source.ReadUpTo(chunk.data(), std::min<std::int64_t>(chunk.size(), fileSize - offset));
-    if (got < 0) return Refusal(ReadFailure(offset));
+    if (got < 0) return Refused(ReadFailure(offset));
     if (got == 0) break;
     offset += got;
     going = parser.Feed(
         std::string_view(reinterpret_cast<const char*>(chunk.data()), static_cast<std::size_t>(got)));
   }
   TextStlResult parsed = parser.Finish();
-  if (!parsed.ok) return Refusal("Текстовый STL-файл не прочитан. " + parsed.message);
+  if (!parsed.ok) return Refused("Текстовый STL-файл не прочитан. " + parsed.message);
   return LoadResult(CommitFreshFacets(ws, *fresh, parsed.facetCount), {}, NameText(parsed.solidName));
 }
 
@@ -187,23 +187,23 @@ StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view he
 StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned char* prefix,
                              std::int64_t prefixRead, std::int64_t fileSize) {
   if (prefixRead < kPrefixSize) {
-    return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
+    return Refused("Файл слишком короткий: в нём " + Bytes(prefixRead) +
                    ", а заголовок и число граней занимают 84 байта.");
   }
   const std::uint32_t count = DecodeCount(prefix + kHeaderSize);
   if (count > static_cast<std::uint32_t>(kMaxFacets)) {
-    return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
+    return Refused("Число граней в файле (байты 80-83) " + std::to_string(count) +
                    ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
   }
   // A count the size does not back is refused before any room is taken for it.
   if (fileSize < kPrefixSize + static_cast<std::int64_t>(count) * kStlRecordSize) {
-    return Refusal(TruncatedMessage(count, fileSize));
+    return Refused(TruncatedMessage(count, fileSize));
   }
   FacetTable* fresh = ws.FreshFacets(static_cast<int>(count));
-  if (fresh == nullptr) return Refusal(MemoryRefusal(count));
+  if (fresh == nullptr) return Refused(MemoryRefusal(count));
   bool hugeVertex = false;
   std::string shortfall = ReadRecords(source, count, *fresh, hugeVertex);
-  if (!shortfall.empty()) return Refusal(std::move(shortfall));
+  if (!shortfall.empty()) return Refused(std::move(shortfall));
   std::string refusal;
   if (hugeVertex) {
     refusal = CommitFreshFacets(ws, *fresh, static_cast<int>(count));
@@ -221,7 +221,7 @@ StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned ch
 StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
   unsigned char prefix[kPrefixSize];
   std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
-  if (prefixRead < 0) return Refusal(ReadFailure(0));
+  if (prefixRead < 0) return Refused(ReadFailure(0));
   const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
   const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
   if (DetectStlForm(fileSize, head) == StlForm::Text) {
@@ -229,7 +229,7 @@ StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
     // Binary files with a "solid" header and bytes after their records are
     // common; a true text file fails the count's size test.
     if (text.ok || !HoldsBinaryCount(fileSize, head)) return text;
-    if (!source.SeekTo(kPrefixSize)) return Refusal(ReadFailure(kPrefixSize));
+    if (!source.SeekTo(kPrefixSize)) return Refused(ReadFailure(kPrefixSize));
   }
   return ReadBinaryForm(ws, source, prefix, prefixRead, size);
 }
@@ -240,12 +240,12 @@ StlReadResult ReadStl(Workspace& ws, const std::string& path) {
   // Non-blocking open, so that a FIFO without a writer is refused below instead
   // of holding the window.
   FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.fd() < 0) return Refusal(OpenFailure(path, errno));
+  if (file.fd() < 0) return Refused(OpenFailure(path, errno));
   struct stat info {};
-  if (::fstat(file.fd(), &info) != 0) return Refusal(OpenFailure(path, errno));
-  if (S_ISDIR(info.st_mode)) return Refusal(OpenFailure(path, EISDIR));
+  if (::fstat(file.fd(), &info) != 0) return Refused(OpenFailure(path, errno));
+  if (S_ISDIR(info.st_mode)) return Refused(OpenFailure(path, EISDIR));
   if (!S_ISREG(info.st_mode)) {
-    return Refusal("«" + path + "» не обычный файл (устройство, канал или сокет), такой файл не читается.");
+    return Refused("«" + path + "» не обычный файл (устройство, канал или сокет), такой файл не читается.");
   }
   StlSource source = StlSource::FromFile(file.fd());
   return ReadModel(ws, source, info.st_size);

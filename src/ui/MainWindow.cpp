@@ -232,9 +232,9 @@ void MainWindow::BuildKeys() {
 QString MainWindow::StatusText() const { return status_->StatusText(); }
 
 void MainWindow::SetUpResolution() {
-  const ResolutionParse parse = SetResolution(ws_, text1_->text().toStdString());
-  if (!parse.value) {
-    messages_.Warn(this, QStringLiteral("Разрешение"), QString::fromStdString(parse.message));
+  const Result<AcceptedResolution> parse = SetResolution(ws_, text1_->text().toStdString());
+  if (!parse.Ok()) {
+    messages_.Warn(this, QStringLiteral("Разрешение"), QString::fromStdString(parse.Why().russian));
     text1_->setText(QString::fromStdString(ws_.ResX));
     return;
   }

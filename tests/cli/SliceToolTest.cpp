@@ -122,7 +122,7 @@ TEST_F(SliceTool, VersionIsTheProjectsVersion) {
 TEST_F(SliceTool, BadResolutionLinesAreEachInOneLanguage) {
   ToolRun run = RunTool({"-r", "0", cube});
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_EQ(run.err, "stlprep-slice: bad resolution \"0\"\n" + ParseResolution("0").message +
+  EXPECT_EQ(run.err, "stlprep-slice: bad resolution \"0\"\n" + ParseResolution("0").Why().english +
                          "\nTry 'stlprep-slice --help' for more.\n");
 }
 

@@ -62,15 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const StlReadResult read =
       ReadStlBytes(ws, std::as_bytes(std::span(data + kControlBytes, size - kControlBytes)));
   if (!read.ok) return 0;
-  const ResolutionParse resolution = SetResolution(ws, ResolutionText(data[1]));
-  Require(resolution.value.has_value(), "the resolution is taken");
+  const Result<AcceptedResolution> resolution = SetResolution(ws, ResolutionText(data[1]));
+  Require(resolution.Ok(), "the resolution is taken");
   FitZone(ws);
-  RequireFitted(ws, *resolution.value);
+  RequireFitted(ws, resolution.Value().value);
   Show3D(ws, session.surfaces.pictures);
   if (data[0] < std::size(kAllTransforms)) {
     ApplyTransform(ws, kAllTransforms[data[0]]);
     FitZone(ws);
-    RequireFitted(ws, *resolution.value);
+    RequireFitted(ws, resolution.Value().value);
     Show3D(ws, session.surfaces.pictures);
   }
   int layers = 0;

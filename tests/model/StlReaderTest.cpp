@@ -281,8 +281,7 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
       {"path through a file", TempFileWith("plain-file.stl", good) + "/part.stl",
        "часть пути не является папкой"},
       {"loop of symbolic links", loopA, "символические ссылки образуют петлю"},
-      {"name too long", TempPath(std::string(300, 'n')),
-       "системная ошибка «" + std::generic_category().message(ENAMETOOLONG) + "»"},
+      {"name too long", TempPath(std::string(300, 'n')), "слишком длинное имя файла"},
       // A regular file to the system whose first byte, at address 0, cannot be read.
       {"read failure", "/proc/self/mem", "Ошибка чтения файла на смещении 0 байт: ошибка ввода-вывода."},
       {"device", "/dev/zero", "не обычный файл"},

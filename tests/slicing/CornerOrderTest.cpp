@@ -79,7 +79,7 @@ struct Model {
 // The model loaded, fitted at its resolution and turned, as the buttons do.
 void Prepare(Workspace& ws, const Model& model) {
   ASSERT_TRUE(ReadStl(ws, model.path).ok) << model.name;
-  ASSERT_TRUE(SetResolution(ws, model.resolution).value) << model.name;
+  ASSERT_TRUE(SetResolution(ws, model.resolution).Ok()) << model.name;
   FitZone(ws);
   for (Transform transform : model.transforms) {
     ApplyTransform(ws, transform);

@@ -128,7 +128,7 @@ struct ShapeCase {
 
 void PrepareShape(Workspace& ws, const ShapeCase& shape) {
   testing::PutMesh(ws, shape.mesh);
-  ASSERT_TRUE(SetResolution(ws, shape.resolution).value);
+  ASSERT_TRUE(SetResolution(ws, shape.resolution).Ok());
   FitZone(ws);
   for (Transform transform : shape.transforms) {
     ApplyTransform(ws, transform);
@@ -203,7 +203,7 @@ TEST(FastLayer, EqualsTheReferenceOnTheSampleFiles) {
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " at " + c.resolution);
     ASSERT_TRUE(ReadStl(*ws, SamplePath(c.file)).ok);
-    ASSERT_TRUE(SetResolution(*ws, c.resolution).value);
+    ASSERT_TRUE(SetResolution(*ws, c.resolution).Ok());
     FitZone(*ws);
     for (Transform transform : c.transforms) {
       ApplyTransform(*ws, transform);
@@ -282,7 +282,7 @@ TEST(FastLayer, EqualsTheReferenceWithoutFacets) {
 TEST(FastLayer, ACutDependsOnlyOnTheSourceAndTheLayer) {
   auto ws = std::make_unique<Workspace>();
   testing::PutMesh(*ws, MakeSphere({0, 0, 0}, 1, 10, 20));
-  ASSERT_TRUE(SetResolution(*ws, "60").value);
+  ASSERT_TRUE(SetResolution(*ws, "60").Ok());
   FitZone(*ws);
   const LayerSource source(*ws);
   ws->FacetCount = 0;

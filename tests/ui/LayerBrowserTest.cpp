@@ -148,6 +148,24 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
       << Browser().FactsText().toStdString();
 }
 
+// The layer's height is a counted noun in the form its number takes.
+TEST_F(LayerBrowserTest, TheHeightInCellsTakesTheFormOfItsNumber) {
+  OpenModel("inspect-height.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
+  Build();
+  const struct {
+    int layer;
+    const char* height;
+  } cases[] = {{1, "Высота: 1 клетка,"},   {2, "Высота: 2 клетки,"},   {5, "Высота: 5 клеток,"},
+               {11, "Высота: 11 клеток,"}, {21, "Высота: 21 клетка,"}, {22, "Высота: 22 клетки,"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer);
+    Browser().SpinBox().setValue(c.layer);
+    ASSERT_EQ(Browser().ShownLayer(), c.layer);
+    EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8(c.height)))
+        << Browser().FactsText().toStdString();
+  }
+}
+
 // During a build the layer browser follows the newest layer until the user moves
 // it; from then on it stays where the user put it. The build is long enough
 // for its layers to arrive over many turns of the event loop.

@@ -59,7 +59,7 @@ struct CoreSession {
   Pictures pictures{picture1, picture2, picture3, picture4};
 
   CoreSession(const std::string& resolution, const std::string& model) {
-    EXPECT_TRUE(stlprep::SetResolution(ws, resolution).value);
+    EXPECT_TRUE(stlprep::SetResolution(ws, resolution).Ok());
     if (!model.empty()) {
       EXPECT_TRUE(stlprep::ReadStl(ws, model).ok);
     }
