@@ -18,6 +18,7 @@ constexpr int kExitUsage = 2;
 
 constexpr int kMaxViewScale = 16;
 constexpr int kMaxThreads = 1024;
+constexpr int kMaxMinIsland = 2002 * 2002;  // the cells of a whole layer
 
 struct SliceOptions {
   std::string modelPath;
@@ -25,9 +26,10 @@ struct SliceOptions {
   std::vector<Transform> transforms;  // in the order given
   std::string outputFolder;           // empty: the summary goes to standard output
   bool views = false;
-  int viewScale = 1;     // times the window's pixel sizes
-  bool layers = true;    // false: fit, transforms and views only
-  bool islands = false;  // an islands image beside each layer image
+  int viewScale = 1;       // times the window's pixel sizes
+  bool layers = true;      // false: fit, transforms and views only
+  bool islands = false;    // an islands image beside each layer image
+  int minIslandCells = 1;  // smaller islands are neither counted nor shown as islands
   bool quiet = false;
   int threads = 0;         // the fast build's threads; 0: every core
   bool reference = false;  // cut and draw with the reference procedures

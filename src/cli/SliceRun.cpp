@@ -119,7 +119,8 @@ std::string WriteLayerFiles(const RunState& state, StagedImage staged, const Lay
   std::string error = staged.error;
   if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
   if (error.empty() && state.options.islands) {
-    error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));
+    error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ),
+                             state.options.minIslandCells);
   }
   return error;
 }
@@ -156,7 +157,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   BuildResult result = RunBuild(ws, pictures, hooks, SettingsOf(state.options));
   progress.Finish();
   kept.FindIslands();
-  AddLayers(summary, kept);
+  AddLayers(summary, kept, state.options.minIslandCells);
   if (!writeError.empty()) return state.Failed(writeError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();

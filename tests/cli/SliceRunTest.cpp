@@ -257,6 +257,30 @@ TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
   EXPECT_NE(ReadWholeFile(options.outputFolder + "/summary.json").find("\"islands\": [0, 0,"),
             std::string::npos);
 
+  // The block's first layer is one island of `blockCells` cells: a minimum
+  // of that size keeps it, one cell more hides it from images and summary.
+  const auto islandLayer =
+      static_cast<std::size_t>(std::find(window.summary.islands.begin(), window.summary.islands.end(), 1) -
+                               window.summary.islands.begin());
+  const std::int64_t blockCells = window.summary.unsupported[islandLayer];
+  for (const std::int64_t minCells : {blockCells, blockCells + 1}) {
+    SCOPED_TRACE(minCells);
+    const bool kept = minCells == blockCells;
+    SliceOptions withMinimum = options;
+    withMinimum.minIslandCells = static_cast<int>(minCells);
+    withMinimum.outputFolder = FreshFolder("run-islands-min");
+    ASSERT_EQ(RunInProcess(withMinimum).exitStatus, kExitSuccess);
+    char name[32];
+    std::snprintf(name, sizeof name, "islands-%04d.png", static_cast<int>(islandLayer) + 1);
+    const testing::PngFile islands = ReadPng(withMinimum.outputFolder + "/" + name);
+    EXPECT_EQ(std::count(islands.bytes.begin(), islands.bytes.end(), 255), kept ? blockCells : 0);
+    const auto json = nlohmann::json::parse(ReadWholeFile(withMinimum.outputFolder + "/summary.json"));
+    std::vector<std::int64_t> expected = window.summary.islands;
+    if (!kept) expected[islandLayer] = 0;
+    EXPECT_EQ(json["islands"].get<std::vector<std::int64_t>>(), expected);
+    EXPECT_EQ(json["unsupported"].get<std::vector<std::int64_t>>(), window.summary.unsupported);
+  }
+
   options.islands = false;
   options.outputFolder = FreshFolder("run-islands-off");
   ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
