@@ -79,7 +79,7 @@ void BM_ReadAndFitSphere(benchmark::State& state) {
   static Workspace ws;
   ws.ResX = ws.ResY = ws.ResZ = "200";
   for (auto _ : state) {
-    if (!ReadStl(ws, path).ok) state.SkipWithError("the sphere's file was refused");
+    if (!ReadStl(ws, path).Ok()) state.SkipWithError("the sphere's file was refused");
     FitZone(ws);
     benchmark::DoNotOptimize(ws.MaxZ);
   }

@@ -173,15 +173,15 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
     return kExitUsage;
   }
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
-  if (!read.ok) {
+  if (!read.Ok()) {
     // A stop while waiting for standard input ends the run as a stop.
-    if (!state.StopAsked()) state.Failed(ModelName(options.modelPath) + ": " + read.message);
+    if (!state.StopAsked()) state.Failed(read.Why().english);
     return state.exitStatus;
   }
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   FitAndTransform(*ws, pictures, options);
-  SliceSummary summary = FitSummary(read.statusText, *ws, options.transforms);
+  SliceSummary summary = FitSummary(read.Value().statusText, *ws, options.transforms);
 
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);

@@ -81,7 +81,7 @@ struct WindowSession {
       FitZone(*ws);
       Show3D(*ws, pictures);
     }
-    summary.header = read.statusText;
+    summary.header = read.Value().statusText;
     summary.facets = ws->FacetCount;
     summary.resolution = ResolutionValue(ws->ResX);
     if (ws->FacetCount > 0) summary.span = ws->Span;
@@ -364,7 +364,7 @@ TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
   const std::string path = FreshFolder("run-header") + "/model.stl";
   testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
   Workspace ws;
-  std::string statusText = ReadStl(ws, path).statusText;
+  std::string statusText = ReadStl(ws, path).Value().statusText;
   ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
   statusText.resize(statusText.find_last_not_of(' ') + 1);
   SliceOptions options;
@@ -500,9 +500,9 @@ TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   RunOutput run = RunInProcess(options);
   EXPECT_EQ(run.exitStatus, kExitFailure);
   Workspace ws;
-  const std::string message = ReadStl(ws, model).message;
-  ASSERT_FALSE(message.empty());
-  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  const StlReadResult read = ReadStl(ws, model);
+  ASSERT_FALSE(read.Ok());
+  EXPECT_EQ(run.err, "stlprep-slice: " + read.Why().english + "\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
 }

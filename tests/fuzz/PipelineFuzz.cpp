@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Session session;
   Workspace& ws = session.ws;
   const StlReadResult read =
-      ReadStlBytes(ws, std::as_bytes(std::span(data + kControlBytes, size - kControlBytes)));
-  if (!read.ok) return 0;
+      ReadStlBytes(ws, std::as_bytes(std::span(data + kControlBytes, size - kControlBytes)), "input.stl");
+  if (!read.Ok()) return 0;
   const Result<AcceptedResolution> resolution = SetResolution(ws, ResolutionText(data[1]));
   Require(resolution.Ok(), "the resolution is taken");
   FitZone(ws);

@@ -70,7 +70,7 @@ struct Model {
 
 // The model loaded, fitted at its resolution and turned, as the buttons do.
 void Prepare(Workspace& ws, const Model& model) {
-  ASSERT_TRUE(ReadStl(ws, model.path).ok) << model.name;
+  ASSERT_TRUE(ReadStl(ws, model.path).Ok()) << model.name;
   ASSERT_TRUE(SetResolution(ws, model.resolution).Ok()) << model.name;
   FitZone(ws);
   for (Transform transform : model.transforms) {

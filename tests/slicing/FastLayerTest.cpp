@@ -198,7 +198,7 @@ TEST(FastLayer, EqualsTheReferenceOnTheSampleFiles) {
   auto ws = std::make_unique<Workspace>();
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " at " + c.resolution);
-    ASSERT_TRUE(ReadStl(*ws, SamplePath(c.file)).ok);
+    ASSERT_TRUE(ReadStl(*ws, SamplePath(c.file)).Ok());
     ASSERT_TRUE(SetResolution(*ws, c.resolution).Ok());
     FitZone(*ws);
     for (Transform transform : c.transforms) {

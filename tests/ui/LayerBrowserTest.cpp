@@ -60,7 +60,7 @@ shapes::Mesh StandingAndFloatingBlocks() {
 std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const char* resolution) {
   Workspace ws;
   SetResolution(ws, resolution);
-  EXPECT_TRUE(ReadStl(ws, path).ok);
+  EXPECT_TRUE(ReadStl(ws, path).Ok());
   FitZone(ws);
   shapes::DiscardSurface discard;
   std::vector<std::vector<std::int16_t>> grids;

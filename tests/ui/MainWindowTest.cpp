@@ -62,7 +62,7 @@ struct CoreSession {
   CoreSession(const std::string& resolution, const std::string& model) {
     EXPECT_TRUE(stlprep::SetResolution(ws, resolution).Ok());
     if (!model.empty()) {
-      EXPECT_TRUE(stlprep::ReadStl(ws, model).ok);
+      EXPECT_TRUE(stlprep::ReadStl(ws, model).Ok());
     }
     stlprep::FitZone(ws);
     stlprep::Show3D(ws, pictures);
@@ -326,7 +326,7 @@ TEST_F(MainWindow, OpensAFileThroughTheDialog) {
   EXPECT_TRUE(window->StatusText().startsWith(QStringLiteral("Куб model")))
       << window->StatusText().toStdString();
   Workspace scratch;
-  EXPECT_EQ(window->StatusText(), QString::fromStdString(stlprep::ReadStl(scratch, path).statusText));
+  EXPECT_EQ(window->StatusText(), QString::fromStdString(stlprep::ReadStl(scratch, path).Value().statusText));
   EXPECT_EQ(Ws().FacetCount, static_cast<int>(LopsidedPyramid().size()));
   EXPECT_EQ(Ws().MaxX, core.ws.MaxX);
   EXPECT_EQ(Pixels(), core.Pixels()) << "fitted and drawn as the core draws it";
@@ -357,9 +357,12 @@ TEST_F(MainWindow, RefusedFileLeavesEverythingAsItWas) {
 
   ASSERT_EQ(messages.shown.size(), 1u);
   Workspace scratch;
-  const std::string reason = stlprep::ReadStl(scratch, shortFile).message;
-  ASSERT_FALSE(reason.empty());
-  EXPECT_TRUE(messages.shown[0].text.contains(QString::fromStdString(reason)))
+  const stlprep::StlReadResult read = stlprep::ReadStl(scratch, shortFile);
+  ASSERT_FALSE(read.Ok());
+  EXPECT_EQ(messages.shown[0].text, QString::fromStdString(read.Why().russian))
+      << "the Russian message, whole";
+  EXPECT_TRUE(messages.shown[0].text.startsWith(
+      QStringLiteral("«%1»: файл обрывается на грани").arg(shortFile.c_str())))
       << messages.shown[0].text.toStdString();
   EXPECT_EQ(window->StatusText(), status);
   EXPECT_EQ(Pixels(), drawn);
