@@ -31,6 +31,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 #include "ui/IslandList.h"
@@ -56,16 +57,18 @@ using shapes::StandingAndFloatingBlocks;
 std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const char* resolution) {
   Workspace ws;
   SetResolution(ws, resolution);
-  EXPECT_TRUE(ReadStl(ws, path).ok);
+  EXPECT_TRUE(ReadStl(ws, path).Ok());
   FitZone(ws);
   shapes::DiscardSurface discard;
   std::vector<std::vector<std::int16_t>> grids;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer&) {
+  const Pictures pictures{discard, discard, discard, discard};
+  LayerViewsSink views(ws, pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer&) {
     grids.push_back(ws.FillGrid);
     return true;
   };
-  RunBuild(ws, Pictures{discard, discard, discard, discard}, hooks);
+  RunBuild(ws, {&views, &hooks});
   return grids;
 }
 
