@@ -99,10 +99,12 @@ Result<AcceptedResolution> SetResolution(Workspace& ws, std::string_view typed) 
 }
 
 double ResolutionValue(const std::string& text) {
-  // The sizes only ever hold accepted texts (SetResolution); a text set by hand
-  // that is not one counts as the initial resolution rather than as no number.
-  const Result<AcceptedResolution> parse = ParseResolution(text);
-  return parse.Ok() ? parse.Value().value : kInitialResolution;
+  // The sizes only ever hold accepted or fitted texts; a text set by hand that
+  // is not one counts as the initial resolution rather than as no number.
+  std::optional<double> value = DecimalValue(TrimBlanks(text));
+  return value && *value > 0 ? *value : kInitialResolution;
 }
+
+std::string ResolutionText(double value) { return CanonicalText(value); }
 
 }  // namespace stlprep

@@ -1,5 +1,6 @@
 // The resolution: the edge of the cubic work zone in grid cells, typed by the
-// user as text and kept as text in the workspace.
+// user as text and kept as text in the workspace, as are the sizes of a
+// true-size fit.
 #pragma once
 
 #include <string>
@@ -31,8 +32,13 @@ Result<AcceptedResolution> ParseResolution(std::string_view typed);
 Result<AcceptedResolution> SetResolution(Workspace& ws, std::string_view typed);
 
 // The number a stored work-zone size stands for (double precision). The sizes
-// only hold texts SetResolution accepted; any other text counts as 200, the
-// initial resolution.
+// hold texts SetResolution accepted or that a true-size fit wrote
+// (ResolutionText), any decimal number above 0; any other text counts as 200,
+// the initial resolution.
 double ResolutionValue(const std::string& text);
+
+// The shortest decimal text that ResolutionValue reads back as exactly value
+// (a number above 0, without exponent).
+std::string ResolutionText(double value);
 
 }  // namespace stlprep

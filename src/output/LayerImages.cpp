@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "output/AtomicFile.h"
 #include "output/LayerPng.h"
 #include "output/PngWriter.h"
 #include "slicing/LayerStore.h"
@@ -42,11 +43,15 @@ std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_
   return ImageBytes(layer, layer.support.IslandRunsOfAtLeast(minIslandCells), kImageIsland, kImageHeld);
 }
 
-std::string WriteLayerImage(const std::string& path, const StoredLayer& layer) {
-  const LayerRuns& runs = layer.runs;
-  return WriteEncodedPng(path, EncodeRunsPng(runs.Columns(), runs.Rows(), [&runs](int y, const auto& run) {
-                           for (const CellRun& cells : runs.Row(y)) run(cells.first, cells.last);
-                         }));
+std::string StageLayerImage(AtomicFile& file, const LayerRuns& runs) {
+  return StageEncodedPng(file, EncodeLayerPng(runs));
+}
+
+std::string WriteLayerImage(const std::string& path, const LayerRuns& runs) {
+  AtomicFile file(path);
+  std::string error = StageLayerImage(file, runs);
+  if (error.empty() && !file.Commit()) error = file.Error();
+  return error;
 }
 
 std::string WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {

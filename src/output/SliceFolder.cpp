@@ -28,7 +28,7 @@ std::string SliceFolder::WriteStep(int step) {
   if (step == layers_.LayerCount()) return WriteViewsAndSummary();
   const int layerZ = step + 1;
   const StoredLayer& layer = layers_.Layer(layerZ);
-  std::string error = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer);
+  std::string error = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer.runs);
   if (error.empty())
     error = WriteIslandImage(staged_.StagedPath(IslandFileName(layerZ)), layer, minIslandCells_);
   return error;

@@ -88,6 +88,11 @@ void LayerActions::ShowBrowser() {
   browser_->activateWindow();
 }
 
+void LayerActions::OpenBrowserAtNewestLayer() {
+  ShowBrowser();
+  browser_->ShowLayer(session_.Layers().LayerCount());
+}
+
 void LayerActions::Warn(const QString& title, const QString& error) {
   messages_.Warn(window_, title, QStringLiteral("Не удалось сохранить: ") + error);
 }
@@ -101,7 +106,7 @@ void LayerActions::OnSaveLayer() {
   const QString path =
       dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
   if (path.isEmpty()) return;
-  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ));
+  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
   if (!error.empty()) return Warn(kSaveLayerTitle, QString::fromStdString(error));
   RememberSavedFile(path);
 }
@@ -121,7 +126,7 @@ void LayerActions::OnSaveAllLayers() {
   if (folder.isEmpty()) return;
   folderPath_ = folder;
   folder_ = std::make_unique<SliceFolder>(FilePath(folder), session_.Layers(), views_,
-                                          SummaryJson(session_.Summary()));
+                                          SummaryJson(session_.Summary()), session_.MinIslandCells());
   if (!folder_->Error().empty()) {
     EndFolderSave(false, QString::fromStdString(folder_->Error()));
     return;

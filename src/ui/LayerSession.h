@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class LayerSession : public QObject {
   Q_OBJECT
 
  public:
+  LayerSession();
+
   // Each of these follows a fit, the load's or that after a change of the
   // steps (a mirror or turn, taken back or done again), and drops the layers
   // kept so far.
@@ -56,9 +59,16 @@ class LayerSession : public QObject {
   SliceSummary Summary() const;
   const ModelFacts& Model() const { return model_; }
 
+  // Islands smaller than this many cells are neither counted nor shown in
+  // the browser, nor in the summary and islands images it saves; kept in
+  // the settings from one run to the next. 1 counts every island.
+  std::int64_t MinIslandCells() const { return minIslandCells_; }
+  void SetMinIslandCells(std::int64_t cells);
+
  signals:
   // Layers were added or dropped.
   void LayersChanged();
+  void MinIslandCellsChanged();
 
  private:
   void Fitted(const Workspace& ws);
@@ -70,6 +80,7 @@ class LayerSession : public QObject {
   bool keepScheduled_ = false;
   ModelFacts model_;
   std::vector<double> cellSizes_;  // a cell's side in file units after each fit of the steps
+  std::int64_t minIslandCells_ = 1;
 };
 
 }  // namespace stlprep

@@ -253,14 +253,14 @@ void MainWindow::SetUpResolution() {
 bool MainWindow::OpenModel(const QString& path) {
   if (IsBuilding()) return false;
   const StlReadResult read = ReadStl(ws_, QFile::encodeName(path).toStdString());
-  if (!read.ok) {
-    messages_.Warn(this, QStringLiteral("Файл не открыт"), QString::fromStdString(read.message));
+  if (!read.Ok()) {
+    messages_.Warn(this, QStringLiteral("Файл не открыт"), QString::fromStdString(read.Why().russian));
     return false;
   }
-  status_->SetStatusText(QString::fromStdString(read.statusText));
+  status_->SetStatusText(QString::fromStdString(read.Value().statusText));
   history_.Loaded(ws_);
   FitAndShow();
-  session_.ModelLoaded(path, read.statusText, ws_, history_.Steps());
+  session_.ModelLoaded(path, read.Value().statusText, ws_, history_.Steps());
   RememberOpenedModel(path);
   return true;
 }

@@ -25,6 +25,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -80,7 +81,7 @@ struct WindowSession {
       FitZone(*ws);
       Show3D(*ws, pictures);
     }
-    summary.header = read.statusText;
+    summary.header = read.Value().statusText;
     summary.facets = ws->FacetCount;
     summary.resolution = ResolutionValue(ws->ResX);
     if (ws->FacetCount > 0) summary.span = ws->Span;
@@ -95,8 +96,9 @@ struct WindowSession {
       summary.steps.push_back({StepKind::Fit, Transform::MirrorX, ws->ResX});
     }
     if (!build) return;
-    BuildHooks hooks;
-    hooks.layerDone = [this](const BitLayer& built) {
+    LayerViewsSink views(*ws, pictures);
+    LayerCallbacks hooks;
+    hooks.inOrder = [this](const BitLayer& built) {
       std::int64_t filled = 0;
       for (int y = 0; y <= static_cast<int>(ws->MaxY); ++y) {
         for (int x = 0; x <= static_cast<int>(ws->MaxX); ++x) filled += ws->FillCell(x, y) == 1;
@@ -105,7 +107,7 @@ struct WindowSession {
       kept.Add(built);
       return true;
     };
-    RunBuild(*ws, pictures, hooks);
+    RunBuild(*ws, {&views, &hooks});
     summary.islands = kept.IslandCounts();
     summary.unsupported = kept.UnsupportedCounts();
   }
@@ -188,8 +190,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   const Workspace& ws = *window.ws;
   const int width = static_cast<int>(ws.MaxX) + 1;
   const int height = static_cast<int>(ws.MaxY) + 1;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer& built) {
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer& built) {
     const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
     testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
@@ -205,8 +207,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
     }
     return !::testing::Test::HasFailure();
   };
-  BuildResult built =
-      RunBuild(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack}, hooks);
+  LayerViewsSink views(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack});
+  BuildResult built = RunBuild(*window.ws, {&views, &hooks});
   EXPECT_EQ(built.layersBuilt, static_cast<int>(ws.MaxZ));
   EXPECT_TRUE(std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ))));
   EXPECT_FALSE(
@@ -367,7 +369,7 @@ TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
   const std::string path = FreshFolder("run-header") + "/model.stl";
   testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
   Workspace ws;
-  std::string statusText = ReadStl(ws, path).statusText;
+  std::string statusText = ReadStl(ws, path).Value().statusText;
   ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
   statusText.resize(statusText.find_last_not_of(' ') + 1);
   SliceOptions options;
@@ -544,9 +546,9 @@ TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   RunOutput run = RunInProcess(options);
   EXPECT_EQ(run.exitStatus, kExitFailure);
   Workspace ws;
-  const std::string message = ReadStl(ws, model).message;
-  ASSERT_FALSE(message.empty());
-  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  const StlReadResult read = ReadStl(ws, model);
+  ASSERT_FALSE(read.Ok());
+  EXPECT_EQ(run.err, "stlprep-slice: " + read.Why().english + "\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
 }
