@@ -103,26 +103,23 @@ BuildSettings SettingsOf(const SliceOptions& options) {
 // takes its temporary with it.
 struct StagedImage {
   std::unique_ptr<AtomicFile> file;
-  std::string error;
+  Result<> written = Done{};
 };
 
 StagedImage StageLayerImage(const RunState& state, const BitLayer& layer) {
-  StagedImage staged{std::make_unique<AtomicFile>(state.OutputPath(LayerFileName(layer.LayerZ()))), {}};
-  staged.error = StageEncodedPng(*staged.file, EncodeLayerPng(layer));
+  StagedImage staged{std::make_unique<AtomicFile>(state.OutputPath(LayerFileName(layer.LayerZ())))};
+  staged.written = StageEncodedPng(*staged.file, EncodeLayerPng(layer));
   return staged;
 }
 
 // Makes the layer's staged image appear, and writes its islands image when
-// asked. Empty on success, else why not.
-std::string WriteLayerFiles(const RunState& state, StagedImage staged, const LayerStore& kept, int layerZ) {
+// asked.
+Result<> WriteLayerFiles(const RunState& state, StagedImage staged, const LayerStore& kept, int layerZ) {
   assert(staged.file != nullptr);  // every layer is staged where it was cut, before it is handed on
-  std::string error = staged.error;
-  if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
-  if (error.empty() && state.options.islands) {
-    error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ),
-                             state.options.minIslandCells);
-  }
-  return error;
+  if (!staged.written.Ok()) return staged.written;
+  if (Result<> committed = staged.file->Commit(); !committed.Ok() || !state.options.islands) return committed;
+  return WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ),
+                          state.options.minIslandCells);
 }
 
 // Cuts every layer; each finished layer is counted, kept, written when there
@@ -138,7 +135,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   const bool writeImages = !state.options.outputFolder.empty();
   LayerHandOff<StagedImage> images;
   LayerHandOff<LayerRuns> runs;
-  std::string writeError;
+  Result<> written = Done{};
   BuildHooks hooks;
   hooks.layerBuilt = [&](const BitLayer& layer) {
     if (writeImages) images.Put(layer.LayerZ(), StageLayerImage(state, layer));
@@ -148,8 +145,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
     kept.Keep(runs.Take(layer.LayerZ()));
     if (writeImages) {
       if (state.options.islands) kept.FindIslands();
-      writeError = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
-      if (!writeError.empty()) return false;
+      written = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
+      if (!written.Ok()) return false;
     }
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
@@ -158,7 +155,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   progress.Finish();
   kept.FindIslands();
   AddLayers(summary, kept, state.options.minIslandCells);
-  if (!writeError.empty()) return state.Failed(writeError);
+  if (!written.Ok()) return state.Failed(written.Why().english);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
 }
@@ -167,8 +164,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
   for (const auto& [name, surface] : views) {
-    if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
-      return state.Failed(error);
+    if (Result<> written = WriteSurfacePng(state.OutputPath(name), *surface); !written.Ok()) {
+      return state.Failed(written.Why().english);
     }
     if (state.StopAsked()) return false;
   }
@@ -181,8 +178,8 @@ bool DeliverSummary(RunState& state, const SliceSummary& summary) {
     state.streams.out << json << std::flush;
     return state.streams.out ? true : state.Failed("cannot write the summary to standard output");
   }
-  std::string error = WriteFileAtomically(state.OutputPath("summary.json"), json);
-  return error.empty() ? true : state.Failed(error);
+  const Result<> written = WriteFileAtomically(state.OutputPath("summary.json"), json);
+  return written.Ok() ? true : state.Failed(written.Why().english);
 }
 
 }  // namespace

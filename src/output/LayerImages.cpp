@@ -42,14 +42,14 @@ std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_
   return ImageBytes(layer, layer.support.IslandRunsOfAtLeast(minIslandCells), kImageIsland, kImageHeld);
 }
 
-std::string WriteLayerImage(const std::string& path, const StoredLayer& layer) {
+Result<> WriteLayerImage(const std::string& path, const StoredLayer& layer) {
   const LayerRuns& runs = layer.runs;
   return WriteEncodedPng(path, EncodeRunsPng(runs.Columns(), runs.Rows(), [&runs](int y, const auto& run) {
                            for (const CellRun& cells : runs.Row(y)) run(cells.first, cells.last);
                          }));
 }
 
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {
+Result<> WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {
   return WriteGreyPng(path, layer.runs.Columns(), layer.runs.Rows(),
                       IslandImageBytes(layer, minIslandCells).data());
 }

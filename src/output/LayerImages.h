@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
 struct StoredLayer;
@@ -21,10 +23,8 @@ std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_
 
 // Each writes its image as an 8-bit greyscale PNG, whole or not at all; the
 // layer image is byte for byte the one a build encodes (LayerPng).
-// Empty on success, else why not.
-std::string WriteLayerImage(const std::string& path, const StoredLayer& layer);
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer,
-                             std::int64_t minIslandCells = 1);
+Result<> WriteLayerImage(const std::string& path, const StoredLayer& layer);
+Result<> WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells = 1);
 
 // "layer-0057.png" and "islands-0057.png" for layer 57.
 std::string LayerFileName(int layerZ);

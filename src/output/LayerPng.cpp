@@ -86,17 +86,18 @@ std::string EncodeLayerPng(const BitLayer& layer) {
                        [&layer](int y, const auto& run) { layer.ForEachRun(y, run); });
 }
 
-std::string NoCells(const std::string& path) {
-  return "cannot write " + path + ": the layer has no cells to show";
+Refusal NoCells(const std::string& path) {
+  return OfFile(path,
+                {"в слое нет клеток, изображение не из чего сделать", "the layer has no cells to show"});
 }
 
-std::string StageEncodedPng(AtomicFile& file, const std::string& png) {
+Result<> StageEncodedPng(AtomicFile& file, const std::string& png) {
   if (png.empty()) return NoCells(file.Path());
   return WriteAndClose(file, png);
 }
 
 // No temporary is made for a layer without cells.
-std::string WriteEncodedPng(const std::string& path, const std::string& png) {
+Result<> WriteEncodedPng(const std::string& path, const std::string& png) {
   if (png.empty()) return NoCells(path);
   return WriteFileAtomically(path, png);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
 class AtomicFile;
@@ -23,11 +25,11 @@ std::string EncodeRunsPng(int columns, int rows, const RowRunVisitor& rowRuns);
 // columns or no rows), which a PNG cannot hold.
 std::string EncodeLayerPng(const BitLayer& layer);
 
-// Writes a file EncodeLayerPng gave, whole or not at all. Empty on success,
-// else why the file was not written (an empty `png` is a layer without cells).
-std::string WriteEncodedPng(const std::string& path, const std::string& png);
+// Writes a file EncodeLayerPng gave, whole or not at all; an empty `png` is a
+// layer without cells, refused.
+Result<> WriteEncodedPng(const std::string& path, const std::string& png);
 // The same up to the file's Commit: written under its temporary name and
 // closed, so that the file appears when committed.
-std::string StageEncodedPng(AtomicFile& file, const std::string& png);
+Result<> StageEncodedPng(AtomicFile& file, const std::string& png);
 
 }  // namespace stlprep

@@ -57,7 +57,7 @@ TEST(LayerPng, ReadsBackAsTheLayersCells) {
     SCOPED_TRACE(c.name);
     const BitLayer layer = MakeLayer(c);
     const std::string path = folder + "/layer.png";
-    ASSERT_EQ(WriteEncodedPng(path, EncodeLayerPng(layer)), "");
+    ASSERT_TRUE(WriteEncodedPng(path, EncodeLayerPng(layer)).Ok());
     testing::PngFile png = ReadPng(path);
     ASSERT_TRUE(png.ok) << png.message;
     ASSERT_EQ(png.width, c.columns);
@@ -81,7 +81,9 @@ TEST(LayerPng, ALayerWithoutCellsIsNoImage) {
   layer.Reset(1, 0, 5);
   EXPECT_EQ(EncodeLayerPng(layer), "");
   const std::string path = FreshFolder("layer-png-none") + "/none.png";
-  EXPECT_NE(WriteEncodedPng(path, EncodeLayerPng(layer)), "");
+  const Result<> written = WriteEncodedPng(path, EncodeLayerPng(layer));
+  ASSERT_FALSE(written.Ok());
+  EXPECT_EQ(written.Why().english, path + ": the layer has no cells to show");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
