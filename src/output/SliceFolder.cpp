@@ -30,7 +30,7 @@ Result<> SliceFolder::WriteStep(int step) {
 
 Result<> SliceFolder::WriteLayer(int layerZ) {
   const StoredLayer& layer = layers_.Layer(layerZ);
-  Result<> written = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer);
+  Result<> written = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer.runs);
   if (!written.Ok()) return written;
   return WriteIslandImage(staged_.StagedPath(IslandFileName(layerZ)), layer, minIslandCells_);
 }

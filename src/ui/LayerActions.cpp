@@ -97,7 +97,7 @@ void LayerActions::OnSaveLayer() {
   const QString path =
       dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
   if (path.isEmpty()) return;
-  const Result<> written = WriteLayerImage(FilePath(path), layers.Layer(layerZ));
+  const Result<> written = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
   if (!written.Ok()) return Warn(kSaveLayerTitle, RussianOf(written));
   RememberSavedFile(path);
 }

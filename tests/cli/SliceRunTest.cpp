@@ -25,6 +25,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/FullDisk.h"
 #include "support/Shapes.h"
 
@@ -91,8 +92,9 @@ struct WindowSession {
     for (Transform transform : options.transforms)
       summary.transforms.emplace_back(TransformOptionName(transform));
     if (!build) return;
-    BuildHooks hooks;
-    hooks.layerDone = [this](const BitLayer& built) {
+    LayerViewsSink views(*ws, pictures);
+    LayerCallbacks hooks;
+    hooks.inOrder = [this](const BitLayer& built) {
       std::int64_t filled = 0;
       for (int y = 0; y <= static_cast<int>(ws->MaxY); ++y) {
         for (int x = 0; x <= static_cast<int>(ws->MaxX); ++x) filled += ws->FillCell(x, y) == 1;
@@ -101,7 +103,7 @@ struct WindowSession {
       kept.Add(built);
       return true;
     };
-    RunBuild(*ws, pictures, hooks);
+    RunBuild(*ws, {&views, &hooks});
     summary.islands = kept.IslandCounts();
     summary.unsupported = kept.UnsupportedCounts();
   }
@@ -184,8 +186,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   const Workspace& ws = *window.ws;
   const int width = static_cast<int>(ws.MaxX) + 1;
   const int height = static_cast<int>(ws.MaxY) + 1;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer& built) {
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer& built) {
     const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
     testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
@@ -201,8 +203,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
     }
     return !::testing::Test::HasFailure();
   };
-  BuildResult built =
-      RunBuild(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack}, hooks);
+  LayerViewsSink views(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack});
+  BuildResult built = RunBuild(*window.ws, {&views, &hooks});
   EXPECT_EQ(built.layersBuilt, static_cast<int>(ws.MaxZ));
   EXPECT_TRUE(std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ))));
   EXPECT_FALSE(

@@ -16,6 +16,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/WindowSurfaces.h"
 
 namespace stlprep::fuzz {
@@ -74,12 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Show3D(ws, session.surfaces.pictures);
   }
   int layers = 0;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer& layer) {
+  LayerViewsSink views(ws, session.surfaces.pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer& layer) {
     Require(layer.LayerZ() == ++layers, "layers come in order");
     return true;
   };
-  const BuildResult build = RunBuild(ws, session.surfaces.pictures, hooks);
+  const BuildResult build = RunBuild(ws, {&views, &hooks});
   Require(build.end == BuildEnd::Finished, "a small zone is built to the end");
   Require(build.layersBuilt == layers && layers == static_cast<int>(ws.MaxZ), "every layer is built");
   return 0;

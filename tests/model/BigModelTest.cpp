@@ -22,6 +22,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 
@@ -86,8 +87,9 @@ std::vector<LayerSummary> Build(Workspace& ws) {
   testing::DiscardSurface discard;
   const Pictures pictures{discard, discard, discard, discard};
   std::vector<LayerSummary> layers;
-  BuildHooks hooks;
-  hooks.layerDone = [&layers](const BitLayer& built) {
+  LayerViewsSink views(ws, pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&layers](const BitLayer& built) {
     LayerSummary layer;
     layer.cells = built.Count();
     layer.hash = 1469598103934665603ull;
@@ -99,7 +101,7 @@ std::vector<LayerSummary> Build(Workspace& ws) {
     layers.push_back(layer);
     return true;
   };
-  const BuildResult result = RunBuild(ws, pictures, hooks);
+  const BuildResult result = RunBuild(ws, {&views, &hooks});
   EXPECT_EQ(result.end, BuildEnd::Finished) << result.message;
   return layers;
 }

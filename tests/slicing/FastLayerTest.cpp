@@ -21,11 +21,10 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/FastLayer.h"
-#include "slicing/LayerFill.h"
 #include "slicing/LayerSource.h"
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
-#include "slicing/Layerize.h"
+#include "slicing/ReferenceLayers.h"
 #include "support/Shapes.h"
 #include "support/WindowSurfaces.h"
 
@@ -86,10 +85,7 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
   LayerScratch scratch;
   BitLayer expected, got;
   for (int layerZ = 1; layerZ <= source.LastLayer(); layerZ += stride) {
-    ws.LayerZ = layerZ;
-    Layerize(ws);
-    FillLayer(ws);
-    CleanLayer(ws);
+    BuildLayerReference(ws, layerZ);
     DrawLayerViews(ws, reference->pictures);
     CopyFillGridTo(ws, expected);
     BuildLayerFast(source, layerZ, scratch, got);

@@ -30,6 +30,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/FullDisk.h"
 #include "support/Shapes.h"
@@ -64,12 +65,14 @@ std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const
   FitZone(ws);
   shapes::DiscardSurface discard;
   std::vector<std::vector<std::int16_t>> grids;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer&) {
+  const Pictures pictures{discard, discard, discard, discard};
+  LayerViewsSink views(ws, pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer&) {
     grids.push_back(ws.FillGrid);
     return true;
   };
-  RunBuild(ws, Pictures{discard, discard, discard, discard}, hooks);
+  RunBuild(ws, {&views, &hooks});
   return grids;
 }
 

@@ -29,6 +29,7 @@
 #include "preview/ModelPreview.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusPanels.h"
@@ -407,7 +408,8 @@ TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
   BuildLayers();
 
   CoreSession core("30", path);
-  ASSERT_EQ(stlprep::RunBuild(core.ws, core.pictures, {}).end, stlprep::BuildEnd::Finished);
+  stlprep::LayerViewsSink views(core.ws, core.pictures);
+  ASSERT_EQ(stlprep::RunBuild(core.ws, {&views}).end, stlprep::BuildEnd::Finished);
   EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"));
   EXPECT_EQ(Ws().LayerZ, core.ws.LayerZ);
   EXPECT_EQ(Pixels(), core.Pixels());
@@ -418,9 +420,10 @@ TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
 // The build's pictures after layers 1..lastLayer, built by the core alone.
 PicturePixels CoreViewsUpTo(const std::string& resolution, const std::string& path, int lastLayer) {
   CoreSession core(resolution, path);
-  stlprep::BuildHooks upToLast;
-  upToLast.layerDone = [lastLayer](const stlprep::BitLayer& layer) { return layer.LayerZ() < lastLayer; };
-  stlprep::RunBuild(core.ws, core.pictures, upToLast, {stlprep::BuildMethod::Fast, 2});
+  stlprep::LayerViewsSink views(core.ws, core.pictures);
+  stlprep::LayerCallbacks upToLast;
+  upToLast.inOrder = [lastLayer](const stlprep::BitLayer& layer) { return layer.LayerZ() < lastLayer; };
+  stlprep::RunBuild(core.ws, {&views, &upToLast}, {stlprep::BuildMethod::Fast, 2});
   return core.Pixels();
 }
 
