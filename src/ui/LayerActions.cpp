@@ -86,6 +86,11 @@ void LayerActions::ShowBrowser() {
   browser_->activateWindow();
 }
 
+void LayerActions::OpenBrowserAtNewestLayer() {
+  ShowBrowser();
+  browser_->ShowLayer(session_.Layers().LayerCount());
+}
+
 void LayerActions::Warn(const QString& title, const QString& error) { messages_.Warn(window_, title, error); }
 
 // The layer the layer browser shows, or the newest one when it is closed.
@@ -117,7 +122,7 @@ void LayerActions::OnSaveAllLayers() {
   if (folder.isEmpty()) return;
   folderPath_ = folder;
   folder_ = std::make_unique<SliceFolder>(FilePath(folder), session_.Layers(), views_,
-                                          SummaryJson(session_.Summary()));
+                                          SummaryJson(session_.Summary()), session_.MinIslandCells());
   if (!folder_->Ready().Ok()) {
     EndFolderSave(false, RussianOf(folder_->Ready()));
     return;

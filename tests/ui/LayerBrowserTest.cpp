@@ -19,6 +19,7 @@
 
 #include "GivenPathDialog.h"
 #include "GivenSaveDialog.h"
+#include "LayerBrowserFixture.h"
 #include "RecordedMessages.h"
 #include "RecordingPort.h"
 #include "model/FitZone.h"
@@ -34,6 +35,8 @@
 #include "support/DiscardSurface.h"
 #include "support/FullDisk.h"
 #include "support/Shapes.h"
+#include "ui/IslandList.h"
+#include "ui/IslandSlider.h"
 #include "ui/LayerActions.h"
 #include "ui/LayerBrowser.h"
 #include "ui/LayerCanvas.h"
@@ -47,15 +50,9 @@ namespace {
 namespace shapes = stlprep::testing;
 using shapes::FileNames;
 using shapes::FreshFolder;
+using shapes::LayerBrowserTest;
 using shapes::ReadWholeFile;
-
-// A block on the platform and a block floating beside it, higher up.
-shapes::Mesh StandingAndFloatingBlocks() {
-  shapes::Mesh mesh = shapes::MakeBox({0, 0, 0}, {10, 10, 12});
-  const shapes::Mesh floating = shapes::MakeBox({14, 0, 6}, {20, 10, 20});
-  mesh.insert(mesh.end(), floating.begin(), floating.end());
-  return mesh;
-}
+using shapes::StandingAndFloatingBlocks;
 
 // FillGrid after each layer, from a build by the core alone.
 std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const char* resolution) {
@@ -75,43 +72,6 @@ std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const
   RunBuild(ws, {&views, &hooks});
   return grids;
 }
-
-class LayerBrowserTest : public ::testing::Test {
- protected:
-  LayerBrowserTest() { window->LayerTools().UseSaveDialog(saveDialog); }
-
-  template <typename Control>
-  Control* Find(const char* name) {
-    auto* control = window->findChild<Control*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  std::string OpenModel(const std::string& name, const shapes::Mesh& mesh, const char* resolution) {
-    const std::string path = shapes::TempPath(name);
-    shapes::WriteFile(path, shapes::BinaryStlBytes(mesh));
-    Find<QLineEdit>("Text1")->setText(QString::fromLatin1(resolution));
-    Find<QPushButton>("Command1")->click();
-    EXPECT_TRUE(window->OpenModel(QString::fromStdString(path)));
-    return path;
-  }
-  // Presses "Построить сечения" and waits for the build's end.
-  void Build() {
-    Find<QPushButton>("Command7")->click();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->IsBuilding(); }, 20000));
-  }
-  LayerBrowser& Browser() {
-    window->LayerTools().OpenBrowser()->trigger();
-    LayerBrowser* browser = window->LayerTools().Browser();
-    EXPECT_NE(browser, nullptr);
-    return *browser;
-  }
-
-  shapes::RecordingPort port;
-  shapes::GivenPathDialog dialog;
-  shapes::GivenSaveDialog saveDialog;
-  shapes::RecordedMessages messages;
-  std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&port, dialog, messages);
-};
 
 TEST_F(LayerBrowserTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
   OpenModel("inspect-range.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
@@ -271,7 +231,8 @@ TEST_F(LayerBrowserTest, ZoomAndPanKeepTheCellUnderTheCursor) {
 }
 
 // Painted on a screen of twice the pixel density and zoomed in, every device
-// pixel inside the zone has one of the cell colours: cells are never smoothed.
+// pixel inside the zone has one of the cell colours or that of the cell
+// lines: cells are never smoothed.
 TEST_F(LayerBrowserTest, CellsStaySharpOnADenseScreen) {
   OpenModel("inspect-sharp.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
   Build();
@@ -289,15 +250,12 @@ TEST_F(LayerBrowserTest, CellsStaySharpOnADenseScreen) {
   QImage screen(canvas.size() * 2, QImage::Format_RGB32);
   screen.setDevicePixelRatio(2);
   canvas.render(&screen);
-  const QRectF zone(canvas.WidgetPoint(QPointF(0, canvas.Image().height())),
-                    canvas.WidgetPoint(QPointF(canvas.Image().width(), 0)));
-  // The axis marks take the left and bottom margins, the axis name the top.
-  const QRect marksLeftOut(100, 70, screen.width() - 110, screen.height() - 170);
-  const QRect inside =
-      QRectF(zone.topLeft() * 2, zone.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2) & marksLeftOut;
+  // The part of the zone that shows, inside the margins the axes keep.
+  const QRectF shown = canvas.Axes().shown;
+  const QRect inside = QRectF(shown.topLeft() * 2, shown.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2);
   ASSERT_GT(inside.width(), 100);
   const std::set<QRgb> cellColours = {LayerCanvas::kEmpty, LayerCanvas::kShadow, LayerCanvas::kFilled,
-                                      LayerCanvas::kIsland};
+                                      LayerCanvas::kIsland, LayerCanvas::kGrid};
   std::set<QRgb> seen;
   for (int y = inside.top(); y <= inside.bottom(); ++y) {
     for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -348,7 +306,7 @@ TEST_F(LayerBrowserTest, IslandsAreColouredAndCounted) {
     EXPECT_EQ(islandPixels, layers.Layer(z).support.unsupported) << z;
     if (layers.Layer(z).support.islands == 0) continue;
     ++islandLayers;
-    EXPECT_TRUE(browser.FactsText().contains(QStringLiteral("Островов: <font color=\"#e0452b\">1</font>")))
+    EXPECT_TRUE(browser.FactsText().contains(QStringLiteral("Островов: <font color=\"#e69f00\">1</font>")))
         << browser.FactsText().toStdString();
   }
   EXPECT_EQ(islandLayers, 1);
