@@ -23,9 +23,9 @@ std::optional<Transform> FindTransform(std::string_view name) {
 // error, or empty.
 
 std::string TakeResolution(SliceOptions& options, const std::string& value) {
-  ResolutionParse parse = ParseResolution(value);
-  if (!parse.value) return BadResolution(value, parse.message);
-  options.resolution = parse.text;
+  const Result<AcceptedResolution> parse = ParseResolution(value);
+  if (!parse.Ok()) return BadResolution(value, parse.Why());
+  options.resolution = parse.Value().text;
   return {};
 }
 
@@ -55,12 +55,22 @@ std::string TakeWholeNumber(int& target, const std::string& value, int highest, 
   return {};
 }
 
+std::string TakeStepsFile(SliceOptions& options, const std::string& value) {
+  if (value.empty()) return "the steps file is empty";
+  options.stepsFile = value;
+  return {};
+}
+
 std::string TakeViewScale(SliceOptions& options, const std::string& value) {
   return TakeWholeNumber(options.viewScale, value, kMaxViewScale, "view scale");
 }
 
 std::string TakeThreads(SliceOptions& options, const std::string& value) {
   return TakeWholeNumber(options.threads, value, kMaxThreads, "thread count");
+}
+
+std::string TakeMinIsland(SliceOptions& options, const std::string& value) {
+  return TakeWholeNumber(options.minIslandCells, value, kMaxMinIsland, "minimum island size");
 }
 
 TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const std::string&)) {
@@ -71,20 +81,26 @@ TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const s
 void DescribeOptions(CommandLine& line, SliceOptions& options) {
   line.Value("-r,--resolution", Into(options, TakeResolution));
   line.Value("-t,--transform", Into(options, TakeTransform));
+  line.Value("--steps", Into(options, TakeStepsFile));
   line.Value("-o,--output", Into(options, TakeOutputFolder));
   line.Flag("--views", options.views);
   line.Value("--view-scale", Into(options, TakeViewScale));
   line.Flag("--no-layers", options.layers, false);
   line.Flag("--islands", options.islands);
+  line.Value("--min-island", Into(options, TakeMinIsland));
   line.Flag("-q,--quiet", options.quiet);
   line.Value("--threads", Into(options, TakeThreads));
   line.Flag("--reference", options.reference);
 }
 
 // The combinations that make no sense on their own, checked once all is read.
-std::string CheckCombination(const SliceOptions& options, int models, bool viewScaleGiven) {
+std::string CheckCombination(const SliceOptions& options, int models, bool viewScaleGiven,
+                             bool resolutionGiven) {
   if (models == 0) return "no model given";
   if (models > 1) return "more than one model given";
+  if (!options.stepsFile.empty() && (resolutionGiven || !options.transforms.empty())) {
+    return "--steps cannot go with -r or -t: the steps give the resolutions and the transforms";
+  }
   if (options.views && options.outputFolder.empty()) return "--views needs --output";
   if (viewScaleGiven && !options.views) return "--view-scale needs --views";
   if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
@@ -101,8 +117,8 @@ OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
 
 }  // namespace
 
-std::string BadResolution(std::string_view typed, const std::string& reason) {
-  return "bad resolution \"" + std::string(typed) + "\"\n" + reason;
+std::string BadResolution(std::string_view typed, const Refusal& reason) {
+  return "bad resolution \"" + std::string(typed) + "\"\n" + reason.english;
 }
 
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
@@ -117,7 +133,9 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   if (help) return Ending(OptionsParse::Outcome::Help);
   if (version) return Ending(OptionsParse::Outcome::Version);
   std::string error = read.error;
-  if (error.empty()) error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"));
+  if (error.empty())
+    error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
+                             line.Given("--resolution"));
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
@@ -140,6 +158,10 @@ Options:
                        1 to 2000 (a decimal comma is read like a point); default 200
   -t, --transform OP   after the load, in the order given, each followed by a new
                        fit: mirror-x, mirror-y, mirror-z, turn-x, turn-y, turn-z
+      --steps FILE     replay the steps a summary.json records (FILE is one, or
+                       a list of the same form as its "steps") instead of -r and
+                       -t: with the same model the files are those of the run or
+                       the window's "Сохранить все слои…" that wrote it
   -o, --output DIR     write the files below into DIR (made when missing) instead
                        of printing the summary on standard output
       --views          also write the four window views (needs --output)
@@ -148,6 +170,9 @@ Options:
       --no-layers      fit, transform and draw the views only: no layers are cut
                        and "layers" in the summary is empty
       --islands        also write an islands image per layer (needs --output)
+      --min-island N   count and mark as islands only those of at least N cells,
+                       a whole number from 1 to )" +
+         std::to_string(kMaxMinIsland) + R"(; default 1, every island
   -q, --quiet          no progress bar
       --threads N      cut the layers and encode their images on N threads, a
                        whole number from 1 to 1024; default every core
@@ -167,19 +192,33 @@ written. With --output DIR, nothing goes to standard output and DIR receives:
   islands-0001.png ... with --islands: one 8-bit greyscale image per layer, the
                        size of the layer images: 255 where a cell belongs to an
                        island (a 4-connected region of filled cells of layer
-                       z >= 2 none of which is filled in layer z - 1), 128 at
-                       the other filled cells, 0 elsewhere
+                       z >= 2 none of which is filled in layer z - 1, of at
+                       least --min-island cells), 128 at the other filled
+                       cells, 0 elsewhere
   top.png, layer.png, wireframe.png, stack.png
                        with --views: the top view, the layer view, the wireframe
                        and the stacked layers, as the window shows them after the
                        same load, transforms and build
   summary.json         written last: {"header", "facets", "resolution", "span"
                        (null for an empty model), "extents" {"MaxX", "MaxY",
-                       "MaxZ"}, "transforms" (the -t names in order), "layers"
-                       (filled cells of each layer from 1), "islands" (islands
-                       of each layer), "unsupported" (filled cells of each
-                       layer over an empty cell of the layer below; layer 1
-                       stands on the platform and has none)}
+                       "MaxZ"}, "transforms" (the names of the mirrors and
+                       turns in order), "steps", "layers" (filled cells of each
+                       layer from 1), "islands" (islands of each layer of at
+                       least --min-island cells), "unsupported" (filled cells
+                       of each layer over an empty cell of the layer below,
+                       whatever --min-island says; layer 1 stands on the
+                       platform and has none)}
+                       "span" is the largest extent the last fit found, in the
+                       units of the table it scaled: file units when the last
+                       fit was the one after the load, else grid cells of the
+                       fit before it (about that fit's R), since every fit after
+                       a mirror or turn starts from the fitted table.
+                       "steps" lists what made the table, in order, each as
+                       {"step": NAME, "resolution": R}: "fit" with the R it
+                       fitted to, each mirror or turn with the R in force when
+                       it was made (turn-x depends on it), and "resolution" for
+                       an R set in the window without a refit; -r R -t OP gives
+                       fit R, OP R, fit R. --steps replays such a list.
 
 Every file appears whole or not at all: it is written under a hidden temporary
 name in DIR and renamed when complete. Files of an earlier run in DIR that this
@@ -197,12 +236,13 @@ terminal closes.
 
 Exit status:
   0  success
-  1  the reader refused the model (its message goes to standard error and
-     nothing is written), or an output file could not be written
+  1  the reader refused the model or the steps file (its message goes to
+     standard error and nothing is written), or an output file could not be
+     written
   2  usage error: unknown option, missing value, bad resolution, transform,
-     view scale or thread count, no model or more than one, --views or
-     --islands without --output, --view-scale without --views, --islands with
-     --no-layers
+     view scale, thread count or minimum island size, no model or more
+     than one, --views or --islands without --output, --view-scale without
+     --views, --islands with --no-layers, --steps with -r or -t
 )";
 }
 

@@ -50,17 +50,18 @@ std::size_t PixelBytes(const PixelImage& image) {
 
 }  // namespace
 
-ViewDrafts::ViewDrafts(const Pictures& pictures, int spaces)
-    : picture2_(pictures.Picture2), image2_(pictures.Picture2.Image()), image4_(pictures.Picture4.Image()) {
-  if (spaces <= 0 || image2_ == nullptr || image4_ == nullptr) return;
-  if ((PixelBytes(*image2_) + PixelBytes(*image4_)) * static_cast<std::size_t>(spaces) > kMostDraftBytes) {
-    return;
-  }
-  // Surfaces drawing on copies of the images have no refresh observer: a
-  // draft drawn on other threads shows nothing in a window.
-  blank_ = std::make_unique<Draft>(Draft{RasterSurface(*image2_), RasterSurface(*image4_)});
-  drafts_.resize(static_cast<std::size_t>(spaces));
+bool ViewDrafts::Affordable(const PixelImage& layerView, const PixelImage& pile, int spaces) {
+  return (PixelBytes(layerView) + PixelBytes(pile)) * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
 }
+
+// Surfaces drawing on copies of the images have no refresh observer: a draft
+// drawn on other threads shows nothing in a window.
+ViewDrafts::ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces)
+    : picture2_(picture2),
+      layerView_(*picture2.Image()),
+      pile_(*picture4.Image()),
+      blank_(std::make_unique<Draft>(Draft{RasterSurface(layerView_), RasterSurface(pile_)})),
+      drafts_(static_cast<std::size_t>(spaces)) {}
 
 ViewDrafts::~ViewDrafts() = default;
 
@@ -79,9 +80,9 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
 // picture's old image in exchange.
 void ViewDrafts::LayOver(int space) {
   Draft& draft = *drafts_[static_cast<std::size_t>(space)];
-  image2_->SwapImage(draft.layerView);
+  layerView_.SwapImage(draft.layerView);
   picture2_.Refresh();
-  image4_->LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
+  pile_.LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
 }
 
 }  // namespace stlprep

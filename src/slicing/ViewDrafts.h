@@ -20,13 +20,17 @@ struct Pictures;
 // touch it drew there.
 class ViewDrafts {
  public:
-  // Drafts for the layers of `spaces` pipeline spaces (LayerSpaces), when
-  // Picture2 and Picture4 draw on pixel images (DrawingSurface::Image) small
-  // enough to copy for every space; none otherwise.
-  ViewDrafts(const Pictures& pictures, int spaces);
+  // Drafts for the layers of `spaces` pipeline spaces on copies of the
+  // images of the layer view (Picture2) and the pile (Picture4), which must
+  // draw on pixel images (DrawingSurface::Image), each made when its space
+  // first draws.
+  ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces);
   ~ViewDrafts();
 
-  bool Enabled() const { return !drafts_.empty(); }
+  // Whether drafts of those images for that many spaces are small enough to
+  // be worth their memory.
+  static bool Affordable(const PixelImage& layerView, const PixelImage& pile, int spaces);
+
   // On any thread, for the layer cut in the space.
   void Draw(const Workspace& ws, const BitLayer& layer, int space);
   // In layer order: Picture2 becomes the space's layer view and is refreshed,
@@ -37,12 +41,12 @@ class ViewDrafts {
   struct Draft;
 
   DrawingSurface& picture2_;
-  PixelImage* image2_;
-  PixelImage* image4_;
+  PixelImage& layerView_;
+  PixelImage& pile_;
   // Copied from the pictures once; each space's draft is copied from it on
   // the thread that first draws for the space, so that the copies are made
   // side by side, not one after the other before the first layer is cut.
-  std::unique_ptr<const Draft> blank_;
+  const std::unique_ptr<const Draft> blank_;
   std::vector<std::unique_ptr<Draft>> drafts_;  // empty until its space's first layer
 };
 
