@@ -31,10 +31,10 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
-using testing::ReadPng;
-using testing::ReadWholeFile;
+using support::FileNames;
+using support::FreshFolder;
+using support::ReadPng;
+using support::ReadWholeFile;
 
 struct RunOutput {
   int exitStatus;
@@ -49,9 +49,9 @@ RunOutput RunInProcess(
   return {status, out.str(), err.str()};
 }
 
-std::string ModelFile(const std::string& folderName, const testing::Mesh& mesh) {
+std::string ModelFile(const std::string& folderName, const support::Mesh& mesh) {
   std::string path = FreshFolder(folderName) + "/model.stl";
-  testing::WriteFile(path, testing::BinaryStlBytes(mesh, "header \"quoted\" \\ Деталь"));
+  support::WriteFile(path, support::BinaryStlBytes(mesh, "header \"quoted\" \\ Деталь"));
   return path;
 }
 
@@ -115,7 +115,7 @@ struct WindowSession {
 
 void ExpectPngShowsSurface(const std::string& path, const RasterSurface& surface) {
   SCOPED_TRACE(path);
-  testing::PngFile png = ReadPng(path);
+  support::PngFile png = ReadPng(path);
   ASSERT_TRUE(png.ok) << png.message;
   ASSERT_EQ(png.width, surface.Width());
   ASSERT_EQ(png.height, surface.Height());
@@ -142,7 +142,7 @@ std::set<Colour> ColoursOf(const RasterSurface& surface) {
 
 TEST(SliceRun, CubeAtTwentyFillsEveryCellOfEveryLayer) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-cube", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+  options.modelPath = ModelFile("run-cube", support::MakeBox({0, 0, 0}, {10, 10, 10}));
   options.resolution = "20";
   options.outputFolder = FreshFolder("run-cube-out");
   RunOutput run = RunInProcess(options);
@@ -154,7 +154,7 @@ TEST(SliceRun, CubeAtTwentyFillsEveryCellOfEveryLayer) {
   EXPECT_EQ(FileNames(options.outputFolder), expectedNames);
   for (int layer = 1; layer <= 20; ++layer) {
     SCOPED_TRACE(LayerName(layer));
-    testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layer));
+    support::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layer));
     ASSERT_TRUE(png.ok) << png.message;
     EXPECT_EQ(png.width, 21);
     EXPECT_EQ(png.height, 21);
@@ -176,7 +176,7 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   // A pyramid's layers shrink upward and are not symmetric in x and y, so a
   // transposed or flipped image cannot pass.
   SliceOptions options;
-  options.modelPath = ModelFile("run-rows", testing::MakePyramid(0, 0, 12, 5, 0, 9));
+  options.modelPath = ModelFile("run-rows", support::MakePyramid(0, 0, 12, 5, 0, 9));
   options.resolution = "24";
   options.outputFolder = FreshFolder("run-rows-out");
   ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
@@ -189,7 +189,7 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   hooks.inOrder = [&](const BitLayer& built) {
     const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
-    testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
+    support::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
     EXPECT_TRUE(png.ok) << png.message;
     EXPECT_EQ(png.width, width);
     EXPECT_EQ(png.height, height);
@@ -214,8 +214,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
 // block's lowest layer is an island in its image (255) and in the summary,
 // the other filled cells are 128, and without --islands no image is written.
 TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
-  testing::Mesh mesh = testing::MakeBox({0, 0, 0}, {10, 10, 12});
-  const testing::Mesh floating = testing::MakeBox({14, 0, 6}, {20, 10, 20});
+  support::Mesh mesh = support::MakeBox({0, 0, 0}, {10, 10, 12});
+  const support::Mesh floating = support::MakeBox({14, 0, 6}, {20, 10, 20});
   mesh.insert(mesh.end(), floating.begin(), floating.end());
   SliceOptions options;
   options.modelPath = ModelFile("run-islands", mesh);
@@ -230,10 +230,10 @@ TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
   int islandLayers = 0;
   for (int z = 1; z <= lastLayer; ++z) {
     SCOPED_TRACE(z);
-    const testing::PngFile layer = ReadPng(options.outputFolder + "/" + LayerName(z));
+    const support::PngFile layer = ReadPng(options.outputFolder + "/" + LayerName(z));
     char name[32];
     std::snprintf(name, sizeof name, "islands-%04d.png", z);
-    const testing::PngFile islands = ReadPng(options.outputFolder + "/" + name);
+    const support::PngFile islands = ReadPng(options.outputFolder + "/" + name);
     ASSERT_TRUE(layer.ok && islands.ok) << layer.message << islands.message;
     ASSERT_EQ(islands.bytes.size(), layer.bytes.size());
     EXPECT_EQ(islands.channels, 1);
@@ -274,7 +274,7 @@ TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
     ASSERT_EQ(RunInProcess(withMinimum).exitStatus, kExitSuccess);
     char name[32];
     std::snprintf(name, sizeof name, "islands-%04d.png", static_cast<int>(islandLayer) + 1);
-    const testing::PngFile islands = ReadPng(withMinimum.outputFolder + "/" + name);
+    const support::PngFile islands = ReadPng(withMinimum.outputFolder + "/" + name);
     EXPECT_EQ(std::count(islands.bytes.begin(), islands.bytes.end(), 255), kept ? blockCells : 0);
     const auto json = nlohmann::json::parse(ReadWholeFile(withMinimum.outputFolder + "/summary.json"));
     std::vector<std::int64_t> expected = window.summary.islands;
@@ -308,7 +308,7 @@ TEST(SliceRun, TransformsGiveTheSummaryOfTheWindowsButtons) {
   for (const TransformCase& sequence : cases) {
     SCOPED_TRACE(sequence.name);
     SliceOptions options;
-    options.modelPath = ModelFile("run-transforms", testing::MakePyramid(0, 0, 10, 6, 0, 8));
+    options.modelPath = ModelFile("run-transforms", support::MakePyramid(0, 0, 10, 6, 0, 8));
     options.resolution = sequence.resolution;
     options.transforms = sequence.transforms;
     RunOutput run = RunInProcess(options);
@@ -328,7 +328,7 @@ TEST(SliceRun, TransformsGiveTheSummaryOfTheWindowsButtons) {
 
 struct ViewCase {
   const char* name;
-  testing::Mesh mesh;
+  support::Mesh mesh;
   const char* resolution;
   std::vector<Transform> transforms;
   int viewScale;
@@ -337,7 +337,7 @@ struct ViewCase {
 TEST(SliceRun, ViewsAreTheWindowsSurfacesAfterTheBuild) {
   const ViewCase cases[] = {
       {"empty", {}, "20", {}, 1},
-      {"pyramid", testing::MakePyramid(0, 0, 10, 6, 0, 8), "40", {Transform::TurnY}, 2},
+      {"pyramid", support::MakePyramid(0, 0, 10, 6, 0, 8), "40", {Transform::TurnY}, 2},
   };
   for (const ViewCase& view : cases) {
     SCOPED_TRACE(view.name);
@@ -362,7 +362,7 @@ TEST(SliceRun, ViewsAreTheWindowsSurfacesAfterTheBuild) {
 TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
   const std::string header = "\"q\" \\ \x01\x1f\x7f \xC4\xE5\xF2\xE0\xEB\xFC \x98\xFF";
   const std::string path = FreshFolder("run-header") + "/model.stl";
-  testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
+  support::WriteFile(path, support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {1, 1, 1}), header));
   Workspace ws;
   std::string statusText = ReadStl(ws, path).Value().statusText;
   ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
@@ -400,7 +400,7 @@ TEST(SliceRun, EmptyModelShowsTheFrameOnlyAndHasNoSpan) {
 
 TEST(SliceRun, NoLayersWritesTheViewsAndTheSummaryOnly) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-no-layers", testing::MakeBox({0, 0, 0}, {4, 3, 2}));
+  options.modelPath = ModelFile("run-no-layers", support::MakeBox({0, 0, 0}, {4, 3, 2}));
   options.resolution = "16";
   options.outputFolder = FreshFolder("run-no-layers-out");
   options.views = true;
@@ -426,7 +426,7 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
     for (const StopCase& stop : cases) {
       SCOPED_TRACE(::testing::Message() << stop.stopAtQuestion << ", " << threads << " threads");
       SliceOptions options;
-      options.modelPath = ModelFile("run-stop", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+      options.modelPath = ModelFile("run-stop", support::MakeBox({0, 0, 0}, {10, 10, 10}));
       options.resolution = "20";
       options.outputFolder = FreshFolder("run-stop-out") + "/made";
       options.views = true;
@@ -450,7 +450,7 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
 // write the same files, byte for byte.
 TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-methods", testing::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.modelPath = ModelFile("run-methods", support::MakeSphere({1, 2, 3}, 5, 24, 48));
   options.resolution = "60";
   options.transforms = {Transform::TurnX, Transform::MirrorZ};
   options.views = true;
@@ -477,7 +477,7 @@ TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
 
 TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-stop-views", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+  options.modelPath = ModelFile("run-stop-views", support::MakeBox({0, 0, 0}, {10, 10, 10}));
   options.resolution = "20";
   options.outputFolder = FreshFolder("run-stop-views-out");
   options.views = true;
@@ -492,8 +492,8 @@ TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
 TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   const std::string folder = FreshFolder("run-refused");
   const std::string model = folder + "/short.stl";
-  std::string bytes = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}));
-  testing::WriteFile(model, bytes.substr(0, bytes.size() - 10));
+  std::string bytes = support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {1, 1, 1}));
+  support::WriteFile(model, bytes.substr(0, bytes.size() - 10));
   SliceOptions options;
   options.modelPath = model;
   options.outputFolder = folder + "/out";
@@ -541,7 +541,7 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
   for (const DiskCase& disk : cases) {
     SCOPED_TRACE(disk.name);
     SliceOptions options;
-    options.modelPath = ModelFile("run-full-disk", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+    options.modelPath = ModelFile("run-full-disk", support::MakeBox({0, 0, 0}, {10, 10, 10}));
     options.resolution = "20";
     options.outputFolder = FreshFolder("run-full-disk-out");
     options.layers = disk.layers;
@@ -559,7 +559,7 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
 
 TEST(SliceRun, OutputFolderThatIsAFileIsAFailure) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-folder-file", testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  options.modelPath = ModelFile("run-folder-file", support::MakeBox({0, 0, 0}, {1, 1, 1}));
   options.outputFolder = options.modelPath;
   RunOutput run = RunInProcess(options);
   EXPECT_EQ(run.exitStatus, kExitFailure);

@@ -11,9 +11,9 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
-using testing::ReadWholeFile;
+using support::FileNames;
+using support::FreshFolder;
+using support::ReadWholeFile;
 
 TEST(AtomicFile, WritesTheBytesAndLeavesOnlyTheTarget) {
   const std::string folder = FreshFolder("atomic-write");

@@ -7,7 +7,7 @@
 
 #include "support/Shapes.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 std::string FreshFolder(const std::string& name) {
   std::string folder = TempPath(name);
@@ -27,4 +27,4 @@ std::string ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

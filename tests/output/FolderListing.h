@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 // An empty folder under the test's temporary folder; emptied if it exists.
 std::string FreshFolder(const std::string& name);
@@ -14,4 +14,4 @@ std::set<std::string> FileNames(const std::string& folder);
 
 std::string ReadWholeFile(const std::string& path);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -17,14 +17,14 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
-using testing::ReadWholeFile;
+using support::FileNames;
+using support::FreshFolder;
+using support::ReadWholeFile;
 
 TEST(StagedFolder, FilesAppearOnlyAtCommitAndReplaceOlderOnes) {
   const std::string folder = FreshFolder("staged-commit");
-  testing::WriteFile(folder + "/a.txt", "old");
-  testing::WriteFile(folder + "/kept.txt", "not ours");
+  support::WriteFile(folder + "/a.txt", "old");
+  support::WriteFile(folder + "/kept.txt", "not ours");
   {
     StagedFolder staged(folder);
     ASSERT_EQ(staged.Error(), "");
@@ -42,7 +42,7 @@ TEST(StagedFolder, FilesAppearOnlyAtCommitAndReplaceOlderOnes) {
 
 TEST(StagedFolder, AnAbandonedFolderLeavesTheTargetAsItWas) {
   const std::string folder = FreshFolder("staged-abandon");
-  testing::WriteFile(folder + "/a.txt", "old");
+  support::WriteFile(folder + "/a.txt", "old");
   {
     StagedFolder staged(folder);
     ASSERT_EQ(WriteFileAtomically(staged.StagedPath("a.txt"), "new"), "");
@@ -54,7 +54,7 @@ TEST(StagedFolder, AnAbandonedFolderLeavesTheTargetAsItWas) {
 
 TEST(StagedFolder, ATargetBelowAFileIsRefused) {
   const std::string folder = FreshFolder("staged-refused");
-  testing::WriteFile(folder + "/plain", "a file");
+  support::WriteFile(folder + "/plain", "a file");
   StagedFolder staged(folder + "/plain/out");
   EXPECT_NE(staged.Error(), "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"plain"});

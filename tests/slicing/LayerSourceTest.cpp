@@ -16,12 +16,12 @@
 namespace stlprep {
 namespace {
 
-using testing::Mesh;
-using testing::Vec3;
+using support::Mesh;
+using support::Vec3;
 
 using Corners = std::array<float, 9>;
 
-testing::Triangle Facet(Vec3 a, Vec3 b, Vec3 c) { return {{1, 0, 0}, {{a, b, c}}}; }
+support::Triangle Facet(Vec3 a, Vec3 b, Vec3 c) { return {{1, 0, 0}, {{a, b, c}}}; }
 
 // Thin slivers in grid units, facet n at column n % 90 and row n / 90 % 90.
 Vec3 At(int n, float dx, float dy, float z) {
@@ -82,7 +82,7 @@ TEST(LayerSource, EachLayersCandidatesHoldTheFacetsMeetingItInTableOrder) {
   auto ws = std::make_unique<Workspace>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::PutMesh(*ws, c.mesh);
+    support::PutMesh(*ws, c.mesh);
     ws->MaxX = ws->MaxY = 100;
     ws->MaxZ = c.layers;
     const LayerSource source(*ws);

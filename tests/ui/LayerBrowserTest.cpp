@@ -43,7 +43,7 @@
 namespace stlprep {
 namespace {
 
-namespace shapes = stlprep::testing;
+namespace shapes = stlprep::support;
 using shapes::FileNames;
 using shapes::FreshFolder;
 using shapes::ReadWholeFile;
