@@ -12,6 +12,7 @@
 #include "output/StagedFolder.h"
 #include "slicing/BitLayer.h"
 #include "slicing/LayerStore.h"
+#include "support/LayerImageBytes.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -73,7 +74,8 @@ TEST(LayerImages, IslandsAndLayerBytesFollowTheRuns) {
   store.Add(below);
   store.Add(top);
   EXPECT_EQ(IslandImageBytes(store.Layer(2)), (std::vector<std::uint8_t>{128, 128, 0, 0, 0, 0, 0, 255}));
-  EXPECT_EQ(LayerImageBytes(store.Layer(2)), (std::vector<std::uint8_t>{255, 255, 0, 0, 0, 0, 0, 255}));
+  EXPECT_EQ(support::LayerImageBytes(store.Layer(2)),
+            (std::vector<std::uint8_t>{255, 255, 0, 0, 0, 0, 0, 255}));
   EXPECT_EQ(IslandImageBytes(store.Layer(1)), (std::vector<std::uint8_t>{128, 128, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(LayerFileName(57), "layer-0057.png");
   EXPECT_EQ(IslandFileName(12345), "islands-12345.png");

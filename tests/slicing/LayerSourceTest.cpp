@@ -87,7 +87,7 @@ TEST(LayerSource, EachLayersCandidatesHoldTheFacetsMeetingItInTableOrder) {
     ws->MaxZ = c.layers;
     const LayerSource source(*ws);
     ASSERT_EQ(source.LastLayer(), c.layers);
-    EXPECT_EQ(source.BandLayers() > 1, c.wideBands);
+    bool widerThanALayer = false;
     for (int layerZ = 1; layerZ <= c.layers; ++layerZ) {
       const std::span<const std::int32_t> candidates = source.CandidatesOf(layerZ);
       EXPECT_TRUE(std::adjacent_find(candidates.begin(), candidates.end(), std::greater_equal<>()) ==
@@ -99,7 +99,9 @@ TEST(LayerSource, EachLayersCandidatesHoldTheFacetsMeetingItInTableOrder) {
         if (source.RangeOf(index).Holds(layerZ)) met.push_back(CornersOf(facet.x, facet.y, facet.z));
       }
       ASSERT_EQ(met, MeetingPlane(*ws, layerZ)) << "layer " << layerZ;
+      widerThanALayer = widerThanALayer || candidates.size() > met.size();
     }
+    EXPECT_EQ(widerThanALayer, c.wideBands) << "a band of more than one layer holds facets that miss some";
   }
 }
 
