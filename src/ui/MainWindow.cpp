@@ -238,12 +238,7 @@ void MainWindow::SetUpResolution() {
     text1_->setText(QString::fromStdString(ws_.ResX));
     return;
   }
-  const double resX = ResolutionValue(ws_.ResX);
-  const double resY = ResolutionValue(ws_.ResY);
-  picture1_.Scale(0, 0, resX, resY);
-  picture2_.Scale(0, 0, resX, resY);
-  picture3_.Scale(0, 0, 2 * resX, 2 * resY);
-  picture4_.Scale(0, 2 * resY, 2 * resX, 0);  // y grows upward
+  ScaleForResolution(ws_, pictures_);
 }
 
 bool MainWindow::OpenModel(const QString& path) {
