@@ -206,7 +206,7 @@ void Show3D(const Workspace& ws, const Pictures& pictures) {
   DrawFrameEdges(ws, pictures.Picture3, kEdgesUnderTheModel, static_cast<int>(kFrameEdges.size()));
 }
 
-void ScaleForResolution(const Workspace& ws, const Pictures& pictures) {
+void ScaleToResolution(const Workspace& ws, const Pictures& pictures) {
   ScaleToCells(ws, pictures);
   const double cellsX = ResolutionValue(ws.ResX);
   const double cellsY = ResolutionValue(ws.ResY);

@@ -13,6 +13,6 @@ void Show3D(const Workspace& ws, const Pictures& pictures);
 // to it: the top view and the layer view over the zone's cells, the wireframe
 // and the pile over twice as many, the pile's y growing upward. Nothing is
 // drawn or cleared.
-void ScaleForResolution(const Workspace& ws, const Pictures& pictures);
+void ScaleToResolution(const Workspace& ws, const Pictures& pictures);
 
 }  // namespace stlprep

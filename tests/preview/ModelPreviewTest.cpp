@@ -120,7 +120,7 @@ TEST_F(ModelPreview, FramesACubeOf200InTheProjectedBoundingBox) {
 TEST_F(ModelPreview, ANewResolutionScalesEveryPictureAndDrawsNothing) {
   ws.ResX = "150";
   ws.ResY = "120";
-  ScaleForResolution(ws, pictures);
+  ScaleToResolution(ws, pictures);
   const SurfaceCall cells{Kind::Scale, 0, 0, 150, 120};
   EXPECT_EQ(picture1.Calls(), std::vector<SurfaceCall>{cells});
   EXPECT_EQ(picture2.Calls(), std::vector<SurfaceCall>{cells});
