@@ -27,6 +27,7 @@
 #include "ui/LayerActions.h"
 #include "ui/LayerCanvas.h"
 #include "ui/LayerSession.h"
+#include "ui/StepsText.h"
 
 namespace stlprep {
 namespace {
@@ -332,7 +333,8 @@ void LayerBrowser::ShowFacts() {
           .arg(model.fit.maxX)
           .arg(model.fit.maxY)
           .arg(model.fit.maxZ) +
-      QStringLiteral("Клетка: %1 ед.").arg(Units(cell)));
+      QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
+      QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()));
 }
 
 QString LayerBrowser::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }
