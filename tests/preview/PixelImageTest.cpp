@@ -17,11 +17,11 @@
 namespace stlprep {
 namespace {
 
-using testing::InkedPixels;
-using testing::kInk;
-using testing::kWhite;
-using testing::PixelSet;
-using testing::RowRun;
+using support::InkedPixels;
+using support::kInk;
+using support::kWhite;
+using support::PixelSet;
+using support::RowRun;
 
 TEST(PixelImage, StartsWhiteAndStoresOpaquePixelsRowByRow) {
   RasterSurface surface(4, 3);

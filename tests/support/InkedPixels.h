@@ -7,7 +7,7 @@
 
 #include "preview/PixelImage.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 inline constexpr Colour kWhite = 0xFFFFFF;
 inline constexpr Colour kInk = 1179426;
@@ -31,4 +31,4 @@ inline PixelSet RowRun(int fromColumn, int toColumn, int row) {
   return run;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support
