@@ -23,6 +23,7 @@
 #include "model/FacetTable.h"
 #include "model/FreshFacets.h"
 #include "model/HeaderText.h"
+#include "model/MeshShells.h"
 #include "model/StlForm.h"
 #include "model/StlSource.h"
 #include "model/SystemError.h"
@@ -234,6 +235,13 @@ StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
   return ReadBinaryForm(ws, source, prefix, prefixRead, size);
 }
 
+// A model taken is looked over for its shells before anything fits it, so
+// that their facts are in the file's units.
+StlReadResult WithShells(Workspace& ws, StlReadResult result) {
+  if (result.ok) FindShells(ws);
+  return result;
+}
+
 }  // namespace
 
 StlReadResult ReadStl(Workspace& ws, const std::string& path) {
@@ -248,12 +256,12 @@ StlReadResult ReadStl(Workspace& ws, const std::string& path) {
     return Refusal("«" + path + "» не обычный файл (устройство, канал или сокет), такой файл не читается.");
   }
   StlSource source = StlSource::FromFile(file.fd());
-  return ReadModel(ws, source, info.st_size);
+  return WithShells(ws, ReadModel(ws, source, info.st_size));
 }
 
 StlReadResult ReadStlBytes(Workspace& ws, std::span<const std::byte> bytes) {
   StlSource source = StlSource::FromMemory(bytes);
-  return ReadModel(ws, source, static_cast<std::int64_t>(bytes.size()));
+  return WithShells(ws, ReadModel(ws, source, static_cast<std::int64_t>(bytes.size())));
 }
 
 }  // namespace stlprep

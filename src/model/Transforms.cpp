@@ -24,6 +24,7 @@ void Mirror(Workspace& ws, int axis, double offset) {
     float& normal = ws.Facets(facet, kNormalRow, axis);
     normal = -normal;
   }
+  ws.Shells.Mirror();
 }
 
 // A quarter turn that moves coordinate q into p and the reflected p into q:

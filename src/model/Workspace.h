@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/FacetTable.h"
+#include "model/MeshShells.h"
 
 namespace stlprep {
 
@@ -75,6 +76,9 @@ class Workspace {
   std::int16_t FillCell(int x, int y) const { return FillGrid[GridSlot(x, y)]; }
 
   int FacetCount = 0;  // facets 1..FacetCount hold the model
+
+  // The shells of the loaded model and which way its corners turn (FindShells).
+  MeshShells Shells;
 
   // Extents in grid cells after a fit: minima 0, maxima whole numbers.
   double MinX = 0, MinY = 0, MinZ = 0;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/MeshShells.h"
 #include "slicing/LayerStore.h"
 #include "ui/LayerActions.h"
 #include "ui/LayerCanvas.h"
@@ -33,6 +34,18 @@ const QLocale kRussian(QLocale::Russian, QLocale::Russia);
 QString Units(double value) { return kRussian.toString(value, 'g', 6); }
 
 QString Count(std::int64_t value) { return kRussian.toString(static_cast<qlonglong>(value)); }
+
+// What the load found in the mesh: a broken file shows here for what it is.
+// The volume is in the file's units cubed.
+QString MeshFactsText(const std::optional<MeshFacts>& mesh) {
+  if (!mesh) return {};
+  return QStringLiteral("<br>Оболочек: %1<br>").arg(Count(mesh->shells)) +
+         QStringLiteral("Нормалей внутрь тела: %1<br>").arg(Count(mesh->normalsAgainstOutside)) +
+         QStringLiteral("Рёбер не у двух граней: %1<br>").arg(Count(mesh->unsharedEdges)) +
+         QStringLiteral("Рёбер, пройденных двумя гранями в одну сторону: %1<br>")
+             .arg(Count(mesh->sameWayEdges)) +
+         QStringLiteral("Объём: %1 ед.³").arg(Units(mesh->volume));
+}
 
 // Up and PgUp go to higher layers, Home and End to the first and the last;
 // the keys act the same whichever control has the focus.
@@ -193,7 +206,7 @@ void LayerBrowser::ShowFacts() {
           .arg(model.fit.maxX)
           .arg(model.fit.maxY)
           .arg(model.fit.maxZ) +
-      QStringLiteral("Клетка: %1 ед.").arg(Units(cell)));
+      QStringLiteral("Клетка: %1 ед.").arg(Units(cell)) + MeshFactsText(model.fit.mesh));
 }
 
 QString LayerBrowser::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }

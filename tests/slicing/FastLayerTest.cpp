@@ -32,6 +32,8 @@
 namespace stlprep {
 namespace {
 
+using testing::InsideOut;
+using testing::Joined;
 using testing::MakeBox;
 using testing::MakePyramid;
 using testing::MakeSphere;
@@ -100,22 +102,6 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
     ASSERT_EQ(reference->picture4.Pixels(), fast->picture4.Pixels())
         << "pile, layer " << layerZ << ": " << PixelDifference(reference->picture4, fast->picture4);
   }
-}
-
-Mesh Joined(std::initializer_list<Mesh> parts) {
-  Mesh joined;
-  for (const Mesh& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
-
-// The mesh turned inside out: corners in the other order, normals reversed,
-// so that it bounds a hollow.
-Mesh InsideOut(Mesh mesh) {
-  for (auto& facet : mesh) {
-    std::swap(facet.vertices[1], facet.vertices[2]);
-    facet.normal = {-facet.normal.x, -facet.normal.y, -facet.normal.z};
-  }
-  return mesh;
 }
 
 struct ShapeCase {
