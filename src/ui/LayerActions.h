@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 #include "output/SliceFolder.h"
@@ -34,6 +35,10 @@ class LayerActions : public QObject {
   QAction* OpenBrowser() const { return openBrowser_; }
   QAction* SaveLayer() const { return saveLayer_; }
   QAction* SaveAllLayers() const { return saveAllLayers_; }
+
+  // Opens the layer browser at the newest layer kept, the one the layer view
+  // and the pile's top show; Ctrl+L opens it where it was left.
+  void OpenBrowserAtNewestLayer();
 
   // Saves picture 0..3 (Picture1..Picture4) as a colour PNG the user names.
   void SavePicture(int picture);
@@ -75,6 +80,7 @@ class LayerActions : public QObject {
 
   // A folder save in progress, a step per turn of the event loop.
   std::unique_ptr<SliceFolder> folder_;
+  QString folderPath_;  // where folder_ writes, remembered once it is written
   int nextStep_ = 0;
   QTimer* stepTimer_;
   SaveProgress* progress_ = nullptr;

@@ -3,15 +3,33 @@
 // through every refit after the load, since each refit starts from cells.
 #include "ui/LayerSession.h"
 
+#include <QSettings>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
-#include "slicing/BuildRun.h"
+#include "slicing/GridBounds.h"
 
 namespace stlprep {
+namespace {
+
+const QString kMinIslandKey = QStringLiteral("layers/minIslandCells");
+
+}  // namespace
+
+LayerSession::LayerSession()
+    : minIslandCells_(std::max<qlonglong>(1, QSettings().value(kMinIslandKey, 1).toLongLong())) {}
+
+void LayerSession::SetMinIslandCells(std::int64_t cells) {
+  cells = std::max<std::int64_t>(cells, 1);
+  if (cells == minIslandCells_) return;
+  minIslandCells_ = cells;
+  QSettings().setValue(kMinIslandKey, static_cast<qlonglong>(cells));
+  emit MinIslandCellsChanged();
+}
 
 void LayerSession::ModelLoaded(const QString& path, const std::string& header, const Workspace& ws) {
   model_ = ModelFacts{};
@@ -74,7 +92,7 @@ void LayerSession::KeepArrivedLayers() {
 
 SliceSummary LayerSession::Summary() const {
   SliceSummary summary = model_.fit;
-  AddLayers(summary, layers_);
+  AddLayers(summary, layers_, minIslandCells_);
   return summary;
 }
 

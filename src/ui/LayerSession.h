@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class LayerSession : public QObject {
   Q_OBJECT
 
  public:
+  LayerSession();
+
   // Each of these follows the fit it names and drops the layers kept so far.
   void ModelLoaded(const QString& path, const std::string& header, const Workspace& ws);
   void ModelTransformed(Transform transform, const Workspace& ws);
@@ -48,9 +51,16 @@ class LayerSession : public QObject {
   SliceSummary Summary() const;
   const ModelFacts& Model() const { return model_; }
 
+  // Islands smaller than this many cells are neither counted nor shown in
+  // the browser, nor in the summary and islands images it saves; kept in
+  // the settings from one run to the next. 1 counts every island.
+  std::int64_t MinIslandCells() const { return minIslandCells_; }
+  void SetMinIslandCells(std::int64_t cells);
+
  signals:
   // Layers were added or dropped.
   void LayersChanged();
+  void MinIslandCellsChanged();
 
  private:
   void Fitted(const std::string& header, const Workspace& ws);
@@ -61,6 +71,7 @@ class LayerSession : public QObject {
   std::vector<LayerRuns> arrived_;  // from a worker thread, not yet kept
   bool keepScheduled_ = false;
   ModelFacts model_;
+  std::int64_t minIslandCells_ = 1;
 };
 
 }  // namespace stlprep

@@ -16,10 +16,9 @@
 #include "model/StlReader.h"
 #include "model/Transforms.h"
 #include "model/Workspace.h"
-#include "preview/Pictures.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
-#include "support/DiscardSurface.h"
+#include "slicing/LayerSink.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -72,7 +71,7 @@ const Spoiling kSpoilings[] = {
 // The facets of a sample file as a mesh.
 Mesh SampleMesh(const std::string& name) {
   Workspace ws;
-  EXPECT_TRUE(ReadStl(ws, std::string(STLPREP_SAMPLES_DIR) + "/" + name).ok);
+  EXPECT_TRUE(ReadStl(ws, std::string(STLPREP_SAMPLES_DIR) + "/" + name).Ok());
   Mesh mesh;
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     auto row = [&](int r) {
@@ -98,23 +97,21 @@ std::vector<std::uint64_t> Cells(const BitLayer& layer) {
 Layers Build(const Mesh& mesh, const std::vector<Transform>& transforms, BuildMethod method,
              bool withShells = true) {
   Workspace ws;
-  EXPECT_TRUE(SetResolution(ws, "40").value);
-  EXPECT_TRUE(ReadStl(ws, testing::TempFileWith("mended.stl", testing::BinaryStlBytes(mesh))).ok);
+  EXPECT_TRUE(SetResolution(ws, "40").Ok());
+  EXPECT_TRUE(ReadStl(ws, testing::TempFileWith("mended.stl", testing::BinaryStlBytes(mesh))).Ok());
   if (!withShells) ws.Shells = MeshShells{};  // the stored normals alone, as before
   FitZone(ws);
   for (Transform transform : transforms) {
     ApplyTransform(ws, transform);
     FitZone(ws);
   }
-  testing::DiscardSurface discard;
-  const Pictures pictures{discard, discard, discard, discard};
   Layers layers;
-  BuildHooks hooks;
-  hooks.layerDone = [&layers](const BitLayer& layer) {
+  LayerCallbacks keep;
+  keep.inOrder = [&layers](const BitLayer& layer) {
     layers.push_back(Cells(layer));
     return true;
   };
-  RunBuild(ws, pictures, hooks, {method, 4});
+  RunBuild(ws, {&keep}, {method, 4});
   return layers;
 }
 

@@ -19,6 +19,7 @@
 
 #include "GivenPathDialog.h"
 #include "GivenSaveDialog.h"
+#include "LayerBrowserFixture.h"
 #include "RecordedMessages.h"
 #include "RecordingPort.h"
 #include "model/FitZone.h"
@@ -30,8 +31,11 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
+#include "ui/IslandList.h"
+#include "ui/IslandSlider.h"
 #include "ui/LayerActions.h"
 #include "ui/LayerBrowser.h"
 #include "ui/LayerCanvas.h"
@@ -45,69 +49,28 @@ namespace {
 namespace shapes = stlprep::testing;
 using shapes::FileNames;
 using shapes::FreshFolder;
+using shapes::LayerBrowserTest;
 using shapes::ReadWholeFile;
-
-// A block on the platform and a block floating beside it, higher up.
-shapes::Mesh StandingAndFloatingBlocks() {
-  shapes::Mesh mesh = shapes::MakeBox({0, 0, 0}, {10, 10, 12});
-  const shapes::Mesh floating = shapes::MakeBox({14, 0, 6}, {20, 10, 20});
-  mesh.insert(mesh.end(), floating.begin(), floating.end());
-  return mesh;
-}
+using shapes::StandingAndFloatingBlocks;
 
 // FillGrid after each layer, from a build by the core alone.
 std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const char* resolution) {
   Workspace ws;
   SetResolution(ws, resolution);
-  EXPECT_TRUE(ReadStl(ws, path).ok);
+  EXPECT_TRUE(ReadStl(ws, path).Ok());
   FitZone(ws);
   shapes::DiscardSurface discard;
   std::vector<std::vector<std::int16_t>> grids;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer&) {
+  const Pictures pictures{discard, discard, discard, discard};
+  LayerViewsSink views(ws, pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer&) {
     grids.push_back(ws.FillGrid);
     return true;
   };
-  RunBuild(ws, Pictures{discard, discard, discard, discard}, hooks);
+  RunBuild(ws, {&views, &hooks});
   return grids;
 }
-
-class LayerBrowserTest : public ::testing::Test {
- protected:
-  LayerBrowserTest() { window->LayerTools().UseSaveDialog(saveDialog); }
-
-  template <typename Control>
-  Control* Find(const char* name) {
-    auto* control = window->findChild<Control*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  std::string OpenModel(const std::string& name, const shapes::Mesh& mesh, const char* resolution) {
-    const std::string path = shapes::TempPath(name);
-    shapes::WriteFile(path, shapes::BinaryStlBytes(mesh));
-    Find<QLineEdit>("Text1")->setText(QString::fromLatin1(resolution));
-    Find<QPushButton>("Command1")->click();
-    EXPECT_TRUE(window->OpenModel(QString::fromStdString(path)));
-    return path;
-  }
-  // Presses "Построить сечения" and waits for the build's end.
-  void Build() {
-    Find<QPushButton>("Command7")->click();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->IsBuilding(); }, 20000));
-  }
-  LayerBrowser& Browser() {
-    window->LayerTools().OpenBrowser()->trigger();
-    LayerBrowser* browser = window->LayerTools().Browser();
-    EXPECT_NE(browser, nullptr);
-    return *browser;
-  }
-
-  shapes::RecordingPort port;
-  shapes::GivenPathDialog dialog;
-  shapes::GivenSaveDialog saveDialog;
-  shapes::RecordedMessages messages;
-  std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&port, dialog, messages);
-};
 
 TEST_F(LayerBrowserTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
   OpenModel("inspect-range.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
@@ -146,6 +109,24 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
   Build();
   EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Клетка: 0,3 ед.")))
       << Browser().FactsText().toStdString();
+}
+
+// The layer's height is a counted noun in the form its number takes.
+TEST_F(LayerBrowserTest, TheHeightInCellsTakesTheFormOfItsNumber) {
+  OpenModel("inspect-height.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
+  Build();
+  const struct {
+    int layer;
+    const char* height;
+  } cases[] = {{1, "Высота: 1 клетка,"},   {2, "Высота: 2 клетки,"},   {5, "Высота: 5 клеток,"},
+               {11, "Высота: 11 клеток,"}, {21, "Высота: 21 клетка,"}, {22, "Высота: 22 клетки,"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer);
+    Browser().SpinBox().setValue(c.layer);
+    ASSERT_EQ(Browser().ShownLayer(), c.layer);
+    EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8(c.height)))
+        << Browser().FactsText().toStdString();
+  }
 }
 
 // During a build the layer browser follows the newest layer until the user moves
@@ -249,7 +230,8 @@ TEST_F(LayerBrowserTest, ZoomAndPanKeepTheCellUnderTheCursor) {
 }
 
 // Painted on a screen of twice the pixel density and zoomed in, every device
-// pixel inside the zone has one of the cell colours: cells are never smoothed.
+// pixel inside the zone has one of the cell colours or that of the cell
+// lines: cells are never smoothed.
 TEST_F(LayerBrowserTest, CellsStaySharpOnADenseScreen) {
   OpenModel("inspect-sharp.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
   Build();
@@ -267,15 +249,12 @@ TEST_F(LayerBrowserTest, CellsStaySharpOnADenseScreen) {
   QImage screen(canvas.size() * 2, QImage::Format_RGB32);
   screen.setDevicePixelRatio(2);
   canvas.render(&screen);
-  const QRectF zone(canvas.WidgetPoint(QPointF(0, canvas.Image().height())),
-                    canvas.WidgetPoint(QPointF(canvas.Image().width(), 0)));
-  // The axis marks take the left and bottom margins, the axis name the top.
-  const QRect marksLeftOut(100, 70, screen.width() - 110, screen.height() - 170);
-  const QRect inside =
-      QRectF(zone.topLeft() * 2, zone.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2) & marksLeftOut;
+  // The part of the zone that shows, inside the margins the axes keep.
+  const QRectF shown = canvas.Axes().shown;
+  const QRect inside = QRectF(shown.topLeft() * 2, shown.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2);
   ASSERT_GT(inside.width(), 100);
   const std::set<QRgb> cellColours = {LayerCanvas::kEmpty, LayerCanvas::kShadow, LayerCanvas::kFilled,
-                                      LayerCanvas::kIsland};
+                                      LayerCanvas::kIsland, LayerCanvas::kGrid};
   std::set<QRgb> seen;
   for (int y = inside.top(); y <= inside.bottom(); ++y) {
     for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -326,7 +305,7 @@ TEST_F(LayerBrowserTest, IslandsAreColouredAndCounted) {
     EXPECT_EQ(islandPixels, layers.Layer(z).support.unsupported) << z;
     if (layers.Layer(z).support.islands == 0) continue;
     ++islandLayers;
-    EXPECT_TRUE(browser.FactsText().contains(QStringLiteral("Островов: <font color=\"#e0452b\">1</font>")))
+    EXPECT_TRUE(browser.FactsText().contains(QStringLiteral("Островов: <font color=\"#e69f00\">1</font>")))
         << browser.FactsText().toStdString();
   }
   EXPECT_EQ(islandLayers, 1);
