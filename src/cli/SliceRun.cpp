@@ -116,12 +116,12 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
     if (islandImages) kept.FindIslands();
   });
   LayerPngSink images(state.options.outputFolder, runs);
-  std::string islandError;
+  Result<> islandsWritten = Done{};
   LayerCallbacks islands;
   islands.inOrder = [&](const BitLayer& layer) {
-    islandError = WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())),
-                                   kept.Layer(layer.LayerZ()), state.options.minIslandCells);
-    return islandError.empty();
+    islandsWritten = WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())),
+                                      kept.Layer(layer.LayerZ()), state.options.minIslandCells);
+    return islandsWritten.Ok();
   };
   LayerCallbacks stop;
   stop.inOrder = [&](const BitLayer& layer) {
@@ -134,8 +134,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   progress.Finish();
   kept.FindIslands();
   AddLayers(summary, kept, state.options.minIslandCells);
-  if (!images.Error().empty()) return state.Failed(images.Error());
-  if (!islandError.empty()) return state.Failed(islandError);
+  if (!images.Written().Ok()) return state.Failed(images.Written().Why().english);
+  if (!islandsWritten.Ok()) return state.Failed(islandsWritten.Why().english);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
 }
@@ -144,8 +144,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
   for (const auto& [name, surface] : views) {
-    if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
-      return state.Failed(error);
+    if (Result<> written = WriteSurfacePng(state.OutputPath(name), *surface); !written.Ok()) {
+      return state.Failed(written.Why().english);
     }
     if (state.StopAsked()) return false;
   }
@@ -158,8 +158,8 @@ bool DeliverSummary(RunState& state, const SliceSummary& summary) {
     state.streams.out << json << std::flush;
     return state.streams.out ? true : state.Failed("cannot write the summary to standard output");
   }
-  std::string error = WriteFileAtomically(state.OutputPath("summary.json"), json);
-  return error.empty() ? true : state.Failed(error);
+  const Result<> written = WriteFileAtomically(state.OutputPath("summary.json"), json);
+  return written.Ok() ? true : state.Failed(written.Why().english);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Result.h"
 #include "slicing/LayerSink.h"
 
 namespace stlprep {
@@ -23,8 +24,8 @@ class LayerPngSink final : public LayerSink {
   LayerPngSink(std::string folder, const LayerRunsSink& runs);
   ~LayerPngSink() override;
 
-  // Why the last image could not be written; empty when every one was.
-  const std::string& Error() const { return error_; }
+  // Whether every image was written, or why the last one could not be.
+  const Result<>& Written() const { return written_; }
 
   void Open(const BuildPlan& plan) override;
   void LayerCut(const BitLayer& layer, int space) override;
@@ -35,13 +36,13 @@ class LayerPngSink final : public LayerSink {
   // its temporary name, or why it could not be.
   struct Staged {
     std::unique_ptr<AtomicFile> file;
-    std::string error;
+    Result<> written = Done{};
   };
 
   std::string folder_;
   const LayerRunsSink& runs_;
   std::vector<Staged> staged_;  // by space
-  std::string error_;
+  Result<> written_ = Done{};
 };
 
 }  // namespace stlprep

@@ -35,6 +35,9 @@ QAction* MakeAction(QObject* owner, const QString& text, const char* name) {
   return action;
 }
 
+// The window's text of a refusal: its Russian, whole.
+QString RussianOf(const Result<>& refused) { return QString::fromStdString(refused.Why().russian); }
+
 }  // namespace
 
 LayerActions::LayerActions(QWidget* window, LayerSession& session, const ViewImages& views,
@@ -88,9 +91,7 @@ void LayerActions::OpenBrowserAtNewestLayer() {
   browser_->ShowLayer(session_.Layers().LayerCount());
 }
 
-void LayerActions::Warn(const QString& title, const QString& error) {
-  messages_.Warn(window_, title, QStringLiteral("Не удалось сохранить: ") + error);
-}
+void LayerActions::Warn(const QString& title, const QString& error) { messages_.Warn(window_, title, error); }
 
 // The layer the layer browser shows, or the newest one when it is closed.
 void LayerActions::OnSaveLayer() {
@@ -101,8 +102,8 @@ void LayerActions::OnSaveLayer() {
   const QString path =
       dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
   if (path.isEmpty()) return;
-  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
-  if (!error.empty()) return Warn(kSaveLayerTitle, QString::fromStdString(error));
+  const Result<> written = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
+  if (!written.Ok()) return Warn(kSaveLayerTitle, RussianOf(written));
   RememberSavedFile(path);
 }
 
@@ -110,8 +111,8 @@ void LayerActions::SavePicture(int picture) {
   const auto& [name, surface] = views_[static_cast<std::size_t>(picture)];
   const QString path = dialog_->ChoosePngFile(window_, kSavePictureTitle, QString::fromLatin1(name));
   if (path.isEmpty()) return;
-  const std::string error = WriteSurfacePng(FilePath(path), *surface);
-  if (!error.empty()) return Warn(kSavePictureTitle, QString::fromStdString(error));
+  const Result<> written = WriteSurfacePng(FilePath(path), *surface);
+  if (!written.Ok()) return Warn(kSavePictureTitle, RussianOf(written));
   RememberSavedFile(path);
 }
 
@@ -122,8 +123,8 @@ void LayerActions::OnSaveAllLayers() {
   folderPath_ = folder;
   folder_ = std::make_unique<SliceFolder>(FilePath(folder), session_.Layers(), views_,
                                           SummaryJson(session_.Summary()), session_.MinIslandCells());
-  if (!folder_->Error().empty()) {
-    EndFolderSave(false, QString::fromStdString(folder_->Error()));
+  if (!folder_->Ready().Ok()) {
+    EndFolderSave(false, RussianOf(folder_->Ready()));
     return;
   }
   nextStep_ = 0;
@@ -137,14 +138,14 @@ void LayerActions::OnSaveAllLayers() {
 
 void LayerActions::SaveNextStep() {
   if (folder_ == nullptr) return;
-  if (const std::string error = folder_->WriteStep(nextStep_); !error.empty()) {
-    EndFolderSave(false, QString::fromStdString(error));
+  if (const Result<> written = folder_->WriteStep(nextStep_); !written.Ok()) {
+    EndFolderSave(false, RussianOf(written));
     return;
   }
   progress_->SetStepsDone(++nextStep_);
   if (nextStep_ < folder_->StepCount()) return;
-  const std::string error = folder_->Commit();
-  EndFolderSave(error.empty(), QString::fromStdString(error));
+  const Result<> committed = folder_->Commit();
+  EndFolderSave(committed.Ok(), committed.Ok() ? QString() : RussianOf(committed));
 }
 
 // Dropping the folder removes whatever it staged: a stopped or failed save

@@ -136,7 +136,10 @@ LayerBrowser::LayerBrowser(LayerSession& session, LayerActions& actions, QWidget
   connect(&session_, &LayerSession::LayersChanged, this, [this] { LayersChanged(); });
   connect(&session_, &LayerSession::MinIslandCellsChanged, this, [this] { IslandsChanged(); });
   connect(canvas_, &LayerCanvas::CursorMoved, this, [this](QPointF zonePoint) { ShowCursorCell(zonePoint); });
-  connect(canvas_, &LayerCanvas::CursorLeft, readout_, &QLabel::clear);
+  connect(canvas_, &LayerCanvas::CursorLeft, this, [this] {
+    cursorAt_.reset();
+    readout_->clear();
+  });
   canvas_->SetMinIslandCells(session_.MinIslandCells());
   LayersChanged();
 }
@@ -208,6 +211,7 @@ void LayerBrowser::IslandsChanged() {
   if (islandList_ != nullptr && islandList_->isVisible())
     islandList_->ShowLayers(layers, minCells, session_.Model().fileUnitsPerCell);
   ShowFacts();
+  if (cursorAt_) ShowCursorCell(*cursorAt_);
 }
 
 void LayerBrowser::StepToIslands(int step) {
@@ -216,6 +220,7 @@ void LayerBrowser::StepToIslands(int step) {
 }
 
 void LayerBrowser::ShowCursorCell(QPointF zonePoint) {
+  cursorAt_ = zonePoint;
   const LayerStore& layers = session_.Layers();
   const QPoint cell = CellAt(zonePoint);
   if (shownLayer_ == 0 || cell.x() < 0 || cell.y() < 0 || cell.x() >= layers.Columns() ||
@@ -292,6 +297,7 @@ void LayerBrowser::ShowLayer(int layerZ) {
   }
   ShowFacts();  // "слой 7 из N" changes with every new layer
   ShowTitle();
+  if (cursorAt_) ShowCursorCell(*cursorAt_);  // a key moved the layer under a still cursor
 }
 
 void LayerBrowser::StepLayers(int layers) {

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -69,6 +70,7 @@ class LayerBrowser : public QWidget {
   IslandList* islandList_ = nullptr;
   QLabel* layerFacts_ = nullptr;
   QLabel* modelFacts_ = nullptr;
+  std::optional<QPointF> cursorAt_;  // the zone point under the cursor, while it is over the picture
   int shownLayer_ = 0;
   int layersSeen_ = 0;
   bool followNewest_ = true;

@@ -26,6 +26,7 @@
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
 #include "slicing/LayerViewsSink.h"
+#include "support/FullDisk.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -508,37 +509,17 @@ TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
 }
 
-// A full disk, as the files of this process see it: no file may grow beyond
-// a few bytes while it lives, and a write beyond fails instead of a signal.
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    savedAction_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved_;
-    tight.rlim_cur = 32;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, savedAction_);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*savedAction_)(int) = nullptr;
-};
-
 TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
   struct DiskCase {
     const char* name;
     bool layers;
     bool views;
+    const char* firstFile;
   };
   // Each run fails at its first file: a layer image, a view, the summary.
-  const DiskCase cases[] = {{"layers", true, true}, {"views", false, true}, {"summary", false, false}};
+  const DiskCase cases[] = {{"layers", true, true, "layer-0001.png"},
+                            {"views", false, true, "top.png"},
+                            {"summary", false, false, "summary.json"}};
   for (const DiskCase& disk : cases) {
     SCOPED_TRACE(disk.name);
     SliceOptions options;
@@ -549,11 +530,13 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
     options.views = disk.views;
     RunOutput run;
     {
-      FullDisk full;
+      testing::FullDisk full;
       run = RunInProcess(options);
     }
     EXPECT_EQ(run.exitStatus, kExitFailure);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "stlprep-slice: " + options.outputFolder + "/" + disk.firstFile +
+                           ": cannot write the file: File too large\n")
+        << "English alone, naming the file and not its temporary";
     EXPECT_EQ(FileNames(options.outputFolder), std::set<std::string>{}) << "no file, whole or in part";
   }
 }

@@ -33,6 +33,7 @@
 #include "slicing/LayerStore.h"
 #include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
+#include "support/FullDisk.h"
 #include "support/Shapes.h"
 #include "ui/IslandList.h"
 #include "ui/IslandSlider.h"
@@ -376,14 +377,46 @@ TEST_F(LayerBrowserTest, AnUnwritableFolderGetsAMessageAndLosesNothing) {
   window->LayerTools().SaveAllLayers()->trigger();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].title, QStringLiteral("Сохранить все слои"));
-  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Не удалось сохранить: ")));
+  EXPECT_EQ(messages.shown[0].text,
+            QStringLiteral("«%1/plain/out»: не удалось создать папку: часть пути не является папкой")
+                .arg(folder.c_str()));
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"plain"});
   EXPECT_EQ(ReadWholeFile(folder + "/plain"), "a file");
 
   saveDialog.file = QString::fromStdString(folder + "/plain/layer.png");
   window->LayerTools().SaveLayer()->trigger();
-  EXPECT_EQ(messages.shown.size(), 2u);
+  ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(messages.shown.back().title, QStringLiteral("Сохранить слой"));
+  EXPECT_EQ(messages.shown.back().text,
+            QStringLiteral("«%1/plain/layer.png»: не удалось создать файл: часть пути не является папкой")
+                .arg(folder.c_str()));
+}
+
+// A write that fails midway is told in Russian alone, naming the file as the
+// user chose it and never its temporary, for a single file and a folder.
+TEST_F(LayerBrowserTest, AFailedWriteIsToldInRussianAlone) {
+  OpenModel("inspect-full.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "20");
+  Build();
+  const std::string folder = FreshFolder("inspect-full");
+  saveDialog.file = QString::fromStdString(folder + "/layer.png");
+  saveDialog.folder = QString::fromStdString(folder + "/all");
+  QSignalSpy ended(&window->LayerTools(), &LayerActions::FolderSaveEnded);
+  {
+    shapes::FullDisk full;
+    window->LayerTools().SaveLayer()->trigger();
+    window->LayerTools().SavePicture(0);
+    window->LayerTools().SaveAllLayers()->trigger();
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(5000));
+  }
+  ASSERT_EQ(messages.shown.size(), 3u);
+  const QString tooLarge = QStringLiteral(": не удалось записать файл: файл слишком велик");
+  EXPECT_EQ(messages.shown[0].text, QStringLiteral("«%1/layer.png»").arg(folder.c_str()) + tooLarge);
+  EXPECT_EQ(messages.shown[1].text, QStringLiteral("«%1/layer.png»").arg(folder.c_str()) + tooLarge)
+      << "the picture goes where the dialog says too";
+  EXPECT_EQ(messages.shown[2].text, QStringLiteral("«%1/all/layer-0001.png»").arg(folder.c_str()) + tooLarge)
+      << "named where it was to appear, not in the staging folder";
+  EXPECT_EQ(FileNames(folder), std::set<std::string>{"all"});
+  EXPECT_EQ(FileNames(folder + "/all"), std::set<std::string>{});
 }
 
 // The shown layer saved alone is the tool's layer image; a picture is saved

@@ -68,7 +68,16 @@ TEST(LayerCanvas, TheCursorReadsOutItsCellAtAnyZoomAndPan) {
       EXPECT_EQ(browser.Readout().text(), QString::fromUtf8(cell.readout));
     }
   }
+  // The readout follows the layer and the minimum size under a still cursor.
   canvas.FitZone();
+  MoveCursor(canvas, canvas.WidgetPoint(QPointF(21.5, 16.5)));
+  browser.MinIslandBox().setValue(10);
+  EXPECT_TRUE(browser.Readout().text().endsWith(QStringLiteral("без опоры")))
+      << "a 9-cell island is no island";
+  browser.MinIslandBox().setValue(1);
+  QTest::keyClick(&canvas, Qt::Key_Down);
+  EXPECT_EQ(browser.ShownLayer(), 1);
+  EXPECT_TRUE(browser.Readout().text().endsWith(QStringLiteral("пусто")));
   MoveCursor(canvas, canvas.WidgetPoint(QPointF(-3, 5)));
   EXPECT_TRUE(browser.Readout().text().isEmpty()) << "outside the zone";
   MoveCursor(canvas, canvas.WidgetPoint(QPointF(21.5, 16.5)));
