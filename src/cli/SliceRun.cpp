@@ -14,10 +14,9 @@
 #include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
-#include "model/FitZone.h"
+#include "cli/StepsFile.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
-#include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
 #include "output/LayerImages.h"
@@ -25,9 +24,9 @@
 #include "output/PngWriter.h"
 #include "output/SliceFolder.h"
 #include "output/SummaryJson.h"
-#include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "preview/StepReplay.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerRunsSink.h"
@@ -73,16 +72,10 @@ struct RunState {
   }
 };
 
-// The window's sequence: the fit and the preview after the load, then for
-// each mirror or turn button the transform, the fit and the preview.
-void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions& options) {
-  FitZone(ws);
-  Show3D(ws, pictures);
-  for (Transform transform : options.transforms) {
-    ApplyTransform(ws, transform);
-    FitZone(ws);
-    Show3D(ws, pictures);
-  }
+// What to replay after the load: the steps file's, or those of -r and -t.
+Result<ModelSteps> StepsToReplay(const SliceOptions& options, const Workspace& ws) {
+  if (options.stepsFile.empty()) return StepsOf(ws.ResX, options.transforms);
+  return ReadStepsFile(options.stepsFile);
 }
 
 bool MakeOutputFolder(RunState& state) {
@@ -172,6 +165,11 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
     streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
     return kExitUsage;
   }
+  const Result<ModelSteps> steps = StepsToReplay(options, *ws);
+  if (!steps.Ok()) {
+    state.Failed(steps.Why().english);
+    return state.exitStatus;
+  }
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
   if (!read.Ok()) {
     // A stop while waiting for standard input ends the run as a stop.
@@ -180,8 +178,8 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   }
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
-  FitAndTransform(*ws, pictures, options);
-  SliceSummary summary = FitSummary(read.Value().statusText, *ws, options.transforms);
+  ReplaySteps(*ws, pictures, steps.Value());
+  SliceSummary summary = FitSummary(read.Value().statusText, *ws, steps.Value());
 
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);

@@ -33,6 +33,8 @@ class MeshShells {
   }
   // A mirror keeps the corner order but reverses which way it turns.
   void Mirror() { mirrored_ = !mirrored_; }
+  // The table is put back as it was loaded: no mirror since.
+  void TableAsLoaded() { mirrored_ = false; }
   // None before the first load, or when the memory for the analysis could
   // not be had.
   const std::optional<MeshFacts>& Facts() const { return facts_; }

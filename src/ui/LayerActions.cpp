@@ -26,6 +26,11 @@ namespace {
 const QString kSaveLayerTitle = QStringLiteral("Сохранить слой");
 const QString kSaveAllTitle = QStringLiteral("Сохранить все слои");
 const QString kSavePictureTitle = QStringLiteral("Сохранить изображение");
+// The folder holds the steps that made the model in summary.json, so the tool
+// makes the same folder again from it.
+const QString kSaveAllTip = QStringLiteral(
+    "Записать в папку все слои, их острова, четыре вида и summary.json с шагами от загрузки; "
+    "«stlprep-slice --steps summary.json -o ПАПКА --views --islands МОДЕЛЬ.stl» запишет ту же папку");
 
 std::string FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -75,7 +80,7 @@ void LayerActions::UpdateActions() {
   saveLayer_->setEnabled(session_.Layers().LayerCount() > 0 && folder_ == nullptr);
   saveAllLayers_->setEnabled(session_.Complete() && !building_ && folder_ == nullptr);
   // The folder is the tool's for the whole model, so it needs every layer.
-  saveAllLayers_->setToolTip(session_.Complete() ? QString()
+  saveAllLayers_->setToolTip(session_.Complete() ? kSaveAllTip
                                                  : QStringLiteral("Сначала постройте все слои модели"));
 }
 

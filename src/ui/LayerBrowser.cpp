@@ -28,6 +28,7 @@
 #include "ui/LayerActions.h"
 #include "ui/LayerCanvas.h"
 #include "ui/LayerSession.h"
+#include "ui/StepsText.h"
 
 namespace stlprep {
 namespace {
@@ -344,7 +345,8 @@ void LayerBrowser::ShowFacts() {
           .arg(model.fit.maxX)
           .arg(model.fit.maxY)
           .arg(model.fit.maxZ) +
-      QStringLiteral("Клетка: %1 ед.").arg(Units(cell)) + MeshFactsText(model.fit.mesh));
+      QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
+      QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()) + MeshFactsText(model.fit.mesh));
 }
 
 QString LayerBrowser::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }
