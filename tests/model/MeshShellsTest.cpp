@@ -19,14 +19,14 @@
 namespace stlprep {
 namespace {
 
-using testing::InsideOut;
-using testing::Joined;
-using testing::MakeBox;
-using testing::MakePyramid;
-using testing::MakeSphere;
-using testing::Mesh;
-using testing::Triangle;
-using testing::Vec3;
+using support::InsideOut;
+using support::Joined;
+using support::MakeBox;
+using support::MakePyramid;
+using support::MakeSphere;
+using support::Mesh;
+using support::Triangle;
+using support::Vec3;
 
 // Corners listed the other way round, normals as they were: right normals on
 // a reversed corner order.
@@ -48,7 +48,7 @@ Mesh WithoutFacet(Mesh mesh, std::size_t facet) {
 
 MeshFacts Loaded(const Mesh& mesh) {
   Workspace ws;
-  EXPECT_TRUE(ReadStl(ws, testing::TempFileWith("shells.stl", testing::BinaryStlBytes(mesh))).Ok());
+  EXPECT_TRUE(ReadStl(ws, support::TempFileWith("shells.stl", support::BinaryStlBytes(mesh))).Ok());
   EXPECT_TRUE(ws.Shells.Facts().has_value());
   return ws.Shells.Facts().value_or(MeshFacts{});
 }
@@ -125,7 +125,7 @@ TEST(MeshShells, OutwardSignFollowsEveryMirrorAndTurn) {
       Joined({MakeSphere({20, 20, 20}, 10, 12, 20), InsideOut(MakeSphere({21, 20, 19}, 5, 8, 10))});
   for (const Mesh& mesh : {hollow, CornersReversed(hollow)}) {
     Workspace ws;
-    ASSERT_TRUE(ReadStl(ws, testing::TempFileWith("turns.stl", testing::BinaryStlBytes(mesh))).Ok());
+    ASSERT_TRUE(ReadStl(ws, support::TempFileWith("turns.stl", support::BinaryStlBytes(mesh))).Ok());
     ASSERT_TRUE(SetResolution(ws, "60").Ok());
     FitZone(ws);
     std::vector<Transform> done;
@@ -152,7 +152,7 @@ TEST(MeshShells, OutwardSignFollowsEveryMirrorAndTurn) {
 TEST(MeshShells, MirrorsFlipTheCornerTurnAndTurnsKeepIt) {
   Workspace ws;
   ASSERT_TRUE(
-      ReadStl(ws, testing::TempFileWith("flip.stl", testing::BinaryStlBytes(MakeBox({0, 0, 0}, {3, 2, 1}))))
+      ReadStl(ws, support::TempFileWith("flip.stl", support::BinaryStlBytes(MakeBox({0, 0, 0}, {3, 2, 1}))))
           .Ok());
   FitZone(ws);
   int expected = +1;
@@ -176,7 +176,7 @@ TEST(MeshShells, StoredNormalDecidesWhereTheCornersTellNothing) {
   Mesh open = WithoutFacet(MakeBox({0, 0, 0}, {3, 2, 1}), 0);
   for (Triangle& t : open) t.normal = {-t.normal.x, -t.normal.y, -t.normal.z};
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, testing::TempFileWith("open.stl", testing::BinaryStlBytes(open))).Ok());
+  ASSERT_TRUE(ReadStl(ws, support::TempFileWith("open.stl", support::BinaryStlBytes(open))).Ok());
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     EXPECT_EQ(ws.Shells.CornerTurn(facet), 0);
     EXPECT_EQ(OutwardSignX(ws, facet), NormalSignX(ws, facet)) << "facet " << facet;

@@ -24,12 +24,12 @@
 namespace stlprep {
 namespace {
 
-using testing::InsideOut;
-using testing::Joined;
-using testing::MakeSphere;
-using testing::Mesh;
-using testing::Triangle;
-using testing::Vec3;
+using support::InsideOut;
+using support::Joined;
+using support::MakeSphere;
+using support::Mesh;
+using support::Triangle;
+using support::Vec3;
 
 Vec3 Negated(Vec3 v) { return {-v.x, -v.y, -v.z}; }
 
@@ -98,7 +98,7 @@ Layers Build(const Mesh& mesh, const std::vector<Transform>& transforms, BuildMe
              bool withShells = true) {
   Workspace ws;
   EXPECT_TRUE(SetResolution(ws, "40").Ok());
-  EXPECT_TRUE(ReadStl(ws, testing::TempFileWith("mended.stl", testing::BinaryStlBytes(mesh))).Ok());
+  EXPECT_TRUE(ReadStl(ws, support::TempFileWith("mended.stl", support::BinaryStlBytes(mesh))).Ok());
   if (!withShells) ws.Shells = MeshShells{};  // the stored normals alone, as before
   FitZone(ws);
   for (Transform transform : transforms) {
