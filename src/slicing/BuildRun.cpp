@@ -10,6 +10,8 @@
 
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
+#include "slicing/DisplayFit.h"
+#include "slicing/GridBounds.h"
 #include "slicing/LayerFill.h"
 #include "slicing/LayerPipeline.h"
 #include "slicing/LayerViews.h"
@@ -20,8 +22,8 @@
 namespace stlprep {
 namespace {
 
-// The views read the column right of the model's last one, the grids end at
-// column and row 2001.
+// Fitted to R cells: the views read the column right of the model's last one,
+// the grids end at column and row 2001.
 constexpr double kMaxBuildColumns = kGridSize - 2;
 constexpr double kMaxBuildRows = kGridSize - 1;
 
@@ -29,6 +31,11 @@ constexpr double kMaxBuildRows = kGridSize - 1;
 std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 std::optional<std::string> ExtentRefusal(const Workspace& ws) {
+  if (ws.Machine) {
+    Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+    if (placement.Ok()) return std::nullopt;
+    return "Сечения не построены: " + placement.Why().russian + ".";
+  }
   if (!(ws.MaxX > kMaxBuildColumns || ws.MaxY > kMaxBuildRows)) return std::nullopt;
   std::ostringstream message;
   message << std::fixed << std::setprecision(0)
@@ -61,6 +68,7 @@ bool HandOnFillGrid(const Workspace& ws, const BuildHooks& hooks, BitLayer& laye
 
 // Each returns the last layer delivered.
 int RunReferenceLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks, int lastLayer) {
+  ws.SizeGrids(BuildGridCells(ws.MaxX), BuildGridCells(ws.MaxY));
   BitLayer layer;
   for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
     ShowStatus(hooks, LayerProgressText(layerZ, lastLayer));

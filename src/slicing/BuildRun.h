@@ -64,9 +64,11 @@ std::string LayerProgressText(int layerZ, int lastLayer);
 // Cuts, fills, cleans and draws layers 1..MaxZ (MaxZ taken once), showing
 // LayerProgressText before each layer's drawing and kBuildDoneText at the
 // end, or kBuildStoppedText when the layer hook stops the run. A model whose
-// extents exceed the grids (MaxX above 2000 or MaxY above 2001) is refused
+// extents exceed the grids (fitted to R cells, MaxX above 2000 or MaxY above
+// 2001) or, fitted at true size, its machine (PlaceOnDisplay) is refused
 // before any layer is cut: nothing is drawn, the Status text is left alone,
-// and the result's message says why.
+// and the result's message says why. The reference build first sizes
+// CrossGrid and FillGrid to the build (BuildGridCells).
 BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks,
                      const BuildSettings& settings = {});
 

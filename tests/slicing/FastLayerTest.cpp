@@ -83,7 +83,7 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
   Show3D(ws, fast->pictures);
   const LayerSource source(ws);
   EXPECT_EQ(source.LastLayer(), ws.MaxZ >= 1 ? static_cast<int>(ws.MaxZ) : 0);
-  LayerScratch scratch;
+  LayerScratch scratch(source);
   BitLayer expected, got;
   for (int layerZ = 1; layerZ <= source.LastLayer(); layerZ += stride) {
     ws.LayerZ = layerZ;
@@ -268,7 +268,7 @@ TEST(FastLayer, EqualsTheReferenceWithoutFacets) {
   ws->MaxX = ws->MaxY = ws->MaxZ = 20;
   ExpectFastEqualsReference(*ws);
   const LayerSource source(*ws);
-  LayerScratch scratch;
+  LayerScratch scratch(source);
   BitLayer layer;
   BuildLayerFast(source, 3, scratch, layer);
   EXPECT_EQ(layer.Count(), 0);
@@ -286,11 +286,11 @@ TEST(FastLayer, ACutDependsOnlyOnTheSourceAndTheLayer) {
   FitZone(*ws);
   const LayerSource source(*ws);
   ws->FacetCount = 0;
-  LayerScratch reused;
+  LayerScratch reused(source);
   BitLayer reusedLayer;
   for (int layerZ : {40, 3, 59, 30, 1}) {
     BuildLayerFast(source, layerZ, reused, reusedLayer);
-    LayerScratch fresh;
+    LayerScratch fresh(source);
     BitLayer freshLayer;
     BuildLayerFast(source, layerZ, fresh, freshLayer);
     EXPECT_TRUE(SameCells(reusedLayer, freshLayer)) << "layer " << layerZ;
