@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/CommandLine.h"
+#include "cli/MachineOptions.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 
@@ -97,6 +98,20 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   return {};
 }
 
+// A machine asked for replaces the fit to R cells, so the two cannot meet.
+std::string TakeMachine(SliceOptions& options, const MachineOptions& machine, bool resolutionGiven) {
+  if (!machine.Given()) return {};
+  if (resolutionGiven) {
+    return "--resolution cannot go with a machine: a true-size build takes its cells from the machine's "
+           "pixel "
+           "size and layer height";
+  }
+  Result<MachineProfile> profile = MachineOf(machine);
+  if (!profile.Ok()) return profile.Why().english;
+  options.machine = profile.Value();
+  return {};
+}
+
 OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
   OptionsParse parse;
   parse.outcome = outcome;
@@ -115,7 +130,9 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   bool help = false;
   bool version = false;
   CommandLine line;
+  MachineOptions machine;
   DescribeOptions(line, parse.options);
+  DescribeMachineOptions(line, machine, parse.options.fileUnit);
   line.Flag("-h,--help", help);
   line.Flag("--version", version);
   const CommandLineRead read = line.Read(arguments);
@@ -123,6 +140,7 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   if (version) return Ending(OptionsParse::Outcome::Version);
   std::string error = read.error;
   if (error.empty()) error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"));
+  if (error.empty()) error = TakeMachine(parse.options, machine, line.Given("--resolution"));
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;

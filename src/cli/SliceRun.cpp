@@ -30,6 +30,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/LayerHandOff.h"
 #include "slicing/LayerRuns.h"
 #include "slicing/LayerStore.h"
@@ -175,6 +176,14 @@ bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   return true;
 }
 
+// A true-size model that leaves its machine's display is refused before the
+// output folder is made or a layer is cut.
+bool FitsTheMachine(RunState& state, const Workspace& ws) {
+  if (!ws.Machine) return true;
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  return placement.Ok() || state.Failed(ModelName(state.options.modelPath) + ": " + placement.Why().english);
+}
+
 bool DeliverSummary(RunState& state, const SliceSummary& summary) {
   std::string json = SummaryJson(summary);
   if (state.options.outputFolder.empty()) {
@@ -195,6 +204,8 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
     streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
     return kExitUsage;
   }
+  ws->Machine = options.machine;
+  ws->FileUnit = options.fileUnit;
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
   if (!read.ok) {
     // A stop while waiting for standard input ends the run as a stop.
@@ -204,6 +215,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   FitAndTransform(*ws, pictures, options);
+  if (!FitsTheMachine(state, *ws)) return state.exitStatus;
   SliceSummary summary = FitSummary(read.statusText, *ws, options.transforms);
 
   bool going = !state.StopAsked();

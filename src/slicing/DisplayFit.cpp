@@ -86,7 +86,7 @@ Refusal TooManyLayers(std::int64_t layers, double layerMm) {
   const std::string need = Millimetres(static_cast<double>(layers) * layerMm);
   const std::string most = Millimetres(kMaxLayerCount * layerMm);
   return {"деталь выше, чем строится за раз: нужно " + Counted(layers, kLayersRu) + " (" + need +
-              " мм), а можно не более " + Counted(kMaxLayerCount, kLayersRu) + ", на " +
+              " мм), а можно не более " + std::to_string(kMaxLayerCount) + " слоёв, на " +
               Counted(over, kLayersRu) + " больше; поместится деталь высотой до " + most + " мм",
           "the part is taller than one build takes: it needs " + Counted(layers, kLayersEn) + " (" + need +
               " mm), at most " + Counted(kMaxLayerCount, kLayersEn) + " are built, " +

@@ -147,12 +147,13 @@ void CleanRows(BitLayer& layer) {
 }  // namespace
 
 // Marks lie in the grid's columns, the exit column past MaxX among them, and
-// in its rows.
+// in its rows; columnStarts also serves the row sort as its cursor, so it
+// has room for either.
 LayerScratch::LayerScratch(const LayerSource& source) {
   marks.reserve(1 << 16);
   sortedMarks.reserve(1 << 16);
   rowStarts.assign(static_cast<std::size_t>(source.GridRows()) + 1, 0);
-  columnStarts.assign(static_cast<std::size_t>(source.GridColumns()) + 1, 0);
+  columnStarts.assign(static_cast<std::size_t>(std::max(source.GridColumns(), source.GridRows())) + 1, 0);
 }
 
 void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch, BitLayer& out) {

@@ -83,6 +83,7 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
   Show3D(ws, fast->pictures);
   const LayerSource source(ws);
   EXPECT_EQ(source.LastLayer(), ws.MaxZ >= 1 ? static_cast<int>(ws.MaxZ) : 0);
+  ws.SizeGrids(source.GridColumns(), source.GridRows());
   LayerScratch scratch(source);
   BitLayer expected, got;
   for (int layerZ = 1; layerZ <= source.LastLayer(); layerZ += stride) {
@@ -210,6 +211,37 @@ TEST(FastLayer, EqualsTheReferenceOnTheSampleFiles) {
       FitZone(*ws);
     }
     ExpectFastEqualsReference(*ws);
+  }
+}
+
+// At a machine's true size, with cells narrower than the layers are tall, the
+// shapes' and the samples' units read as millimetres: grids up to 2858 cells
+// wide, some ten layers of each.
+TEST(FastLayer, EqualsTheReferenceAtTrueSize) {
+  MachineProfile machine;
+  machine.displayWidth = machine.displayHeight = kMaxDisplayPixels;
+  machine.pixelX = machine.pixelY = 0.035;
+  machine.layerHeight = 0.05;
+  auto ws = std::make_unique<Workspace>();
+  ws->Machine = machine;
+  for (const ShapeCase& shape : Shapes()) {
+    SCOPED_TRACE(shape.name);
+    PrepareShape(*ws, shape);
+    ExpectFastEqualsReference(*ws, std::max(1, static_cast<int>(ws->MaxZ) / 10));
+  }
+  const std::vector<std::vector<Transform>> turns = {
+      {}, {Transform::TurnX, Transform::MirrorY}, {Transform::TurnY}};
+  for (const char* file : {"sphere.stl", "pyramid.stl"}) {
+    for (const std::vector<Transform>& transforms : turns) {
+      SCOPED_TRACE(std::string(file) + " with " + std::to_string(transforms.size()) + " transforms");
+      ASSERT_TRUE(ReadStl(*ws, SamplePath(file)).ok);
+      FitZone(*ws);
+      for (Transform transform : transforms) {
+        ApplyTransform(*ws, transform);
+        FitZone(*ws);
+      }
+      ExpectFastEqualsReference(*ws, std::max(1, static_cast<int>(ws->MaxZ) / 10));
+    }
   }
 }
 
