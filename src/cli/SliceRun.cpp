@@ -3,37 +3,36 @@
 #include "cli/SliceRun.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
-#include "model/FitZone.h"
+#include "cli/StepsFile.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
-#include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
 #include "output/LayerImages.h"
-#include "output/LayerPng.h"
+#include "output/LayerPngSink.h"
 #include "output/PngWriter.h"
 #include "output/SliceFolder.h"
 #include "output/SummaryJson.h"
-#include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "preview/StepReplay.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/DisplayFit.h"
-#include "slicing/LayerHandOff.h"
-#include "slicing/LayerRuns.h"
+#include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 
 namespace stlprep {
 namespace {
@@ -74,16 +73,10 @@ struct RunState {
   }
 };
 
-// The window's sequence: the fit and the preview after the load, then for
-// each mirror or turn button the transform, the fit and the preview.
-void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions& options) {
-  FitZone(ws);
-  Show3D(ws, pictures);
-  for (Transform transform : options.transforms) {
-    ApplyTransform(ws, transform);
-    FitZone(ws);
-    Show3D(ws, pictures);
-  }
+// What to replay after the load: the steps file's, or those of -r and -t.
+Result<ModelSteps> StepsToReplay(const SliceOptions& options, const Workspace& ws) {
+  if (options.stepsFile.empty()) return StepsOf(ws.ResX, options.transforms);
+  return ReadStepsFile(options.stepsFile);
 }
 
 bool MakeOutputFolder(RunState& state) {
@@ -98,68 +91,45 @@ BuildSettings SettingsOf(const SliceOptions& options) {
   return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
 }
 
-// A layer's image as the thread that cut the layer leaves it: written and
-// closed under its temporary name (or why it could not be), so that only the
-// rename waits for the layer order. One never taken, cut ahead of a stop,
-// takes its temporary with it.
-struct StagedImage {
-  std::unique_ptr<AtomicFile> file;
-  std::string error;
-};
-
-StagedImage StageLayerImage(const RunState& state, const BitLayer& layer) {
-  StagedImage staged{std::make_unique<AtomicFile>(state.OutputPath(LayerFileName(layer.LayerZ()))), {}};
-  staged.error = StageEncodedPng(*staged.file, EncodeLayerPng(layer));
-  return staged;
-}
-
-// Makes the layer's staged image appear, and writes its islands image when
-// asked. Empty on success, else why not.
-std::string WriteLayerFiles(const RunState& state, StagedImage staged, const LayerStore& kept, int layerZ) {
-  assert(staged.file != nullptr);  // every layer is staged where it was cut, before it is handed on
-  std::string error = staged.error;
-  if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
-  if (error.empty() && state.options.islands) {
-    error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ),
-                             state.options.minIslandCells);
-  }
-  return error;
-}
-
-// Cuts every layer; each finished layer is counted, kept, written when there
-// is a folder, shown on the progress bar, and is the point where a stop is
-// taken. The layer images and runs are made, and the images written under
+// Cuts every layer; each finished layer is kept, its images written when
+// there is a folder, shown on the progress bar, and is the point where a stop
+// is taken. The runs are made, and the layer images encoded and written under
 // temporary names, on the threads that cut the layers; only keeping the runs
-// and renaming the images waits for the layer order, and the
-// islands are found at the end on every core unless their images are asked
-// for layer by layer.
+// and renaming the images waits for the layer order, and the islands are
+// found at the end on every core unless their images are asked for layer by
+// layer.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty();
-  LayerHandOff<StagedImage> images;
-  LayerHandOff<LayerRuns> runs;
-  std::string writeError;
-  BuildHooks hooks;
-  hooks.layerBuilt = [&](const BitLayer& layer) {
-    if (writeImages) images.Put(layer.LayerZ(), StageLayerImage(state, layer));
-    runs.Put(layer.LayerZ(), LayerRuns(layer));
+  const bool islandImages = writeImages && state.options.islands;
+
+  LayerViewsSink views(ws, pictures);
+  LayerRunsSink runs([&](LayerRuns layer) {
+    kept.Keep(std::move(layer));
+    if (islandImages) kept.FindIslands();
+  });
+  LayerPngSink images(state.options.outputFolder, runs);
+  Result<> islandsWritten = Done{};
+  LayerCallbacks islands;
+  islands.inOrder = [&](const BitLayer& layer) {
+    islandsWritten = WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())),
+                                      kept.Layer(layer.LayerZ()), state.options.minIslandCells);
+    return islandsWritten.Ok();
   };
-  hooks.layerDone = [&](const BitLayer& layer) {
-    kept.Keep(runs.Take(layer.LayerZ()));
-    if (writeImages) {
-      if (state.options.islands) kept.FindIslands();
-      writeError = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
-      if (!writeError.empty()) return false;
-    }
+  LayerCallbacks stop;
+  stop.inOrder = [&](const BitLayer& layer) {
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
-  BuildResult result = RunBuild(ws, pictures, hooks, SettingsOf(state.options));
+  BuildResult result =
+      RunBuild(ws, {&views, &runs, writeImages ? &images : nullptr, islandImages ? &islands : nullptr, &stop},
+               SettingsOf(state.options));
   progress.Finish();
   kept.FindIslands();
   AddLayers(summary, kept, state.options.minIslandCells);
-  if (!writeError.empty()) return state.Failed(writeError);
+  if (!images.Written().Ok()) return state.Failed(images.Written().Why().english);
+  if (!islandsWritten.Ok()) return state.Failed(islandsWritten.Why().english);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
 }
@@ -168,8 +138,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
   for (const auto& [name, surface] : views) {
-    if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
-      return state.Failed(error);
+    if (Result<> written = WriteSurfacePng(state.OutputPath(name), *surface); !written.Ok()) {
+      return state.Failed(written.Why().english);
     }
     if (state.StopAsked()) return false;
   }
@@ -190,8 +160,8 @@ bool DeliverSummary(RunState& state, const SliceSummary& summary) {
     state.streams.out << json << std::flush;
     return state.streams.out ? true : state.Failed("cannot write the summary to standard output");
   }
-  std::string error = WriteFileAtomically(state.OutputPath("summary.json"), json);
-  return error.empty() ? true : state.Failed(error);
+  const Result<> written = WriteFileAtomically(state.OutputPath("summary.json"), json);
+  return written.Ok() ? true : state.Failed(written.Why().english);
 }
 
 }  // namespace
@@ -206,17 +176,22 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   }
   ws->Machine = options.machine;
   ws->FileUnit = options.fileUnit;
+  const Result<ModelSteps> steps = StepsToReplay(options, *ws);
+  if (!steps.Ok()) {
+    state.Failed(steps.Why().english);
+    return state.exitStatus;
+  }
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
-  if (!read.ok) {
+  if (!read.Ok()) {
     // A stop while waiting for standard input ends the run as a stop.
-    if (!state.StopAsked()) state.Failed(ModelName(options.modelPath) + ": " + read.message);
+    if (!state.StopAsked()) state.Failed(read.Why().english);
     return state.exitStatus;
   }
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
-  FitAndTransform(*ws, pictures, options);
+  ReplaySteps(*ws, pictures, steps.Value());
   if (!FitsTheMachine(state, *ws)) return state.exitStatus;
-  SliceSummary summary = FitSummary(read.statusText, *ws, options.transforms);
+  SliceSummary summary = FitSummary(read.Value().statusText, *ws, steps.Value());
 
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);

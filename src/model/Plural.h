@@ -34,5 +34,6 @@ inline constexpr RussianNoun kFacetsRu{"грань", "грани", "граней
 inline constexpr RussianNoun kBytesRu{"байт", "байта", "байт"};
 inline constexpr EnglishNoun kFacetsEn{"facet", "facets"};
 inline constexpr EnglishNoun kBytesEn{"byte", "bytes"};
+inline constexpr EnglishNoun kVerticesEn{"vertex", "vertices"};
 
 }  // namespace stlprep

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "output/AtomicFile.h"
 #include "output/LayerPng.h"
 #include "output/PngWriter.h"
 #include "slicing/LayerStore.h"
@@ -42,14 +43,17 @@ std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_
   return ImageBytes(layer, layer.support.IslandRunsOfAtLeast(minIslandCells), kImageIsland, kImageHeld);
 }
 
-std::string WriteLayerImage(const std::string& path, const StoredLayer& layer) {
-  const LayerRuns& runs = layer.runs;
-  return WriteEncodedPng(path, EncodeRunsPng(runs.Columns(), runs.Rows(), [&runs](int y, const auto& run) {
-                           for (const CellRun& cells : runs.Row(y)) run(cells.first, cells.last);
-                         }));
+Result<> StageLayerImage(AtomicFile& file, const LayerRuns& runs) {
+  return StageEncodedPng(file, EncodeLayerPng(runs));
 }
 
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {
+Result<> WriteLayerImage(const std::string& path, const LayerRuns& runs) {
+  AtomicFile file(path);
+  if (Result<> staged = StageLayerImage(file, runs); !staged.Ok()) return staged;
+  return file.Commit();
+}
+
+Result<> WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {
   return WriteGreyPng(path, layer.runs.Columns(), layer.runs.Rows(),
                       IslandImageBytes(layer, minIslandCells).data());
 }

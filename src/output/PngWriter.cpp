@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "output/AtomicFile.h"
@@ -16,9 +17,9 @@ constexpr int kRgbChannels = 3;
 
 // No row filters and a low compression level: layer bitmaps are long runs of
 // 0 and 255, which deflate shrinks well enough without the slow settings.
-std::string WritePng(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
+Result<> WritePng(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
   AtomicFile file(path);
-  if (file.Stream() == nullptr) return file.Error();
+  if (file.Stream() == nullptr) return file.Ready();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
@@ -26,12 +27,14 @@ std::string WritePng(const std::string& path, int width, int height, png_uint_32
   image.format = format;
   image.flags = PNG_IMAGE_FLAG_FAST;
   if (png_image_write_to_stdio(&image, file.Stream(), 0, pixels, 0, nullptr) == 0) {
-    std::string message = "cannot write " + path + ": " + image.message;
+    const std::string reason = image.message;
     png_image_free(&image);
-    return message;
+    // A failed write has the system's reason; libpng's own is English, so
+    // the window gets a reason of its own.
+    if (std::ferror(file.Stream()) != 0) return file.Close();
+    return OfFile(path, {"не удалось записать изображение PNG", "cannot write the PNG image: " + reason});
   }
-  if (!file.Commit()) return file.Error();
-  return {};
+  return file.Commit();
 }
 
 // The surface keeps 0xFF000000 | Colour per pixel; the channels are taken out
@@ -49,11 +52,11 @@ std::vector<std::uint8_t> RgbBytes(const RasterSurface& surface) {
 
 }  // namespace
 
-std::string WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels) {
+Result<> WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels) {
   return WritePng(path, width, height, PNG_FORMAT_GRAY, pixels);
 }
 
-std::string WriteSurfacePng(const std::string& path, const RasterSurface& surface) {
+Result<> WriteSurfacePng(const std::string& path, const RasterSurface& surface) {
   std::vector<std::uint8_t> bytes = RgbBytes(surface);
   return WritePng(path, surface.Width(), surface.Height(), PNG_FORMAT_RGB, bytes.data());
 }

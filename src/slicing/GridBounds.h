@@ -1,9 +1,10 @@
-// How far a loop over grid columns or rows may run: a bound taken from the
-// extents or the work-zone size, cut to the last index the grids have; and
+// How far a loop over grid columns, rows or layers may run: a bound taken
+// from the extents or the work-zone size, cut to the last index there is; and
 // how large a build's grids are.
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "model/Workspace.h"
@@ -27,6 +28,13 @@ inline int LastGridIndex(double bound, int cells) {
 inline int BuildGridCells(double max) {
   if (!(max + 2 > kGridSize)) return kGridSize;
   return static_cast<int>(std::min(std::floor(max) + 2, static_cast<double>(kMaxGridSize)));
+}
+
+// The number of the last layer a build of a model fitted to MaxZ cuts:
+// floor(MaxZ), none below 1.
+inline int LastLayerOf(double maxZ) {
+  if (!(maxZ >= 1)) return 0;
+  return static_cast<int>(std::fmin(std::floor(maxZ), INT_MAX - 1));
 }
 
 }  // namespace stlprep

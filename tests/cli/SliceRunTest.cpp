@@ -25,6 +25,8 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
+#include "support/FullDisk.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -80,7 +82,7 @@ struct WindowSession {
       FitZone(*ws);
       Show3D(*ws, pictures);
     }
-    summary.header = read.statusText;
+    summary.header = read.Value().statusText;
     summary.facets = ws->FacetCount;
     summary.resolution = ResolutionValue(ws->ResX);
     if (ws->FacetCount > 0) summary.span = ws->Span;
@@ -89,9 +91,15 @@ struct WindowSession {
     summary.maxZ = ws->MaxZ;
     for (Transform transform : options.transforms)
       summary.transforms.emplace_back(TransformOptionName(transform));
+    summary.steps = {{StepKind::Fit, Transform::MirrorX, ws->ResX}};
+    for (Transform transform : options.transforms) {
+      summary.steps.push_back({StepKind::Transform, transform, ws->ResX});
+      summary.steps.push_back({StepKind::Fit, Transform::MirrorX, ws->ResX});
+    }
     if (!build) return;
-    BuildHooks hooks;
-    hooks.layerDone = [this](const BitLayer& built) {
+    LayerViewsSink views(*ws, pictures);
+    LayerCallbacks hooks;
+    hooks.inOrder = [this](const BitLayer& built) {
       std::int64_t filled = 0;
       for (int y = 0; y <= static_cast<int>(ws->MaxY); ++y) {
         for (int x = 0; x <= static_cast<int>(ws->MaxX); ++x) filled += ws->FillCell(x, y) == 1;
@@ -100,7 +108,7 @@ struct WindowSession {
       kept.Add(built);
       return true;
     };
-    RunBuild(*ws, pictures, hooks);
+    RunBuild(*ws, {&views, &hooks});
     summary.islands = kept.IslandCounts();
     summary.unsupported = kept.UnsupportedCounts();
   }
@@ -183,8 +191,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   const Workspace& ws = *window.ws;
   const int width = static_cast<int>(ws.MaxX) + 1;
   const int height = static_cast<int>(ws.MaxY) + 1;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer& built) {
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer& built) {
     const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
     testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
@@ -200,8 +208,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
     }
     return !::testing::Test::HasFailure();
   };
-  BuildResult built =
-      RunBuild(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack}, hooks);
+  LayerViewsSink views(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack});
+  BuildResult built = RunBuild(*window.ws, {&views, &hooks});
   EXPECT_EQ(built.layersBuilt, static_cast<int>(ws.MaxZ));
   EXPECT_TRUE(std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ))));
   EXPECT_FALSE(
@@ -362,7 +370,7 @@ TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
   const std::string path = FreshFolder("run-header") + "/model.stl";
   testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
   Workspace ws;
-  std::string statusText = ReadStl(ws, path).statusText;
+  std::string statusText = ReadStl(ws, path).Value().statusText;
   ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
   statusText.resize(statusText.find_last_not_of(' ') + 1);
   SliceOptions options;
@@ -487,6 +495,47 @@ TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
   EXPECT_EQ(FileNames(options.outputFolder), expected) << "no later view, no summary";
 }
 
+// A steps file, a summary or a bare list, replays the steps it holds: the
+// -r and -t run's own summary gives that run's files again.
+TEST(SliceRun, AStepsFileReplaysTheRunThatWroteIt) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-steps", testing::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.resolution = "45.5";
+  options.transforms = {Transform::TurnX, Transform::MirrorZ, Transform::TurnY};
+  options.views = true;
+  options.outputFolder = FreshFolder("run-steps-options");
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  const std::string summary = ReadWholeFile(options.outputFolder + "/summary.json");
+  const std::string list = FreshFolder("run-steps-list") + "/steps.json";
+  testing::WriteFile(list, nlohmann::json::parse(summary)["steps"].dump());
+  for (const std::string& stepsFile : {options.outputFolder + "/summary.json", list}) {
+    SCOPED_TRACE(stepsFile);
+    SliceOptions replay = options;
+    replay.resolution = "200";
+    replay.transforms.clear();
+    replay.stepsFile = stepsFile;
+    replay.outputFolder = FreshFolder("run-steps-replay");
+    ASSERT_EQ(RunInProcess(replay).exitStatus, kExitSuccess);
+    EXPECT_EQ(testing::DifferingFiles(replay.outputFolder, options.outputFolder), std::set<std::string>{});
+  }
+}
+
+TEST(SliceRun, ARefusedStepsFileIsNamedAndNothingIsWritten) {
+  const std::string folder = FreshFolder("run-steps-refused");
+  const std::string steps = folder + "/steps.json";
+  testing::WriteFile(steps, R"([{"step": "turn-x", "resolution": 200}])");
+  SliceOptions options;
+  options.modelPath = ModelFile("run-steps-refused-model", testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  options.outputFolder = folder + "/out";
+  for (const std::string& stepsFile : {steps, folder + "/missing.json"}) {
+    options.stepsFile = stepsFile;
+    const RunOutput run = RunInProcess(options);
+    EXPECT_EQ(run.exitStatus, kExitFailure);
+    EXPECT_NE(run.err.find(stepsFile + ": "), std::string::npos) << run.err;
+    EXPECT_EQ(FileNames(folder), std::set<std::string>{"steps.json"});
+  }
+}
+
 TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   const std::string folder = FreshFolder("run-refused");
   const std::string model = folder + "/short.stl";
@@ -498,44 +547,24 @@ TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   RunOutput run = RunInProcess(options);
   EXPECT_EQ(run.exitStatus, kExitFailure);
   Workspace ws;
-  const std::string message = ReadStl(ws, model).message;
-  ASSERT_FALSE(message.empty());
-  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  const StlReadResult read = ReadStl(ws, model);
+  ASSERT_FALSE(read.Ok());
+  EXPECT_EQ(run.err, "stlprep-slice: " + read.Why().english + "\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
 }
-
-// A full disk, as the files of this process see it: no file may grow beyond
-// a few bytes while it lives, and a write beyond fails instead of a signal.
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    savedAction_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved_;
-    tight.rlim_cur = 32;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, savedAction_);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*savedAction_)(int) = nullptr;
-};
 
 TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
   struct DiskCase {
     const char* name;
     bool layers;
     bool views;
+    const char* firstFile;
   };
   // Each run fails at its first file: a layer image, a view, the summary.
-  const DiskCase cases[] = {{"layers", true, true}, {"views", false, true}, {"summary", false, false}};
+  const DiskCase cases[] = {{"layers", true, true, "layer-0001.png"},
+                            {"views", false, true, "top.png"},
+                            {"summary", false, false, "summary.json"}};
   for (const DiskCase& disk : cases) {
     SCOPED_TRACE(disk.name);
     SliceOptions options;
@@ -546,11 +575,13 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
     options.views = disk.views;
     RunOutput run;
     {
-      FullDisk full;
+      testing::FullDisk full;
       run = RunInProcess(options);
     }
     EXPECT_EQ(run.exitStatus, kExitFailure);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "stlprep-slice: " + options.outputFolder + "/" + disk.firstFile +
+                           ": cannot write the file: File too large\n")
+        << "English alone, naming the file and not its temporary";
     EXPECT_EQ(FileNames(options.outputFolder), std::set<std::string>{}) << "no file, whole or in part";
   }
 }

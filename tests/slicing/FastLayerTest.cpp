@@ -21,11 +21,10 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/FastLayer.h"
-#include "slicing/LayerFill.h"
 #include "slicing/LayerSource.h"
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
-#include "slicing/Layerize.h"
+#include "slicing/ReferenceLayers.h"
 #include "support/Shapes.h"
 #include "support/WindowSurfaces.h"
 
@@ -87,10 +86,7 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
   LayerScratch scratch(source);
   BitLayer expected, got;
   for (int layerZ = 1; layerZ <= source.LastLayer(); layerZ += stride) {
-    ws.LayerZ = layerZ;
-    Layerize(ws);
-    FillLayer(ws);
-    CleanLayer(ws);
+    BuildLayerReference(ws, layerZ);
     DrawLayerViews(ws, reference->pictures);
     CopyFillGridTo(ws, expected);
     BuildLayerFast(source, layerZ, scratch, got);
@@ -203,7 +199,7 @@ TEST(FastLayer, EqualsTheReferenceOnTheSampleFiles) {
   auto ws = std::make_unique<Workspace>();
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " at " + c.resolution);
-    ASSERT_TRUE(ReadStl(*ws, SamplePath(c.file)).ok);
+    ASSERT_TRUE(ReadStl(*ws, SamplePath(c.file)).Ok());
     ASSERT_TRUE(SetResolution(*ws, c.resolution).Ok());
     FitZone(*ws);
     for (Transform transform : c.transforms) {
@@ -234,7 +230,7 @@ TEST(FastLayer, EqualsTheReferenceAtTrueSize) {
   for (const char* file : {"sphere.stl", "pyramid.stl"}) {
     for (const std::vector<Transform>& transforms : turns) {
       SCOPED_TRACE(std::string(file) + " with " + std::to_string(transforms.size()) + " transforms");
-      ASSERT_TRUE(ReadStl(*ws, SamplePath(file)).ok);
+      ASSERT_TRUE(ReadStl(*ws, SamplePath(file)).Ok());
       FitZone(*ws);
       for (Transform transform : transforms) {
         ApplyTransform(*ws, transform);

@@ -11,6 +11,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 
@@ -38,13 +39,14 @@ struct StoredBuild {
     FitZone(ws);
     testing::DiscardSurface surface;
     Pictures pictures{surface, surface, surface, surface};
-    BuildHooks hooks;
-    hooks.layerDone = [&](const BitLayer& layer) {
+    LayerViewsSink views(ws, pictures);
+    LayerCallbacks hooks;
+    hooks.inOrder = [&](const BitLayer& layer) {
       store.Add(layer);
       fillGrids.push_back(ws.FillGrid);
       return true;
     };
-    result = RunBuild(ws, pictures, hooks);
+    result = RunBuild(ws, {&views, &hooks});
   }
 
   Workspace ws;

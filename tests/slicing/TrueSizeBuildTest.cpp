@@ -11,12 +11,11 @@
 #include "model/FitZone.h"
 #include "model/Resolution.h"
 #include "model/Workspace.h"
-#include "preview/Pictures.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/DisplayFit.h"
 #include "slicing/LayerRuns.h"
-#include "support/DiscardSurface.h"
+#include "slicing/LayerSink.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -42,11 +41,9 @@ struct Built {
 };
 
 Built Build(Workspace& ws, BuildMethod method) {
-  testing::DiscardSurface surface;
-  const Pictures pictures{surface, surface, surface, surface};
   Built built;
-  BuildHooks hooks;
-  hooks.layerDone = [&built](const BitLayer& layer) {
+  LayerCallbacks keep;
+  keep.inOrder = [&built](const BitLayer& layer) {
     built.layers.emplace_back(layer);
     for (int y = 0; y < layer.Rows(); ++y) {
       for (const CellRun& run : built.layers.back().Row(y)) {
@@ -58,7 +55,7 @@ Built Build(Workspace& ws, BuildMethod method) {
     }
     return true;
   };
-  built.result = RunBuild(ws, pictures, hooks, {method, 0});
+  built.result = RunBuild(ws, {&keep}, {method, 0});
   return built;
 }
 
