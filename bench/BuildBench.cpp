@@ -39,16 +39,16 @@ void BM_BuildSphere(benchmark::State& state) {
   const Pictures& pictures = kind == kRaster ? window->pictures : discarding;
   const BuildSettings settings{threads == 0 ? BuildMethod::Reference : BuildMethod::Fast, threads};
 
-  BuildResult result;
+  BuildResult result = BuildOutcome{};
   for (auto _ : state) {
     LayerViewsSink views(ws, pictures);
     result = RunBuild(ws, {&views}, settings);
     benchmark::DoNotOptimize(result);
   }
-  if (result.end != BuildEnd::Finished) state.SkipWithError("the build did not finish");
-  state.counters["layers"] = result.layersBuilt;
+  if (result.Value().end != BuildEnd::Finished) state.SkipWithError("the build did not finish");
+  state.counters["layers"] = result.Value().layersBuilt;
   state.counters["per_layer"] =
-      benchmark::Counter(static_cast<double>(result.layersBuilt),
+      benchmark::Counter(static_cast<double>(result.Value().layersBuilt),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = bench::PeakMemoryMegabytes();
   state.SetLabel(std::string(threads == 0 ? "reference" : "fast") + ", " +

@@ -210,7 +210,7 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   };
   LayerViewsSink views(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack});
   BuildResult built = RunBuild(*window.ws, {&views, &hooks});
-  EXPECT_EQ(built.layersBuilt, static_cast<int>(ws.MaxZ));
+  EXPECT_EQ(built.Value().layersBuilt, static_cast<int>(ws.MaxZ));
   EXPECT_TRUE(std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ))));
   EXPECT_FALSE(
       std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ) + 1)));

@@ -102,7 +102,8 @@ std::vector<LayerSummary> Build(Workspace& ws) {
     return true;
   };
   const BuildResult result = RunBuild(ws, {&views, &hooks});
-  EXPECT_EQ(result.end, BuildEnd::Finished) << result.message;
+  EXPECT_TRUE(result.Ok() && result.Value().end == BuildEnd::Finished)
+      << (result.Ok() ? "stopped" : result.Why().russian);
   return layers;
 }
 

@@ -344,9 +344,11 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
        "модель слишком велика: её размер по оси Y не представим числом одинарной точности",
        "the model is too large: its size along Y does not fit single precision", ""},
   };
-  // Rights do not hold the superuser back.
-  if (::geteuid() != 0) {
-    cases.push_back({"no right to read", unreadable, "не удалось открыть: нет прав на чтение",
+  // Rights do not hold the superuser back, but nobody reads a write-only
+  // file of sysfs.
+  const std::string noRight = ::geteuid() != 0 ? unreadable : "/sys/bus/pci/rescan";
+  if (::access(noRight.c_str(), F_OK) == 0) {
+    cases.push_back({"no right to read", noRight, "не удалось открыть: нет прав на чтение",
                      "cannot open: Permission denied", ""});
   }
 

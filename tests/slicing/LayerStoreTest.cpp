@@ -52,13 +52,13 @@ struct StoredBuild {
   Workspace ws;
   LayerStore store;
   std::vector<std::vector<std::int16_t>> fillGrids;  // index 0 is layer 1
-  BuildResult result;
+  BuildResult result = BuildOutcome{};
 };
 
 TEST(LayerStore, KeepsEveryLayerAsTheBuildLeftFillGrid) {
   StoredBuild build(StandingAndFloatingBlocks());
-  ASSERT_EQ(build.result.end, BuildEnd::Finished);
-  ASSERT_EQ(build.store.LayerCount(), build.result.layersBuilt);
+  ASSERT_EQ(build.result.Value().end, BuildEnd::Finished);
+  ASSERT_EQ(build.store.LayerCount(), build.result.Value().layersBuilt);
   ASSERT_GT(build.store.LayerCount(), 10);
   for (int z = 1; z <= build.store.LayerCount(); ++z) {
     SCOPED_TRACE(z);

@@ -35,7 +35,7 @@ MachineProfile Display(int width, int height, double pixel, double layerHeight) 
 
 // What a build delivered: every layer's runs, and the box of all its cells.
 struct Built {
-  BuildResult result;
+  BuildResult result = BuildOutcome{};
   std::vector<LayerRuns> layers;
   int lowColumn = 1 << 30, highColumn = -1, lowRow = 1 << 30, highRow = -1;
 };
@@ -96,7 +96,8 @@ TEST(TrueSizeBuild, TenMillimetrePartsAreTwoHundredPixelsAcrossAndTwoHundredLaye
     EXPECT_EQ(placement.Value().columns, 200);
     EXPECT_EQ(placement.Value().rows, 200);
     const Built fast = Build(*ws, BuildMethod::Fast);
-    ASSERT_EQ(fast.result.end, BuildEnd::Finished);
+    ASSERT_TRUE(fast.result.Ok());
+    ASSERT_EQ(fast.result.Value().end, BuildEnd::Finished);
     EXPECT_EQ(fast.layers.size(), 200u);
     EXPECT_EQ(fast.lowColumn, 0);
     EXPECT_EQ(fast.highColumn, 199);
@@ -195,8 +196,9 @@ TEST(TrueSizeBuild, PartsThatLeaveTheDisplayAreRefusedBeforeAnyLayer) {
     }
     for (BuildMethod method : {BuildMethod::Reference, BuildMethod::Fast}) {
       const Built built = Build(*ws, method);
-      EXPECT_EQ(built.result.end, BuildEnd::Refused);
-      EXPECT_EQ(built.result.message, "Сечения не построены: " + placement.Why().russian + ".");
+      ASSERT_FALSE(built.result.Ok());
+      EXPECT_EQ(built.result.Why().russian, "Сечения не построены: " + placement.Why().russian);
+      EXPECT_EQ(built.result.Why().english, "the layers cannot be built: " + placement.Why().english);
       EXPECT_TRUE(built.layers.empty());
     }
   }
