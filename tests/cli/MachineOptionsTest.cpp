@@ -26,7 +26,7 @@ TEST(MachineOptions, WithoutAMachineTheModelIsFittedToRCells) {
 }
 
 TEST(MachineOptions, OptionsOverrideTheProfileFile) {
-  const std::string path = testing::TempFileWith("bench.json", kProfile);
+  const std::string path = support::TempFileWith("bench.json", kProfile);
   OptionsParse parse = Parse({"--machine", path, "--display", "1920x1080", "--pixel", "0.05x0.04",
                               "--layer-height", "0.1", "--mirror-image", "none", "--units", "mm", "m.stl"});
   ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
@@ -122,14 +122,14 @@ TEST(MachineOptions, AnIncompleteOrBadMachineIsAUsageError) {
     ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
     EXPECT_EQ(parse.error, c.error);
   }
-  const std::string bad = testing::TempFileWith("zero.json", R"({"displayWidth": 0})");
+  const std::string bad = support::TempFileWith("zero.json", R"({"displayWidth": 0})");
   OptionsParse parse = Parse({"--machine", bad, "m.stl"});
   ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
   EXPECT_EQ(parse.error,
             bad +
                 ": key \"displayWidth\" (the display's width in pixels) is 0: it must be a whole "
                 "number from 1 to 16384");
-  const std::string missing = testing::TempPath("missing.json");
+  const std::string missing = support::TempPath("missing.json");
   EXPECT_EQ(Parse({"--machine", missing, "m.stl"}).error, missing + ": No such file or directory");
 }
 

@@ -13,19 +13,19 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::ReadWholeFile;
-using testing::RunTool;
-using testing::ToolRun;
+using support::FileNames;
+using support::ReadWholeFile;
+using support::RunTool;
+using support::ToolRun;
 
 class TrueSizeTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = testing::FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = support::FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  std::string Model(const std::string& name, const testing::Mesh& mesh) {
+  std::string Model(const std::string& name, const support::Mesh& mesh) {
     const std::string path = folder + "/" + name;
-    testing::WriteFile(path, testing::BinaryStlBytes(mesh));
+    support::WriteFile(path, support::BinaryStlBytes(mesh));
     return path;
   }
 
@@ -33,8 +33,8 @@ class TrueSizeTool : public ::testing::Test {
 };
 
 TEST_F(TrueSizeTool, InchFileGivesTheLayersOfItsMillimetres) {
-  const std::string inches = Model("inch.stl", testing::MakeSphere({0, 0, 0}, 0.25F, 12, 24));
-  const std::string millimetres = Model("mm.stl", testing::MakeSphere({0, 0, 0}, 6.35F, 12, 24));
+  const std::string inches = Model("inch.stl", support::MakeSphere({0, 0, 0}, 0.25F, 12, 24));
+  const std::string millimetres = Model("mm.stl", support::MakeSphere({0, 0, 0}, 6.35F, 12, 24));
   const std::vector<std::string> machine = {"--display", "1920x1080",      "--pixel",
                                             "0.127",     "--layer-height", "0.127"};
   auto run = [&](std::vector<std::string> arguments) {
@@ -54,7 +54,7 @@ TEST_F(TrueSizeTool, InchFileGivesTheLayersOfItsMillimetres) {
 }
 
 TEST_F(TrueSizeTool, APartLargerThanTheDisplayWritesNothing) {
-  const std::string plate = Model("plate.stl", testing::MakeBox({0, 0, 0}, {100, 10, 1}));
+  const std::string plate = Model("plate.stl", support::MakeBox({0, 0, 0}, {100, 10, 1}));
   ToolRun run = RunTool(
       {"--display", "1920x1080", "--pixel", "0.05", "--layer-height", "0.05", "-o", folder + "/out", plate});
   EXPECT_EQ(run.exitStatus, 1);
@@ -67,7 +67,7 @@ TEST_F(TrueSizeTool, APartLargerThanTheDisplayWritesNothing) {
 }
 
 TEST_F(TrueSizeTool, ABadMachineOptionIsAUsageErrorAndWritesNothing) {
-  const std::string cube = Model("cube.stl", testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  const std::string cube = Model("cube.stl", support::MakeBox({0, 0, 0}, {1, 1, 1}));
   ToolRun run = RunTool(
       {"--display", "1920x0", "--pixel", "0.05", "--layer-height", "0.05", "-o", folder + "/out", cube});
   EXPECT_EQ(run.exitStatus, 2);

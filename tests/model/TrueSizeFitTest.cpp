@@ -15,8 +15,8 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::MakeSphere;
+using support::MakeBox;
+using support::MakeSphere;
 
 MachineProfile Machine(double pixelX, double pixelY, double layerHeight) {
   MachineProfile machine;
@@ -44,7 +44,7 @@ AxisRange RangeOf(const Workspace& ws, int coord) {
 
 struct TrueSizeCase {
   const char* name;
-  testing::Mesh mesh;
+  support::Mesh mesh;
   double fileUnit;
   double pixelX, pixelY, layerHeight;
   double maxX, maxY, maxZ;    // the last pixel and layer inside the model
@@ -69,7 +69,7 @@ TEST(TrueSizeFit, CellsArePixelsAndLayersCutTheirSlabsInTheMiddle) {
     SCOPED_TRACE(c.name);
     ws->Machine = Machine(c.pixelX, c.pixelY, c.layerHeight);
     ws->FileUnit = c.fileUnit;
-    testing::PutMesh(*ws, c.mesh);
+    support::PutMesh(*ws, c.mesh);
     FitZone(*ws);
     EXPECT_EQ(ws->MaxX, c.maxX);
     EXPECT_EQ(ws->MaxY, c.maxY);
@@ -91,14 +91,14 @@ TEST(TrueSizeFit, CellsArePixelsAndLayersCutTheirSlabsInTheMiddle) {
 // Inches are scaled by the fit, not in the table: the same file read as
 // millimetres at a pixel 25.4 times smaller lands on the very same cells.
 TEST(TrueSizeFit, InchFileEqualsMillimetreFileAtAPixel254TimesSmaller) {
-  const testing::Mesh sphere = MakeSphere({0.3F, 0.2F, 0.1F}, 0.75F, 16, 32);
+  const support::Mesh sphere = MakeSphere({0.3F, 0.2F, 0.1F}, 0.75F, 16, 32);
   auto inches = std::make_unique<Workspace>();
   inches->FileUnit = 25.4;
   inches->Machine = Machine(0.05 * 25.4, 0.05 * 25.4, 0.05 * 25.4);
   auto millimetres = std::make_unique<Workspace>();
   millimetres->Machine = Machine(0.05, 0.05, 0.05);
   for (Workspace* ws : {inches.get(), millimetres.get()}) {
-    testing::PutMesh(*ws, sphere);
+    support::PutMesh(*ws, sphere);
     FitZone(*ws);
   }
   EXPECT_NEAR(inches->SizeMmX, 1.5 * 25.4, 1e-5);
@@ -122,7 +122,7 @@ TEST(TrueSizeFit, InchFileEqualsMillimetreFileAtAPixel254TimesSmaller) {
 // other.
 TEST(TrueSizeFit, RealSizeSurvivesTurnsMirrorsAndAChangeOfWay) {
   auto ws = std::make_unique<Workspace>();
-  testing::PutMesh(*ws, MakeBox({0, 0, 0}, {10, 7, 9}));
+  support::PutMesh(*ws, MakeBox({0, 0, 0}, {10, 7, 9}));
   ws->Machine = Machine(0.035, 0.04, 0.05);
   FitZone(*ws);
   EXPECT_NEAR(ws->SizeMmX, 10, 1e-9);

@@ -21,8 +21,8 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::MakeSphere;
+using support::MakeBox;
+using support::MakeSphere;
 
 MachineProfile Display(int width, int height, double pixel, double layerHeight) {
   MachineProfile machine;
@@ -77,7 +77,7 @@ void ExpectSameLayers(const Built& expected, const Built& got) {
 TEST(TrueSizeBuild, TenMillimetrePartsAreTwoHundredPixelsAcrossAndTwoHundredLayers) {
   struct PartCase {
     const char* name;
-    testing::Mesh mesh;
+    support::Mesh mesh;
   };
   const PartCase parts[] = {
       {"cube", MakeBox({0, 0, 0}, {10, 10, 10})},
@@ -87,7 +87,7 @@ TEST(TrueSizeBuild, TenMillimetrePartsAreTwoHundredPixelsAcrossAndTwoHundredLaye
   ws->Machine = Display(1920, 1080, 0.05, 0.05);
   for (const PartCase& part : parts) {
     SCOPED_TRACE(part.name);
-    testing::PutMesh(*ws, part.mesh);
+    support::PutMesh(*ws, part.mesh);
     FitZone(*ws);
     const Result<DisplayPlacement> placement = PlaceOnDisplay(*ws);
     ASSERT_TRUE(placement.Ok());
@@ -112,9 +112,9 @@ TEST(TrueSizeBuild, TenMillimetrePartsAreTwoHundredPixelsAcrossAndTwoHundredLaye
 TEST(TrueSizeBuild, BothBuildsAgreeOnAGridWiderThanTheFitToRCells) {
   auto ws = std::make_unique<Workspace>();
   ws->Machine = Display(4096, 2560, 0.05, 0.05);
-  testing::PutMesh(*ws, [] {
-    testing::Mesh plate = MakeBox({0, 0, 0}, {200, 125, 0.2F});
-    const testing::Mesh peg = MakeSphere({150, 100, 0.5F}, 0.4F, 8, 16);
+  support::PutMesh(*ws, [] {
+    support::Mesh plate = MakeBox({0, 0, 0}, {200, 125, 0.2F});
+    const support::Mesh peg = MakeSphere({150, 100, 0.5F}, 0.4F, 8, 16);
     plate.insert(plate.end(), peg.begin(), peg.end());
     return plate;
   }());
@@ -132,7 +132,7 @@ TEST(TrueSizeBuild, BothBuildsAgreeOnAGridWiderThanTheFitToRCells) {
 
   ws->Machine.reset();
   ASSERT_TRUE(SetResolution(*ws, "20").Ok());
-  testing::PutMesh(*ws, MakeBox({0, 0, 0}, {1, 1, 1}));
+  support::PutMesh(*ws, MakeBox({0, 0, 0}, {1, 1, 1}));
   FitZone(*ws);
   Build(*ws, BuildMethod::Reference);
   EXPECT_EQ(ws->GridColumns(), kGridSize);
@@ -142,7 +142,7 @@ TEST(TrueSizeBuild, BothBuildsAgreeOnAGridWiderThanTheFitToRCells) {
 struct RefusalCase {
   const char* name;
   MachineProfile machine;
-  testing::Mesh mesh;
+  support::Mesh mesh;
   const char* english;
   const char* russian;  // empty: not compared
 };
@@ -186,7 +186,7 @@ TEST(TrueSizeBuild, PartsThatLeaveTheDisplayAreRefusedBeforeAnyLayer) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     ws->Machine = c.machine;
-    testing::PutMesh(*ws, c.mesh);
+    support::PutMesh(*ws, c.mesh);
     FitZone(*ws);
     const Result<DisplayPlacement> placement = PlaceOnDisplay(*ws);
     ASSERT_FALSE(placement.Ok());
@@ -210,7 +210,7 @@ TEST(TrueSizeBuild, AnOffsetPlacesThePartOnWholePixels) {
   machine.offsetX = 0.025;  // half a pixel: ties go to the even pixel
   machine.offsetY = 40.08;
   ws->Machine = machine;
-  testing::PutMesh(*ws, MakeBox({0, 0, 0}, {10, 10, 1}));
+  support::PutMesh(*ws, MakeBox({0, 0, 0}, {10, 10, 1}));
   FitZone(*ws);
   const Result<DisplayPlacement> placement = PlaceOnDisplay(*ws);
   ASSERT_TRUE(placement.Ok());
