@@ -19,5 +19,15 @@ struct PngFile {
 };
 
 PngFile ReadPng(const std::string& path);
+// The same for a file's bytes held in memory.
+PngFile ReadPngBytes(const std::string& png);
+
+// The pixel density a PNG records (its pHYs chunk) as libpng reads it.
+struct PixelDensity {
+  bool present = false;
+  unsigned perX = 0, perY = 0;
+  bool perMetre = false;  // the unit is the metre, not unknown
+};
+PixelDensity ReadPixelDensity(const std::string& png);
 
 }  // namespace stlprep::testing
