@@ -14,6 +14,7 @@
 #include "model/StlReader.h"
 #include "preview/ModelPreview.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 
 namespace stlprep {
@@ -40,7 +41,8 @@ void BM_BuildSphere(benchmark::State& state) {
 
   BuildResult result;
   for (auto _ : state) {
-    result = RunBuild(ws, pictures, BuildHooks{}, settings);
+    LayerViewsSink views(ws, pictures);
+    result = RunBuild(ws, {&views}, settings);
     benchmark::DoNotOptimize(result);
   }
   if (result.end != BuildEnd::Finished) state.SkipWithError("the build did not finish");
@@ -77,7 +79,7 @@ void BM_ReadAndFitSphere(benchmark::State& state) {
   static Workspace ws;
   ws.ResX = ws.ResY = ws.ResZ = "200";
   for (auto _ : state) {
-    if (!ReadStl(ws, path).ok) state.SkipWithError("the sphere's file was refused");
+    if (!ReadStl(ws, path).Ok()) state.SkipWithError("the sphere's file was refused");
     FitZone(ws);
     benchmark::DoNotOptimize(ws.MaxZ);
   }

@@ -15,11 +15,10 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/FastLayer.h"
-#include "slicing/LayerFill.h"
 #include "slicing/LayerSource.h"
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
-#include "slicing/Layerize.h"
+#include "slicing/ReferenceLayers.h"
 #include "support/DiscardSurface.h"
 
 namespace stlprep {
@@ -98,10 +97,7 @@ void BM_Reference(benchmark::State& state) {
   for (auto _ : state) {
     layers = 0;
     for (int layerZ = 1; layerZ <= static_cast<int>(ws.MaxZ); layerZ += stride, ++layers) {
-      ws.LayerZ = layerZ;
-      Layerize(ws);
-      FillLayer(ws);
-      CleanLayer(ws);
+      BuildLayerReference(ws, layerZ);
       DrawLayerViews(ws, window->pictures);
     }
   }

@@ -15,9 +15,10 @@
 #include "preview/Pictures.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
-#include "slicing/LayerHandOff.h"
 #include "slicing/LayerRuns.h"
+#include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 
 namespace stlprep {
@@ -36,18 +37,15 @@ enum Keeping { kNothing, kStore, kRunsOnly };
 // order.
 BuildResult BuildInto(Workspace& ws, const Pictures& pictures, LayerStore& store, Keeping keeping,
                       const BuildSettings& settings) {
-  LayerHandOff<LayerRuns> cut;
   std::vector<LayerRuns> handedOn;
-  BuildHooks hooks;
-  if (keeping != kNothing) {
-    hooks.layerBuilt = [&cut](const BitLayer& layer) { cut.Put(layer.LayerZ(), LayerRuns(layer)); };
-  }
-  hooks.layerDone = [&](const BitLayer& layer) {
-    if (keeping == kStore) store.Keep(cut.Take(layer.LayerZ()));
-    if (keeping == kRunsOnly) handedOn.push_back(cut.Take(layer.LayerZ()));
-    return true;
-  };
-  BuildResult result = RunBuild(ws, pictures, hooks, settings);
+  LayerViewsSink views(ws, pictures);
+  LayerRunsSink runs([&](LayerRuns layer) {
+    if (keeping == kStore) store.Keep(std::move(layer));
+    if (keeping == kRunsOnly) handedOn.push_back(std::move(layer));
+  });
+  LayerCallbacks nothing;
+  nothing.inOrder = [](const BitLayer&) { return true; };
+  BuildResult result = RunBuild(ws, {&views, keeping == kNothing ? nullptr : &runs, &nothing}, settings);
   store.FindIslands();
   return result;
 }
@@ -92,12 +90,14 @@ void BM_KeepOneLayer(benchmark::State& state) {
   static std::vector<BitLayer>* built = [] {
     auto* layers = new std::vector<BitLayer>;
     testing::DiscardSurface discard;
-    BuildHooks hooks;
-    hooks.layerDone = [&](const BitLayer& layer) {
+    Workspace& ws = bench::SphereWorkspace(1000);
+    LayerViewsSink views(ws, Pictures{discard, discard, discard, discard});
+    LayerCallbacks keep;
+    keep.inOrder = [&](const BitLayer& layer) {
       layers->push_back(layer);
       return true;
     };
-    RunBuild(bench::SphereWorkspace(1000), Pictures{discard, discard, discard, discard}, hooks, FastOn(8));
+    RunBuild(ws, {&views, &keep}, FastOn(8));
     return layers;
   }();
   LayerStore store;

@@ -59,7 +59,7 @@ void BM_ReadStlAndFitZone(benchmark::State& state) {
   static stlprep::Workspace ws;
   for (auto _ : state) {
     stlprep::StlReadResult result = stlprep::ReadStl(ws, path);
-    if (!result.ok) state.SkipWithError(result.message.c_str());
+    if (!result.Ok()) state.SkipWithError(result.Why().english.c_str());
     stlprep::FitZone(ws);
     benchmark::DoNotOptimize(ws.MaxZ);
   }
@@ -74,7 +74,7 @@ void BM_ReadStl(benchmark::State& state) {
   static stlprep::Workspace ws;
   for (auto _ : state) {
     stlprep::StlReadResult result = stlprep::ReadStl(ws, path);
-    if (!result.ok) state.SkipWithError(result.message.c_str());
+    if (!result.Ok()) state.SkipWithError(result.Why().english.c_str());
     benchmark::DoNotOptimize(ws.FacetCount);
   }
 }
@@ -83,7 +83,7 @@ BENCHMARK(BM_ReadStl)->Arg(150000)->Arg(1500000)->Arg(5000000)->Unit(benchmark::
 void BM_FitZone(benchmark::State& state) {
   static stlprep::Workspace ws;
   stlprep::StlReadResult result = stlprep::ReadStl(ws, BenchFile(state));
-  if (!result.ok) state.SkipWithError(result.message.c_str());
+  if (!result.Ok()) state.SkipWithError(result.Why().english.c_str());
   for (auto _ : state) {
     stlprep::FitZone(ws);
     benchmark::DoNotOptimize(ws.MaxZ);

@@ -50,7 +50,8 @@ void BM_ReadStlText(benchmark::State& state) {
   static stlprep::Workspace ws;
   for (auto _ : state) {
     stlprep::StlReadResult result = stlprep::ReadStl(ws, file.path);
-    if (!result.ok || ws.FacetCount != file.facets) state.SkipWithError(result.message.c_str());
+    if (!result.Ok() || ws.FacetCount != file.facets)
+      state.SkipWithError(result.Ok() ? "wrong facet count" : result.Why().english.c_str());
     benchmark::DoNotOptimize(ws.Facets(ws.FacetCount, 3, 3));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

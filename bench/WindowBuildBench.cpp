@@ -14,6 +14,7 @@
 #include "SphereSession.h"
 #include "preview/ModelPreview.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "ui/BuildWait.h"
 #include "ui/GivenPathDialog.h"
 #include "ui/MainWindow.h"
@@ -64,7 +65,8 @@ void BM_HeadlessBuild(benchmark::State& state) {
   auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   for (auto _ : state) {
-    BuildResult result = RunBuild(ws, window->pictures, BuildHooks{}, {BuildMethod::Fast, 0});
+    LayerViewsSink views(ws, window->pictures);
+    BuildResult result = RunBuild(ws, {&views}, {BuildMethod::Fast, 0});
     benchmark::DoNotOptimize(result);
   }
 }

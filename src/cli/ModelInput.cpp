@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <span>
+
+#include "model/SystemError.h"
 
 namespace stlprep {
 namespace {
@@ -25,11 +26,8 @@ std::uint64_t ExpectedBytes(int descriptor, std::uint64_t cap) {
   return std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size - position), cap);
 }
 
-StlReadResult Refused(std::string message) {
-  StlReadResult result;
-  result.message = std::move(message);
-  return result;
-}
+// A refusal of standard input, named as the reader names a file.
+StlReadResult Refused(const Refusal& why) { return OfFile(ModelName(kStandardInputPath), why); }
 
 }  // namespace
 
@@ -49,7 +47,7 @@ StreamRead ReadWholeStream(int descriptor, std::uint64_t limit) {
     if (got < 0 && errno == EINTR) {
       read.interrupted = true;
     } else if (got < 0 && errno != EBADF) {
-      read.error = std::strerror(errno);
+      read.error = errno;
     }
     break;
   }
@@ -61,13 +59,17 @@ StreamRead ReadWholeStream(int descriptor, std::uint64_t limit) {
 StlReadResult LoadModel(Workspace& ws, const std::string& path, int input) {
   if (path != kStandardInputPath) return ReadStl(ws, path);
   const StreamRead stream = ReadWholeStream(input, kMaxStlBytes);
-  if (stream.interrupted) return Refused("reading was interrupted");
-  if (!stream.error.empty()) return Refused("cannot read: " + stream.error);
-  if (stream.tooLarge) {
-    return Refused("more than " + std::to_string(kMaxStlBytes) +
-                   " bytes, the largest model taken; nothing past that was read");
+  if (stream.interrupted) return Refused({"чтение прервано", "reading was interrupted"});
+  if (stream.error != 0) {
+    const Refusal reason = SystemReason(stream.error, FileAccess::Read);
+    return Refused({"ошибка чтения: " + reason.russian, "cannot read: " + reason.english});
   }
-  return ReadStlBytes(ws, std::span<const std::byte>(stream.bytes));
+  if (stream.tooLarge) {
+    const std::string most = std::to_string(kMaxStlBytes);
+    return Refused({"больше " + most + " байт, а это самая большая модель; дальше ничего не прочитано",
+                    "more than " + most + " bytes, the largest model taken; nothing past that was read"});
+  }
+  return ReadStlBytes(ws, std::span<const std::byte>(stream.bytes), ModelName(kStandardInputPath));
 }
 
 std::string ModelName(const std::string& path) {

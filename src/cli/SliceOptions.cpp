@@ -23,9 +23,9 @@ std::optional<Transform> FindTransform(std::string_view name) {
 // error, or empty.
 
 std::string TakeResolution(SliceOptions& options, const std::string& value) {
-  ResolutionParse parse = ParseResolution(value);
-  if (!parse.value) return BadResolution(value, parse.message);
-  options.resolution = parse.text;
+  const Result<AcceptedResolution> parse = ParseResolution(value);
+  if (!parse.Ok()) return BadResolution(value, parse.Why());
+  options.resolution = parse.Value().text;
   return {};
 }
 
@@ -63,6 +63,10 @@ std::string TakeThreads(SliceOptions& options, const std::string& value) {
   return TakeWholeNumber(options.threads, value, kMaxThreads, "thread count");
 }
 
+std::string TakeMinIsland(SliceOptions& options, const std::string& value) {
+  return TakeWholeNumber(options.minIslandCells, value, kMaxMinIsland, "minimum island size");
+}
+
 TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const std::string&)) {
   return [&options, take](const std::string& value) { return take(options, value); };
 }
@@ -76,6 +80,7 @@ void DescribeOptions(CommandLine& line, SliceOptions& options) {
   line.Value("--view-scale", Into(options, TakeViewScale));
   line.Flag("--no-layers", options.layers, false);
   line.Flag("--islands", options.islands);
+  line.Value("--min-island", Into(options, TakeMinIsland));
   line.Flag("-q,--quiet", options.quiet);
   line.Value("--threads", Into(options, TakeThreads));
   line.Flag("--reference", options.reference);
@@ -101,8 +106,8 @@ OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
 
 }  // namespace
 
-std::string BadResolution(std::string_view typed, const std::string& reason) {
-  return "bad resolution \"" + std::string(typed) + "\"\n" + reason;
+std::string BadResolution(std::string_view typed, const Refusal& reason) {
+  return "bad resolution \"" + std::string(typed) + "\"\n" + reason.english;
 }
 
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
@@ -148,6 +153,9 @@ Options:
       --no-layers      fit, transform and draw the views only: no layers are cut
                        and "layers" in the summary is empty
       --islands        also write an islands image per layer (needs --output)
+      --min-island N   count and mark as islands only those of at least N cells,
+                       a whole number from 1 to )" +
+         std::to_string(kMaxMinIsland) + R"(; default 1, every island
   -q, --quiet          no progress bar
       --threads N      cut the layers and encode their images on N threads, a
                        whole number from 1 to 1024; default every core
@@ -167,8 +175,9 @@ written. With --output DIR, nothing goes to standard output and DIR receives:
   islands-0001.png ... with --islands: one 8-bit greyscale image per layer, the
                        size of the layer images: 255 where a cell belongs to an
                        island (a 4-connected region of filled cells of layer
-                       z >= 2 none of which is filled in layer z - 1), 128 at
-                       the other filled cells, 0 elsewhere
+                       z >= 2 none of which is filled in layer z - 1, of at
+                       least --min-island cells), 128 at the other filled
+                       cells, 0 elsewhere
   top.png, layer.png, wireframe.png, stack.png
                        with --views: the top view, the layer view, the wireframe
                        and the stacked layers, as the window shows them after the
@@ -177,9 +186,10 @@ written. With --output DIR, nothing goes to standard output and DIR receives:
                        (null for an empty model), "extents" {"MaxX", "MaxY",
                        "MaxZ"}, "transforms" (the -t names in order), "layers"
                        (filled cells of each layer from 1), "islands" (islands
-                       of each layer), "unsupported" (filled cells of each
-                       layer over an empty cell of the layer below; layer 1
-                       stands on the platform and has none)}
+                       of each layer of at least --min-island cells),
+                       "unsupported" (filled cells of each layer over an empty
+                       cell of the layer below, whatever --min-island says;
+                       layer 1 stands on the platform and has none)}
 
 Every file appears whole or not at all: it is written under a hidden temporary
 name in DIR and renamed when complete. Files of an earlier run in DIR that this
@@ -200,9 +210,9 @@ Exit status:
   1  the reader refused the model (its message goes to standard error and
      nothing is written), or an output file could not be written
   2  usage error: unknown option, missing value, bad resolution, transform,
-     view scale or thread count, no model or more than one, --views or
-     --islands without --output, --view-scale without --views, --islands with
-     --no-layers
+     view scale, thread count or minimum island size, no model or more
+     than one, --views or --islands without --output, --view-scale without
+     --views, --islands with --no-layers
 )";
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Result.h"
 #include "model/Transforms.h"
 
 namespace stlprep {
@@ -17,6 +18,7 @@ constexpr int kExitUsage = 2;
 
 constexpr int kMaxViewScale = 16;
 constexpr int kMaxThreads = 1024;
+constexpr int kMaxMinIsland = 2002 * 2002;  // the cells of a whole layer
 
 struct SliceOptions {
   std::string modelPath;
@@ -24,9 +26,10 @@ struct SliceOptions {
   std::vector<Transform> transforms;  // in the order given
   std::string outputFolder;           // empty: the summary goes to standard output
   bool views = false;
-  int viewScale = 1;     // times the window's pixel sizes
-  bool layers = true;    // false: fit, transforms and views only
-  bool islands = false;  // an islands image beside each layer image
+  int viewScale = 1;       // times the window's pixel sizes
+  bool layers = true;      // false: fit, transforms and views only
+  bool islands = false;    // an islands image beside each layer image
+  int minIslandCells = 1;  // smaller islands are neither counted nor shown as islands
   bool quiet = false;
   int threads = 0;         // the fast build's threads; 0: every core
   bool reference = false;  // cut and draw with the reference procedures
@@ -44,9 +47,9 @@ struct OptionsParse {
 // over all but --help.
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments);
 
-// The refusal of a resolution: the usage line in English, then on a line of
-// its own the reason ParseResolution gave.
-std::string BadResolution(std::string_view typed, const std::string& reason);
+// The refusal of a resolution: the usage line, then on a line of its own the
+// reason ParseResolution gave, both in English.
+std::string BadResolution(std::string_view typed, const Refusal& reason);
 
 std::string HelpText();
 

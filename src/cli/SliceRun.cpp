@@ -3,13 +3,13 @@
 #include "cli/SliceRun.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
@@ -21,7 +21,7 @@
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
 #include "output/LayerImages.h"
-#include "output/LayerPng.h"
+#include "output/LayerPngSink.h"
 #include "output/PngWriter.h"
 #include "output/SliceFolder.h"
 #include "output/SummaryJson.h"
@@ -30,9 +30,9 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
-#include "slicing/LayerHandOff.h"
-#include "slicing/LayerRuns.h"
+#include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 
 namespace stlprep {
 namespace {
@@ -97,67 +97,45 @@ BuildSettings SettingsOf(const SliceOptions& options) {
   return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
 }
 
-// A layer's image as the thread that cut the layer leaves it: written and
-// closed under its temporary name (or why it could not be), so that only the
-// rename waits for the layer order. One never taken, cut ahead of a stop,
-// takes its temporary with it.
-struct StagedImage {
-  std::unique_ptr<AtomicFile> file;
-  std::string error;
-};
-
-StagedImage StageLayerImage(const RunState& state, const BitLayer& layer) {
-  StagedImage staged{std::make_unique<AtomicFile>(state.OutputPath(LayerFileName(layer.LayerZ()))), {}};
-  staged.error = StageEncodedPng(*staged.file, EncodeLayerPng(layer));
-  return staged;
-}
-
-// Makes the layer's staged image appear, and writes its islands image when
-// asked. Empty on success, else why not.
-std::string WriteLayerFiles(const RunState& state, StagedImage staged, const LayerStore& kept, int layerZ) {
-  assert(staged.file != nullptr);  // every layer is staged where it was cut, before it is handed on
-  std::string error = staged.error;
-  if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
-  if (error.empty() && state.options.islands) {
-    error = WriteIslandImage(state.OutputPath(IslandFileName(layerZ)), kept.Layer(layerZ));
-  }
-  return error;
-}
-
-// Cuts every layer; each finished layer is counted, kept, written when there
-// is a folder, shown on the progress bar, and is the point where a stop is
-// taken. The layer images and runs are made, and the images written under
+// Cuts every layer; each finished layer is kept, its images written when
+// there is a folder, shown on the progress bar, and is the point where a stop
+// is taken. The runs are made, and the layer images encoded and written under
 // temporary names, on the threads that cut the layers; only keeping the runs
-// and renaming the images waits for the layer order, and the
-// islands are found at the end on every core unless their images are asked
-// for layer by layer.
+// and renaming the images waits for the layer order, and the islands are
+// found at the end on every core unless their images are asked for layer by
+// layer.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty();
-  LayerHandOff<StagedImage> images;
-  LayerHandOff<LayerRuns> runs;
-  std::string writeError;
-  BuildHooks hooks;
-  hooks.layerBuilt = [&](const BitLayer& layer) {
-    if (writeImages) images.Put(layer.LayerZ(), StageLayerImage(state, layer));
-    runs.Put(layer.LayerZ(), LayerRuns(layer));
+  const bool islandImages = writeImages && state.options.islands;
+
+  LayerViewsSink views(ws, pictures);
+  LayerRunsSink runs([&](LayerRuns layer) {
+    kept.Keep(std::move(layer));
+    if (islandImages) kept.FindIslands();
+  });
+  LayerPngSink images(state.options.outputFolder, runs);
+  std::string islandError;
+  LayerCallbacks islands;
+  islands.inOrder = [&](const BitLayer& layer) {
+    islandError = WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())),
+                                   kept.Layer(layer.LayerZ()), state.options.minIslandCells);
+    return islandError.empty();
   };
-  hooks.layerDone = [&](const BitLayer& layer) {
-    kept.Keep(runs.Take(layer.LayerZ()));
-    if (writeImages) {
-      if (state.options.islands) kept.FindIslands();
-      writeError = WriteLayerFiles(state, images.Take(layer.LayerZ()), kept, layer.LayerZ());
-      if (!writeError.empty()) return false;
-    }
+  LayerCallbacks stop;
+  stop.inOrder = [&](const BitLayer& layer) {
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
-  BuildResult result = RunBuild(ws, pictures, hooks, SettingsOf(state.options));
+  BuildResult result =
+      RunBuild(ws, {&views, &runs, writeImages ? &images : nullptr, islandImages ? &islands : nullptr, &stop},
+               SettingsOf(state.options));
   progress.Finish();
   kept.FindIslands();
-  AddLayers(summary, kept);
-  if (!writeError.empty()) return state.Failed(writeError);
+  AddLayers(summary, kept, state.options.minIslandCells);
+  if (!images.Error().empty()) return state.Failed(images.Error());
+  if (!islandError.empty()) return state.Failed(islandError);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
 }
@@ -190,20 +168,20 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal) {
   RunState state{options, streams, stopSignal};
   auto ws = std::make_unique<Workspace>();
-  if (ResolutionParse parse = SetResolution(*ws, options.resolution); !parse.value) {
-    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.message) << "\n";
+  if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
     return kExitUsage;
   }
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
-  if (!read.ok) {
+  if (!read.Ok()) {
     // A stop while waiting for standard input ends the run as a stop.
-    if (!state.StopAsked()) state.Failed(ModelName(options.modelPath) + ": " + read.message);
+    if (!state.StopAsked()) state.Failed(read.Why().english);
     return state.exitStatus;
   }
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   FitAndTransform(*ws, pictures, options);
-  SliceSummary summary = FitSummary(read.statusText, *ws, options.transforms);
+  SliceSummary summary = FitSummary(read.Value().statusText, *ws, options.transforms);
 
   bool going = !state.StopAsked();
   if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);

@@ -1,6 +1,6 @@
 // Fitting the model into the work zone: one scan for the extents, one pass that
 // scales every vertex in place, both on every core, then the whole-number
-// extents in grid cells.
+// extents in grid cells, fitted to R cells or at a machine's true size.
 #include "model/FitZone.h"
 
 #include <tbb/blocked_range.h>
@@ -29,20 +29,24 @@ template <typename T>
 using Slots = std::array<T, kGroupSlots>;
 
 // One axis of the fit: its lowest and highest vertex coordinate in the table's
-// units (single precision: the differences below are taken between these) and
-// its work-zone size R.
+// units (single precision: the differences below are taken between these), the
+// millimetres a table unit stands for, its work-zone size R and how far the
+// model is lifted along it (half a layer along Z at true size, else none:
+// -0, the one number whose sum with every value, -0 too, is that value).
 struct AxisFit {
   float low = 0;
   float high = 0;
+  double cellMm = 1;
   double resolution = 0;
+  double lift = -0.0;
 };
 
-// R x ((value - low) / span): difference and quotient in single precision, the
-// product with the work-zone size in double. These roundings decide which layer
-// plane and cell border a vertex lands on.
-double ScaledCoordinate(float value, float low, double resolution, float span) {
+// R x ((value - low) / span) + lift: difference and quotient in single
+// precision, the product with the work-zone size and the lift in double. These
+// roundings decide which layer plane and cell border a vertex lands on.
+double ScaledCoordinate(float value, float low, double resolution, float span, double lift) {
   float fraction = (value - low) / span;
-  return resolution * static_cast<double>(fraction);
+  return resolution * static_cast<double>(fraction) + lift;
 }
 
 // Bounds slot by slot over a run of coordinates.
@@ -107,19 +111,26 @@ void ScanVertices(const Workspace& ws, AxisFit (&axes)[3]) {
   }
 }
 
-// The largest extent, compared X, Y, Z in turn; each extent is a single-precision
-// difference.
-float LargestExtent(const AxisFit (&axes)[3]) {
-  float span = axes[0].high - axes[0].low;
-  if (span < axes[1].high - axes[1].low) span = axes[1].high - axes[1].low;
-  if (span < axes[2].high - axes[2].low) span = axes[2].high - axes[2].low;
-  return span;
+// An axis's extent: a single-precision difference in table units.
+float ExtentOf(const AxisFit& axis) { return axis.high - axis.low; }
+double RealExtentOf(const AxisFit& axis) { return static_cast<double>(ExtentOf(axis)) * axis.cellMm; }
+
+// The axis of the largest extent in millimetres, compared X, Y, Z in turn. A
+// table whose units are alike on all axes (every load, every fit to R cells)
+// compares the single-precision extents themselves: multiplying by one size
+// keeps their order and their ties.
+int LargestAxis(const AxisFit (&axes)[3]) {
+  int largest = 0;
+  if (RealExtentOf(axes[largest]) < RealExtentOf(axes[1])) largest = 1;
+  if (RealExtentOf(axes[largest]) < RealExtentOf(axes[2])) largest = 2;
+  return largest;
 }
 
-// Each slot's lowest vertex and work-zone size.
+// Each slot's lowest vertex, work-zone size and lift.
 struct SlotFit {
   Slots<float> low;
   Slots<double> resolution;
+  Slots<double> lift;
 };
 
 // Scales `count` coordinates from `values` by slots 0..count-1.
@@ -127,8 +138,8 @@ template <int count>
 void Scale(const SlotFit& fit, float span, float* values) {
 #pragma GCC unroll 12
   for (int slot = 0; slot < count; ++slot) {
-    values[slot] =
-        static_cast<float>(ScaledCoordinate(values[slot], fit.low[slot], fit.resolution[slot], span));
+    values[slot] = static_cast<float>(
+        ScaledCoordinate(values[slot], fit.low[slot], fit.resolution[slot], span, fit.lift[slot]));
   }
 }
 
@@ -137,6 +148,7 @@ void ScaleVertices(Workspace& ws, const AxisFit (&axes)[3], float span) {
   for (int slot = 0; slot < kGroupSlots; ++slot) {
     fit.low[slot] = axes[slot % 3].low;
     fit.resolution[slot] = axes[slot % 3].resolution;
+    fit.lift[slot] = axes[slot % 3].lift;
   }
   float* values = ws.FacetVertices(1);
   const std::size_t vertices = 3 * static_cast<std::size_t>(ws.FacetCount);
@@ -163,41 +175,100 @@ void MoveToOrigin(Workspace& ws) {
 }
 
 double ScaledHigh(const AxisFit& axis, float span) {
-  return ScaledCoordinate(axis.high, axis.low, axis.resolution, span);
+  return ScaledCoordinate(axis.high, axis.low, axis.resolution, span, axis.lift);
+}
+
+// Fitted to R cells: the largest extent in millimetres becomes R cells and
+// every axis's cell is as large. R_a = R x (its unit / the largest axis's
+// unit), which is R itself when the units are alike.
+void FitToResolution(Workspace& ws, AxisFit (&axes)[3], int largest) {
+  const std::string* sizes[3] = {&ws.ResX, &ws.ResY, &ws.ResZ};
+  for (int axis = 0; axis < 3; ++axis) {
+    axes[axis].resolution = ResolutionValue(*sizes[axis]) * (axes[axis].cellMm / axes[largest].cellMm);
+  }
+}
+
+// Fitted at true size: R_a = span x (its unit / its cell), so that a cell is a
+// display pixel along X and Y and a layer height along Z; the sizes are kept
+// as the work-zone texts, and the model stands half a layer up.
+void FitToMachine(Workspace& ws, AxisFit (&axes)[3], float span) {
+  const MachineProfile& machine = *ws.Machine;
+  const double cells[3] = {machine.pixelX, machine.pixelY, machine.layerHeight};
+  std::string* sizes[3] = {&ws.ResX, &ws.ResY, &ws.ResZ};
+  for (int axis = 0; axis < 3; ++axis) {
+    axes[axis].resolution = static_cast<double>(span) * (axes[axis].cellMm / cells[axis]);
+    *sizes[axis] = ResolutionText(axes[axis].resolution);
+  }
+  axes[2].lift = 0.5;
+}
+
+// Fitted to R cells an extent is R x q rounded down. At true size it is the
+// last whole number below the (lifted) top: along X and Y the last pixel that
+// begins inside the model, along Z the last layer whose middle lies inside it.
+double ExtentCells(const Workspace& ws, const AxisFit& axis, float span) {
+  const double high = ScaledHigh(axis, span);
+  if (!ws.Machine) return std::floor(high);
+  return std::fmax(0, std::ceil(high) - 1);
+}
+
+// What one unit of the table stands for after the fit.
+void KeepCellSizes(Workspace& ws, const AxisFit (&axes)[3], float span) {
+  double* cellMm[3] = {&ws.CellMmX, &ws.CellMmY, &ws.CellMmZ};
+  for (int axis = 0; axis < 3; ++axis) {
+    *cellMm[axis] = axes[axis].cellMm * (static_cast<double>(span) / axes[axis].resolution);
+  }
+  if (ws.Machine) {
+    ws.CellMmX = ws.Machine->pixelX;
+    ws.CellMmY = ws.Machine->pixelY;
+    ws.CellMmZ = ws.Machine->layerHeight;
+  }
 }
 
 }  // namespace
 
 void FitZone(Workspace& ws) {
   AxisFit axes[3];
-  axes[0].resolution = ResolutionValue(ws.ResX);
-  axes[1].resolution = ResolutionValue(ws.ResY);
-  axes[2].resolution = ResolutionValue(ws.ResZ);
+  axes[0].cellMm = ws.CellMmX;
+  axes[1].cellMm = ws.CellMmY;
+  axes[2].cellMm = ws.CellMmZ;
   ws.MinX = ws.MinY = ws.MinZ = 0;
 
-  // An empty table fills the whole zone: each maximum is R rounded down.
+  // An empty table fills the whole zone fitted to R cells (each maximum is R
+  // rounded down), and has nothing to build at true size.
   if (ws.FacetCount == 0) {
     ws.Span = 0;
-    ws.MaxX = std::floor(axes[0].resolution);
-    ws.MaxY = std::floor(axes[1].resolution);
-    ws.MaxZ = std::floor(axes[2].resolution);
+    ws.SizeMmX = ws.SizeMmY = ws.SizeMmZ = 0;
+    const bool fill = !ws.Machine;
+    ws.MaxX = fill ? std::floor(ResolutionValue(ws.ResX)) : 0;
+    ws.MaxY = fill ? std::floor(ResolutionValue(ws.ResY)) : 0;
+    ws.MaxZ = fill ? std::floor(ResolutionValue(ws.ResZ)) : 0;
     return;
   }
 
   // The true lowest and highest vertex of each axis, so that a model lying wholly
   // below 0 or far from the origin still fills the zone from the origin.
   ScanVertices(ws, axes);
-  float span = LargestExtent(axes);
+  ws.SizeMmX = RealExtentOf(axes[0]);
+  ws.SizeMmY = RealExtentOf(axes[1]);
+  ws.SizeMmZ = RealExtentOf(axes[2]);
+  const int largest = LargestAxis(axes);
+  const float span = ExtentOf(axes[largest]);
   ws.Span = span;
   if (span == 0) {
     MoveToOrigin(ws);
     return;
   }
 
+  if (ws.Machine) {
+    FitToMachine(ws, axes, span);
+  } else {
+    FitToResolution(ws, axes, largest);
+  }
   ScaleVertices(ws, axes, span);
-  ws.MaxX = std::floor(ScaledHigh(axes[0], span));
-  ws.MaxY = std::floor(ScaledHigh(axes[1], span));
-  ws.MaxZ = std::floor(ScaledHigh(axes[2], span));
+  ws.MaxX = ExtentCells(ws, axes[0], span);
+  ws.MaxY = ExtentCells(ws, axes[1], span);
+  ws.MaxZ = ExtentCells(ws, axes[2], span);
+  KeepCellSizes(ws, axes, span);
 }
 
 }  // namespace stlprep

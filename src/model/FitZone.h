@@ -1,5 +1,6 @@
-// Fitting the model into the work zone: uniform scale, lowest corner to the
-// origin, whole-number extents in grid cells.
+// Fitting the model into the work zone: lowest corner to the origin,
+// whole-number extents in grid cells; scaled uniformly to R cells, or at a
+// machine's true size (Workspace::Machine) with cells of its pixel and layer.
 #pragma once
 
 namespace stlprep {

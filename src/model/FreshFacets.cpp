@@ -13,20 +13,22 @@ namespace {
 
 const char* const kAxisNames[3] = {"X", "Y", "Z"};
 
-std::string NonFiniteVertexMessage(int facet, int vertex, int axis) {
-  return "Грань " + std::to_string(facet) + ", вершина " + std::to_string(vertex) + ": координата " +
-         kAxisNames[axis] + " не является конечным числом (бесконечность или не-число).";
+Refusal NonFiniteVertex(int facet, int vertex, int axis) {
+  const std::string where = std::to_string(facet), corner = std::to_string(vertex);
+  return {"грань " + where + ", вершина " + corner + ": координата " + kAxisNames[axis] +
+              " не является конечным числом (бесконечность или не-число)",
+          "facet " + where + ", vertex " + corner + ": the " + kAxisNames[axis] +
+              " coordinate is not a finite number (infinite or not a number)"};
 }
 
 // Where the first vertex coordinate that is not finite lies; only called once
 // a coordinate is known to be one.
-std::string FindNonFiniteVertex(const FacetTable& fresh, int count) {
+Refusal FindNonFiniteVertex(const FacetTable& fresh, int count) {
   for (int facet = 1; facet <= count; ++facet) {
     const float* vertices = fresh.Vertices(facet);
     for (int vertex = 0; vertex < 3; ++vertex) {
       for (int axis = 0; axis < 3; ++axis) {
-        if (!std::isfinite(vertices[3 * vertex + axis]))
-          return NonFiniteVertexMessage(facet, vertex + 1, axis);
+        if (!std::isfinite(vertices[3 * vertex + axis])) return NonFiniteVertex(facet, vertex + 1, axis);
       }
     }
   }
@@ -49,8 +51,8 @@ void Include(AxisBounds& axis, bool& allFinite, float value) {
 
 // Every vertex coordinate finite, and each axis's extent (highest minus lowest
 // vertex) finite in single precision, since the fit divides by it.
-std::string CheckVertices(const FacetTable& fresh, int count) {
-  if (count == 0) return {};
+Result<> CheckVertices(const FacetTable& fresh, int count) {
+  if (count == 0) return Done{};
   const float* first = fresh.Vertices(1);
   AxisBounds x{first[0], first[0]}, y{first[1], first[1]}, z{first[2], first[2]};
   bool allFinite = true;
@@ -64,21 +66,22 @@ std::string CheckVertices(const FacetTable& fresh, int count) {
   const AxisBounds bounds[3] = {x, y, z};
   for (int axis = 0; axis < 3; ++axis) {
     if (!std::isfinite(bounds[axis].high - bounds[axis].low)) {
-      return std::string("Модель слишком велика: её размер по оси ") + kAxisNames[axis] +
-             " не представим числом одинарной точности.";
+      return Refusal{std::string("модель слишком велика: её размер по оси ") + kAxisNames[axis] +
+                         " не представим числом одинарной точности",
+                     std::string("the model is too large: its size along ") + kAxisNames[axis] +
+                         " does not fit single precision"};
     }
   }
-  return {};
+  return Done{};
 }
 
 }  // namespace
 
-std::string CommitFreshFacets(Workspace& ws, const FacetTable& fresh, int count) {
+Result<> CommitFreshFacets(Workspace& ws, const FacetTable& fresh, int count) {
   assert(count >= 0 && count <= fresh.Capacity());
-  std::string refusal = CheckVertices(fresh, count);
-  if (!refusal.empty()) return refusal;
-  ws.TakeFreshFacets(count);
-  return {};
+  Result<> checked = CheckVertices(fresh, count);
+  if (checked.Ok()) ws.TakeFreshFacets(count);
+  return checked;
 }
 
 }  // namespace stlprep

@@ -2,7 +2,7 @@
 // model: nothing of a refused file reaches the model's table.
 #pragma once
 
-#include <string>
+#include "model/Result.h"
 
 namespace stlprep {
 
@@ -12,7 +12,7 @@ class Workspace;
 // Makes facets 1..count of `fresh` (the table ws.FreshFacets gave, normals
 // already stored) the model. Refuses, changing nothing, when a vertex
 // coordinate is not finite or an extent of the model is too large for single
-// precision; returns why, or an empty text when the facets were taken.
-std::string CommitFreshFacets(Workspace& ws, const FacetTable& fresh, int count);
+// precision, and says why.
+Result<> CommitFreshFacets(Workspace& ws, const FacetTable& fresh, int count);
 
 }  // namespace stlprep

@@ -21,84 +21,118 @@ using Json = nlohmann::ordered_json;
 constexpr std::size_t kMaxProfileBytes = 1 << 20;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// What a numeric key means and the values it takes: from min to max, min
-// itself excluded when minExcluded, whole numbers only when whole.
+// Words said in both languages, to build refusals from.
+struct Phrase {
+  std::string russian;
+  std::string english;
+};
+
+// What a numeric key means and the values it takes: from
+// min to max, min itself excluded when minExcluded, whole numbers only when
+// whole.
 struct NumberRule {
   const char* key;
-  const char* meaning;
-  const char* range;
+  Phrase meaning;
+  Phrase range;
   double min;
   bool minExcluded;
   double max;
   bool whole;
 };
 
-constexpr NumberRule kDisplayWidth{"displayWidth",
-                                   "ширина экрана в пикселях",
-                                   "целое число от 1 до 16384",
-                                   1,
-                                   false,
-                                   kMaxDisplayPixels,
-                                   true};
-constexpr NumberRule kDisplayHeight{"displayHeight",
-                                    "высота экрана в пикселях",
-                                    "целое число от 1 до 16384",
-                                    1,
-                                    false,
-                                    kMaxDisplayPixels,
-                                    true};
-constexpr NumberRule kPixel{"pixel", "размер пикселя в мм", "число больше 0", 0, true, kInfinity, false};
-constexpr NumberRule kPixelX{"pixelX", "размер пикселя по X в мм", "число больше 0", 0, true, kInfinity,
-                             false};
-constexpr NumberRule kPixelY{"pixelY", "размер пикселя по Y в мм", "число больше 0", 0, true, kInfinity,
-                             false};
-constexpr NumberRule kLayerHeight{"layerHeight", "высота слоя в мм", "число больше 0", 0, true, kInfinity,
-                                  false};
-constexpr NumberRule kOffsetX{
-    "offsetX", "отступ детали от левого края экрана в мм", "любое число", -kInfinity, false, kInfinity,
+const Phrase kPositive{"число больше 0", "a number above 0"};
+const Phrase kNotNegative{"число от 0 и больше", "a number from 0 up"};
+const Phrase kPixels{"целое число от 1 до 16384", "a whole number from 1 to 16384"};
+
+const NumberRule kDisplayWidth{"displayWidth",
+                               {"ширина экрана в пикселях", "the display's width in pixels"},
+                               kPixels,
+                               1,
+                               false,
+                               kMaxDisplayPixels,
+                               true};
+const NumberRule kDisplayHeight{"displayHeight",
+                                {"высота экрана в пикселях", "the display's height in pixels"},
+                                kPixels,
+                                1,
+                                false,
+                                kMaxDisplayPixels,
+                                true};
+const NumberRule kPixel{
+    "pixel", {"размер пикселя в мм", "the pixel size in mm"}, kPositive, 0, true, kInfinity, false};
+const NumberRule kPixelX{
+    "pixelX", {"размер пикселя по X в мм", "the pixel size along X in mm"}, kPositive, 0, true, kInfinity,
     false};
-constexpr NumberRule kOffsetY{
-    "offsetY", "отступ детали от нижнего края экрана в мм", "любое число", -kInfinity, false, kInfinity,
+const NumberRule kPixelY{
+    "pixelY", {"размер пикселя по Y в мм", "the pixel size along Y in mm"}, kPositive, 0, true, kInfinity,
     false};
-constexpr NumberRule kExposure{
-    "exposure", "выдержка слоя в секундах", "число от 0 и больше", 0, false, kInfinity, false};
-constexpr NumberRule kFirstExposure{
-    "firstExposure", "выдержка первых слоёв в секундах", "число от 0 и больше", 0, false, kInfinity, false};
-constexpr NumberRule kSlowLayers{"slowLayers",
-                                 "число первых слоёв с долгой выдержкой",
-                                 "целое число от 0 до 16384",
-                                 0,
-                                 false,
-                                 kMaxLayerCount,
-                                 true};
+const NumberRule kLayerHeight{
+    "layerHeight", {"высота слоя в мм", "the layer height in mm"}, kPositive, 0, true, kInfinity, false};
+const NumberRule kOffsetX{
+    "offsetX",
+    {"отступ детали от левого края экрана в мм", "the part's offset from the display's left edge in mm"},
+    {"любое число", "a number"},
+    -kInfinity,
+    false,
+    kInfinity,
+    false};
+const NumberRule kOffsetY{
+    "offsetY",
+    {"отступ детали от нижнего края экрана в мм", "the part's offset from the display's bottom edge in mm"},
+    {"любое число", "a number"},
+    -kInfinity,
+    false,
+    kInfinity,
+    false};
+const NumberRule kExposure{"exposure",   {"выдержка слоя в секундах", "the layer exposure in seconds"},
+                           kNotNegative, 0,
+                           false,        kInfinity,
+                           false};
+const NumberRule kFirstExposure{"firstExposure",
+                                {"выдержка первых слоёв в секундах", "the first layers' exposure in seconds"},
+                                kNotNegative,
+                                0,
+                                false,
+                                kInfinity,
+                                false};
+const NumberRule kSlowLayers{
+    "slowLayers",
+    {"число первых слоёв с долгой выдержкой", "how many first layers take the first exposure"},
+    {"целое число от 0 до 16384", "a whole number from 0 to 16384"},
+    0,
+    false,
+    kMaxLayerCount,
+    true};
 
 constexpr const char* kKeyList =
     "name, displayWidth, displayHeight, pixel (или pixelX и pixelY), layerHeight, mirror, offsetX, offsetY, "
     "exposure, firstExposure, slowLayers";
-constexpr const char* kMirrorRange = "одно из \"none\", \"x\", \"y\", \"xy\"";
+constexpr const char* kEnglishKeyList =
+    "name, displayWidth, displayHeight, pixel (or pixelX and pixelY), layerHeight, mirror, offsetX, offsetY, "
+    "exposure, firstExposure, slowLayers";
+
+std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
 
 // Reading stops at the first refusal; each step reads one key into the
-// profile or sets the message.
+// profile or keeps the refusal.
 class ProfileReader {
  public:
-  ProfileReader(const Json& object, const std::string& fileName) : object_(object), fileName_(fileName) {}
+  explicit ProfileReader(const Json& object) : object_(object) {}
 
-  bool Refused() const { return !message_.empty(); }
-  std::string TakeMessage() { return std::move(message_); }
+  const std::optional<Refusal>& Refused() const { return refusal_; }
 
-  void Refuse(const std::string& reason) {
-    if (!Refused()) message_ = "«" + fileName_ + "»: " + reason + ".";
+  void Refuse(Refusal why) {
+    if (!refusal_) refusal_ = std::move(why);
   }
 
   bool Has(const char* key) const { return object_.contains(key); }
 
   std::optional<double> Number(const NumberRule& rule) {
-    if (Refused()) return std::nullopt;
+    if (refusal_) return std::nullopt;
     auto found = object_.find(rule.key);
     if (found == object_.end()) return std::nullopt;
     if (!found->is_number() || !InRange(found->get<double>(), rule)) {
-      Refuse(std::string("ключ \"") + rule.key + "\" (" + rule.meaning + ") равен " + found->dump() +
-             ", а нужно " + rule.range);
+      Refuse(BadValue(rule.key, rule.meaning, found->dump(), rule.range));
       return std::nullopt;
     }
     return found->get<double>();
@@ -106,22 +140,31 @@ class ProfileReader {
 
   double Required(const NumberRule& rule) {
     std::optional<double> value = Number(rule);
-    if (!value && !Refused()) {
-      Refuse(std::string("нет ключа \"") + rule.key + "\" (" + rule.meaning + "), нужно " + rule.range);
+    if (!value && !refusal_) {
+      Refuse(
+          {"нет ключа " + Quoted(rule.key) + " (" + rule.meaning.russian + "), нужно " + rule.range.russian,
+           "no key " + Quoted(rule.key) + " (" + rule.meaning.english + "): it must be " +
+               rule.range.english});
     }
     return value.value_or(0);
   }
 
-  std::optional<std::string> Text(const char* key, const char* meaning) {
-    if (Refused()) return std::nullopt;
+  std::optional<std::string> Text(const char* key, const Phrase& meaning) {
+    if (refusal_) return std::nullopt;
     auto found = object_.find(key);
     if (found == object_.end()) return std::nullopt;
     if (!found->is_string()) {
-      Refuse(std::string("ключ \"") + key + "\" (" + meaning + ") равен " + found->dump() +
-             ", а нужна строка");
+      Refuse(BadValue(key, meaning, found->dump(), {"строка", "a string"}));
       return std::nullopt;
     }
     return found->get<std::string>();
+  }
+
+  static Refusal BadValue(const char* key, const Phrase& meaning, const std::string& value,
+                          const Phrase& range) {
+    return {
+        "ключ " + Quoted(key) + " (" + meaning.russian + ") равен " + value + ", а нужно " + range.russian,
+        "key " + Quoted(key) + " (" + meaning.english + ") is " + value + ": it must be " + range.english};
   }
 
  private:
@@ -132,8 +175,7 @@ class ProfileReader {
   }
 
   const Json& object_;
-  const std::string& fileName_;
-  std::string message_;
+  std::optional<Refusal> refusal_;
 };
 
 bool IsKnownKey(const std::string& key) {
@@ -153,11 +195,15 @@ std::string NameFromFile(const std::string& fileName) {
   return fileName.substr(start, end - start);
 }
 
+const Phrase kNameMeaning{"название машины", "the machine's name"};
+
+// A line break in the name would end the line of the archive that holds it.
 void ReadName(ProfileReader& reader, MachineProfile& profile, const std::string& fileName) {
-  std::optional<std::string> name = reader.Text("name", "название машины");
+  std::optional<std::string> name = reader.Text("name", kNameMeaning);
   if (name &&
       std::any_of(name->begin(), name->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
-    reader.Refuse("ключ \"name\" (название машины) содержит перевод строки или другой управляющий знак");
+    reader.Refuse({"ключ \"name\" (название машины) содержит перевод строки или другой управляющий знак",
+                   "key \"name\" (the machine's name) holds a line break or another control character"});
   }
   profile.name = name && !name->empty() ? *name : NameFromFile(fileName);
 }
@@ -165,7 +211,8 @@ void ReadName(ProfileReader& reader, MachineProfile& profile, const std::string&
 void ReadPixel(ProfileReader& reader, MachineProfile& profile) {
   bool apart = reader.Has("pixelX") || reader.Has("pixelY");
   if (reader.Has("pixel") && apart) {
-    reader.Refuse("размер пикселя задан дважды: нужен либо ключ \"pixel\", либо \"pixelX\" и \"pixelY\"");
+    reader.Refuse({"размер пикселя задан дважды: нужен либо ключ \"pixel\", либо \"pixelX\" и \"pixelY\"",
+                   "the pixel size is given twice: use either \"pixel\" or \"pixelX\" and \"pixelY\""});
   } else if (apart) {
     profile.pixelX = reader.Required(kPixelX);
     profile.pixelY = reader.Required(kPixelY);
@@ -175,19 +222,16 @@ void ReadPixel(ProfileReader& reader, MachineProfile& profile) {
 }
 
 void ReadMirror(ProfileReader& reader, MachineProfile& profile) {
-  std::optional<std::string> name = reader.Text("mirror", "отражение изображения");
+  const Phrase meaning{"отражение изображения", "the image mirror"};
+  std::optional<std::string> name = reader.Text("mirror", meaning);
   if (!name) return;
   std::optional<ImageMirror> mirror = ImageMirrorFromName(*name);
   if (!mirror) {
-    reader.Refuse("ключ \"mirror\" (отражение изображения) равен \"" + *name + "\", а нужно " + kMirrorRange);
+    reader.Refuse(ProfileReader::BadValue(
+        "mirror", meaning, "\"" + *name + "\"",
+        {"одно из \"none\", \"x\", \"y\", \"xy\"", "one of \"none\", \"x\", \"y\", \"xy\""}));
   }
   profile.mirror = mirror.value_or(ImageMirror::None);
-}
-
-MachineProfileRead Refusal(std::string message) {
-  MachineProfileRead read;
-  read.message = std::move(message);
-  return read;
 }
 
 std::size_t LineOfByte(std::string_view text, std::size_t byte) {
@@ -197,25 +241,29 @@ std::size_t LineOfByte(std::string_view text, std::size_t byte) {
 
 }  // namespace
 
-MachineProfileRead ParseMachineProfile(std::string_view text, const std::string& fileName) {
+Result<MachineProfile> ParseMachineProfile(std::string_view text, const std::string& fileName) {
   Json object;
   try {
     object = Json::parse(text);
   } catch (const Json::parse_error& error) {
-    return Refusal("«" + fileName + "» не профиль машины: это не JSON (ошибка в строке " +
-                   std::to_string(LineOfByte(text, error.byte)) + ").");
+    const std::string line = std::to_string(LineOfByte(text, error.byte));
+    return OfFile(fileName, {"не профиль машины: это не JSON\nошибка в строке " + line,
+                             "not a machine profile: it is not JSON\nerror on line " + line});
   }
   if (!object.is_object()) {
-    return Refusal("«" + fileName + "» не профиль машины: нужен объект JSON с ключами " + kKeyList + ".");
+    return OfFile(fileName, {std::string("не профиль машины: нужен объект JSON с ключами ") + kKeyList,
+                             std::string("not a machine profile: it must be a JSON object with the keys ") +
+                                 kEnglishKeyList});
   }
   for (const auto& [key, value] : object.items()) {
     if (!IsKnownKey(key)) {
-      return Refusal("«" + fileName + "»: неизвестный ключ \"" + key + "\"; профиль машины знает ключи " +
-                     kKeyList + ".");
+      return OfFile(fileName,
+                    {"неизвестный ключ \"" + key + "\"; профиль машины знает ключи " + kKeyList,
+                     "unknown key \"" + key + "\"; a machine profile has the keys " + kEnglishKeyList});
     }
   }
 
-  ProfileReader reader(object, fileName);
+  ProfileReader reader(object);
   MachineProfile profile;
   ReadName(reader, profile, fileName);
   profile.displayWidth = static_cast<int>(reader.Required(kDisplayWidth));
@@ -228,23 +276,21 @@ MachineProfileRead ParseMachineProfile(std::string_view text, const std::string&
   profile.exposure = reader.Number(kExposure).value_or(0);
   profile.firstExposure = reader.Number(kFirstExposure).value_or(0);
   profile.slowLayers = static_cast<int>(reader.Number(kSlowLayers).value_or(0));
-  if (reader.Refused()) return Refusal(reader.TakeMessage());
-
-  MachineProfileRead read;
-  read.profile = std::move(profile);
-  return read;
+  if (reader.Refused()) return OfFile(fileName, *reader.Refused());
+  return profile;
 }
 
-MachineProfileRead ReadMachineProfile(const std::string& path) {
+Result<MachineProfile> ReadMachineProfile(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return Refusal("Не удалось открыть «" + path + "»: " + SystemErrorText(errno) + ".");
+  if (!file) return OfFile(path, SystemReason(errno, FileAccess::Read));
   std::string text(kMaxProfileBytes + 1, '\0');
   std::size_t size = std::fread(text.data(), 1, text.size(), file.get());
-  if (std::ferror(file.get())) {
-    // A folder opens but cannot be read; its errno says so.
-    return Refusal("Не удалось прочитать «" + path + "»: " + SystemErrorText(errno) + ".");
+  // A folder opens but cannot be read; its errno says so.
+  if (std::ferror(file.get())) return OfFile(path, SystemReason(errno, FileAccess::Read));
+  if (size > kMaxProfileBytes) {
+    return OfFile(path,
+                  {"не профиль машины: файл больше 1 МБ", "not a machine profile: the file is over 1 MB"});
   }
-  if (size > kMaxProfileBytes) return Refusal("«" + path + "» не профиль машины: файл больше 1 МБ.");
   text.resize(size);
   return ParseMachineProfile(text, path);
 }

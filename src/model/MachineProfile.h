@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
 // How the machine shows an image: None as the layer lies (+X right, +Y up),
@@ -32,11 +34,6 @@ struct MachineProfile {
   int slowLayers = 0;                      // how many first layers take firstExposure, 0..kMaxLayerCount
 };
 
-struct MachineProfileRead {
-  std::optional<MachineProfile> profile;  // set when the file was accepted
-  std::string message;                    // why it was refused (Russian), else empty
-};
-
 // Reads the profile file at path. Keys (all numbers in mm or seconds):
 //   "name", "displayWidth", "displayHeight", "pixel" or "pixelX" and "pixelY",
 //   "layerHeight", "mirror" ("none", "x", "y", "xy"), "offsetX", "offsetY",
@@ -45,11 +42,11 @@ struct MachineProfileRead {
 // defaults to the file's name without its extension. A file that is not JSON,
 // lacks a required key, holds an unknown key or a value out of range is
 // refused with one message naming the file, the key and the accepted range.
-MachineProfileRead ReadMachineProfile(const std::string& path);
+Result<MachineProfile> ReadMachineProfile(const std::string& path);
 
 // The same reading for a profile's text; fileName stands for the file in
 // messages and gives the default name.
-MachineProfileRead ParseMachineProfile(std::string_view text, const std::string& fileName);
+Result<MachineProfile> ParseMachineProfile(std::string_view text, const std::string& fileName);
 
 // The profile as the JSON text ReadMachineProfile reads back to an equal profile.
 std::string MachineProfileText(const MachineProfile& profile);

@@ -1,10 +1,12 @@
 // The resolution: the edge of the cubic work zone in grid cells, typed by the
-// user as text and kept as text in the workspace.
+// user as text and kept as text in the workspace, as are the sizes of a
+// true-size fit.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "model/Result.h"
 
 namespace stlprep {
 
@@ -13,23 +15,30 @@ class Workspace;
 constexpr double kMinResolution = 1;
 constexpr double kMaxResolution = 2000;
 
-struct ResolutionParse {
-  std::optional<double> value;  // set when the text was accepted
-  std::string text;             // the accepted text in canonical form ("150.5")
-  std::string message;          // why the text was refused (Russian), else empty
+// A resolution text that was accepted.
+struct AcceptedResolution {
+  double value = 0;
+  std::string text;  // in canonical form ("150.5")
 };
 
 // Accepts a decimal number from 1 to 2000: fractions allowed, surrounding
 // blanks ignored, a decimal comma read like a point. Never locale-dependent.
-ResolutionParse ParseResolution(std::string_view typed);
+// A refusal says which rule the text breaks: empty, not a number, negative,
+// zero, below 1 or above 2000.
+Result<AcceptedResolution> ParseResolution(std::string_view typed);
 
 // Sets ResX, ResY and ResZ to the accepted text. On a refusal nothing changes
-// and the message says why.
-ResolutionParse SetResolution(Workspace& ws, std::string_view typed);
+// and the refusal says why.
+Result<AcceptedResolution> SetResolution(Workspace& ws, std::string_view typed);
 
 // The number a stored work-zone size stands for (double precision). The sizes
-// only hold texts SetResolution accepted; any other text counts as 200, the
-// initial resolution.
+// hold texts SetResolution accepted or that a true-size fit wrote
+// (ResolutionText), any decimal number above 0; any other text counts as 200,
+// the initial resolution.
 double ResolutionValue(const std::string& text);
+
+// The shortest decimal text that ResolutionValue reads back as exactly value
+// (a number above 0, without exponent).
+std::string ResolutionText(double value);
 
 }  // namespace stlprep

@@ -23,6 +23,7 @@
 #include "model/FacetTable.h"
 #include "model/FreshFacets.h"
 #include "model/HeaderText.h"
+#include "model/Plural.h"
 #include "model/StlForm.h"
 #include "model/StlSource.h"
 #include "model/SystemError.h"
@@ -54,35 +55,46 @@ class FileHandle {
   int fd_;
 };
 
-std::string OpenFailure(const std::string& path, int error) {
-  return "Не удалось открыть файл «" + path + "»: " + SystemErrorText(error) + ".";
+Refusal OpenFailure(int error) {
+  const Refusal reason = SystemReason(error, FileAccess::Read);
+  return {"не удалось открыть: " + reason.russian, "cannot open: " + reason.english};
 }
 
-// "1 байт", "3 байта", "25 байт": a byte count with the noun in the form the
-// number takes.
-std::string Bytes(std::int64_t n) {
-  std::int64_t lastTwo = n % 100, last = n % 10;
-  bool few = last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14);
-  return std::to_string(n) + (few ? " байта" : " байт");
+// After a read at `offset` that failed: errno says why.
+Refusal ReadFailure(std::int64_t offset) {
+  const Refusal reason = SystemReason(errno, FileAccess::Read);
+  return {"ошибка чтения: " + reason.russian + "\nна смещении " + Counted(offset, kBytesRu),
+          "read error: " + reason.english + "\nat byte offset " + std::to_string(offset)};
 }
 
-StlReadResult Refusal(std::string message) {
-  StlReadResult result;
-  result.message = std::move(message);
-  return result;
+// The second line of a refusal of the count: what it takes and what there is.
+Refusal CountDetail(std::uint32_t count, std::int64_t fileSize) {
+  const std::int64_t needed = kPrefixSize + static_cast<std::int64_t>(count) * kStlRecordSize;
+  return {"число граней (байты 80-83) " + std::to_string(count) + ", для них нужно " +
+              Counted(needed, kBytesRu) + ", а в файле " + Counted(fileSize, kBytesRu),
+          "the facet count (bytes 80-83) is " + std::to_string(count) + ", which takes " +
+              Counted(needed, kBytesEn) + ", the file has " + Counted(fileSize, kBytesEn)};
 }
 
-// After a read that failed: errno says why.
-std::string ReadFailure(std::int64_t offset) {
-  return "Ошибка чтения файла на смещении " + std::to_string(offset) + " байт: " + SystemErrorText(errno) +
-         ".";
-}
-
-std::string TruncatedMessage(std::uint32_t count, std::int64_t fileSize) {
-  return "Файл обрезан: число граней в нём " + std::to_string(count) + ", для них нужно " +
-         Bytes(kPrefixSize + static_cast<std::int64_t>(count) * kStlRecordSize) + ", а в файле " +
-         Bytes(fileSize) + "; грань " + std::to_string((fileSize - kPrefixSize) / kStlRecordSize + 1) +
-         " обрывается на смещении " + std::to_string(fileSize) + ".";
+// A file of fileSize bytes that holds fewer records than its count. One that
+// ends inside a record was cut short; one of whole records, fewer than the
+// count, is no STL file of that count.
+Refusal UnbackedCount(std::uint32_t count, std::int64_t fileSize) {
+  const std::int64_t records = (fileSize - kPrefixSize) / kStlRecordSize;
+  const std::string total = std::to_string(count), room = std::to_string(records);
+  const Refusal detail = CountDetail(count, fileSize);
+  if ((fileSize - kPrefixSize) % kStlRecordSize == 0) {
+    return {"не STL-файл: ожидалось " + Counted(count, kFacetsRu) + ", в файле место для " + room + "\n" +
+                detail.russian,
+            "not an STL file: " + Counted(count, kFacetsEn) + " expected, the file has room for " + room +
+                "\n" + detail.english};
+  }
+  const std::string cut = std::to_string(records + 1);
+  const std::string start = std::to_string(kPrefixSize + records * kStlRecordSize);
+  return {"файл обрывается на грани " + cut + " из " + total + "\n" + detail.russian + "; грань " + cut +
+              " начинается на смещении " + start,
+          "the file ends inside facet " + cut + " of " + total + "\n" + detail.english + "; facet " + cut +
+              " starts at byte offset " + start};
 }
 
 // Records a binary load reads and decodes at a time: a chunk small enough to
@@ -101,14 +113,13 @@ struct RecordChunk {
 
 // Reads the count's records a chunk at a time, in order, and decodes the
 // chunks into facets 1..count of `fresh` on every core; reads nothing past the
-// last record. Returns why the records stopped short, or an empty text;
-// `hugeVertex` says whether the decoded facets need the check of their
-// vertices.
-std::string ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fresh, bool& hugeVertex) {
+// last record. Says why the records stopped short; `hugeVertex` says whether
+// the decoded facets need the check of their vertices.
+Result<> ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fresh, bool& hugeVertex) {
   const int total = static_cast<int>(count);
   FacetChunks<RecordChunk> chunks(
       total, kChunkRecords, static_cast<std::size_t>(std::min(kChunksInFlight, total / kChunkRecords + 1)));
-  std::string shortfall;
+  Result<> shortfall = Done{};
   hugeVertex = false;
   auto read = [&](tbb::flow_control& control) -> RecordChunk* {
     RecordChunk* chunk = chunks.Next();
@@ -121,7 +132,7 @@ std::string ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fres
     chunk->bytes.resize(static_cast<std::size_t>(wanted));
     const std::int64_t got = source.ReadUpTo(chunk->bytes.data(), wanted);
     if (got < wanted) {
-      shortfall = got < 0 ? ReadFailure(offset) : TruncatedMessage(count, offset + got);
+      shortfall = got < 0 ? ReadFailure(offset) : UnbackedCount(count, offset + got);
       control.stop();
       return nullptr;
     }
@@ -140,19 +151,17 @@ std::string ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fres
 }
 
 // The table for a model of `facets` facets could not be had.
-std::string MemoryRefusal(std::int64_t facets) {
-  const std::int64_t megabytes = (facets + 1) * 12 * static_cast<std::int64_t>(sizeof(float)) / 1000000 + 1;
-  return "Не хватает памяти: таблице граней этой модели нужно " + std::to_string(megabytes) + " МБ.";
+Refusal MemoryRefusal(std::int64_t facets) {
+  const std::string megabytes =
+      std::to_string((facets + 1) * 12 * static_cast<std::int64_t>(sizeof(float)) / 1000000 + 1);
+  return {"не хватает памяти: таблице граней этой модели нужно " + megabytes + " МБ",
+          "not enough memory: the facet table of this model takes " + megabytes + " MB"};
 }
 
-// The result of a load: a refusal's text, or what the window shows.
-StlReadResult LoadResult(std::string refusal, std::string header, std::string statusText) {
-  if (!refusal.empty()) return Refusal(std::move(refusal));
-  StlReadResult result;
-  result.ok = true;
-  result.header = std::move(header);
-  result.statusText = std::move(statusText);
-  return result;
+// The result of a load: the commit's refusal, or what the window shows.
+StlReadResult LoadResult(const Result<>& commit, std::string header, std::string statusText) {
+  if (!commit.Ok()) return commit.Why();
+  return StlFileFacts{std::move(header), std::move(statusText)};
 }
 
 // A text file: the head already read, then the rest in fixed chunks, no more
@@ -164,55 +173,62 @@ StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view he
   const std::int64_t room =
       std::min<std::int64_t>(kMaxFacets, fileSize / static_cast<std::int64_t>(kMinTextFacetBytes) + 1);
   FacetTable* fresh = ws.FreshFacets(static_cast<int>(room));
-  if (fresh == nullptr) return Refusal(MemoryRefusal(room));
+  if (fresh == nullptr) return MemoryRefusal(room);
   TextStlParser parser(*fresh);
   std::array<unsigned char, 65536> chunk;
   std::int64_t offset = static_cast<std::int64_t>(head.size());
   bool going = parser.Feed(head);
   while (going && offset < fileSize) {
     std::int64_t got = source.ReadUpTo(chunk.data(), std::min<std::int64_t>(chunk.size(), fileSize - offset));
-    if (got < 0) return Refusal(ReadFailure(offset));
+    if (got < 0) return ReadFailure(offset);
     if (got == 0) break;
     offset += got;
     going = parser.Feed(
         std::string_view(reinterpret_cast<const char*>(chunk.data()), static_cast<std::size_t>(got)));
   }
-  TextStlResult parsed = parser.Finish();
-  if (!parsed.ok) return Refusal("Текстовый STL-файл не прочитан. " + parsed.message);
-  return LoadResult(CommitFreshFacets(ws, *fresh, parsed.facetCount), {}, NameText(parsed.solidName));
+  const Result<TextStlFacts> parsed = parser.Finish();
+  if (!parsed.Ok()) return parsed.Why();
+  return LoadResult(CommitFreshFacets(ws, *fresh, parsed.Value().facetCount), {},
+                    NameText(parsed.Value().solidName));
 }
 
 // A binary file: its header and count in `prefix` (prefixRead bytes of it
 // read), the records next in `source`.
 StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned char* prefix,
                              std::int64_t prefixRead, std::int64_t fileSize) {
+  if (prefixRead == 0) return Refusal{"файл пуст", "the file is empty"};
   if (prefixRead < kPrefixSize) {
-    return Refusal("Файл слишком короткий: в нём " + Bytes(prefixRead) +
-                   ", а заголовок и число граней занимают 84 байта.");
+    return Refusal{"файл слишком короткий для STL: в нём " + Counted(prefixRead, kBytesRu) +
+                       ", а заголовок и число граней занимают 84 байта",
+                   "too short for an STL file: " + Counted(prefixRead, kBytesEn) +
+                       ", where the header and the facet count alone take 84"};
   }
   const std::uint32_t count = DecodeCount(prefix + kHeaderSize);
   if (count > static_cast<std::uint32_t>(kMaxFacets)) {
-    return Refusal("Число граней в файле (байты 80-83) " + std::to_string(count) +
-                   ", а модель может иметь не больше " + std::to_string(kMaxFacets) + ".");
+    const std::string given = std::to_string(count), most = std::to_string(kMaxFacets);
+    return Refusal{"слишком много граней: в файле записано " + given + ", а модель может иметь не больше " +
+                       most + "\nчисло граней — байты 80-83 файла",
+                   "too many facets: the file gives " + given + ", a model may have at most " + most +
+                       "\nthe facet count is bytes 80-83 of the file"};
   }
   // A count the size does not back is refused before any room is taken for it.
   if (fileSize < kPrefixSize + static_cast<std::int64_t>(count) * kStlRecordSize) {
-    return Refusal(TruncatedMessage(count, fileSize));
+    return UnbackedCount(count, fileSize);
   }
   FacetTable* fresh = ws.FreshFacets(static_cast<int>(count));
-  if (fresh == nullptr) return Refusal(MemoryRefusal(count));
+  if (fresh == nullptr) return MemoryRefusal(count);
   bool hugeVertex = false;
-  std::string shortfall = ReadRecords(source, count, *fresh, hugeVertex);
-  if (!shortfall.empty()) return Refusal(std::move(shortfall));
-  std::string refusal;
+  const Result<> records = ReadRecords(source, count, *fresh, hugeVertex);
+  if (!records.Ok()) return records.Why();
+  Result<> commit = Done{};
   if (hugeVertex) {
-    refusal = CommitFreshFacets(ws, *fresh, static_cast<int>(count));
+    commit = CommitFreshFacets(ws, *fresh, static_cast<int>(count));
   } else {
     ws.TakeFreshFacets(static_cast<int>(count));
   }
   std::string header(reinterpret_cast<const char*>(prefix), kHeaderSize);
   std::string statusText = HeaderText(header);
-  return LoadResult(std::move(refusal), std::move(header), std::move(statusText));
+  return LoadResult(commit, std::move(header), std::move(statusText));
 }
 
 // A model of `size` bytes from `source`, read from its first byte: the form
@@ -221,39 +237,51 @@ StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned ch
 StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
   unsigned char prefix[kPrefixSize];
   std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
-  if (prefixRead < 0) return Refusal(ReadFailure(0));
+  if (prefixRead < 0) return ReadFailure(0);
   const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
   const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
   if (DetectStlForm(fileSize, head) == StlForm::Text) {
     StlReadResult text = ReadTextForm(ws, source, head, size);
     // Binary files with a "solid" header and bytes after their records are
-    // common; a true text file fails the count's size test.
-    if (text.ok || !HoldsBinaryCount(fileSize, head)) return text;
-    if (!source.SeekTo(kPrefixSize)) return Refusal(ReadFailure(kPrefixSize));
+    // common; a true text file fails the count's size test. A head with a
+    // NUL byte is no text at all: such a file cut short is refused as the
+    // binary file it is, never for its text.
+    const bool binary = HoldsBinaryCount(fileSize, head) || head.find('\0') != std::string_view::npos;
+    if (text.Ok() || !binary) return text;
+    if (!source.SeekTo(kPrefixSize)) return ReadFailure(kPrefixSize);
   }
   return ReadBinaryForm(ws, source, prefix, prefixRead, size);
 }
 
-}  // namespace
-
-StlReadResult ReadStl(Workspace& ws, const std::string& path) {
+// Opens the file at path and reads it.
+StlReadResult OpenAndRead(Workspace& ws, const std::string& path) {
   // Non-blocking open, so that a FIFO without a writer is refused below instead
   // of holding the window.
   FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.fd() < 0) return Refusal(OpenFailure(path, errno));
+  if (file.fd() < 0) return OpenFailure(errno);
   struct stat info {};
-  if (::fstat(file.fd(), &info) != 0) return Refusal(OpenFailure(path, errno));
-  if (S_ISDIR(info.st_mode)) return Refusal(OpenFailure(path, EISDIR));
+  if (::fstat(file.fd(), &info) != 0) return OpenFailure(errno);
+  if (S_ISDIR(info.st_mode)) return OpenFailure(EISDIR);
   if (!S_ISREG(info.st_mode)) {
-    return Refusal("«" + path + "» не обычный файл (устройство, канал или сокет), такой файл не читается.");
+    return Refusal{"не обычный файл (устройство, канал или сокет), такой файл не читается",
+                   "not a regular file (a device, a pipe or a socket), which cannot be read"};
   }
   StlSource source = StlSource::FromFile(file.fd());
   return ReadModel(ws, source, info.st_size);
 }
 
-StlReadResult ReadStlBytes(Workspace& ws, std::span<const std::byte> bytes) {
+StlReadResult Named(const std::string& name, StlReadResult read) {
+  if (read.Ok()) return read;
+  return OfFile(name, read.Why());
+}
+
+}  // namespace
+
+StlReadResult ReadStl(Workspace& ws, const std::string& path) { return Named(path, OpenAndRead(ws, path)); }
+
+StlReadResult ReadStlBytes(Workspace& ws, std::span<const std::byte> bytes, const std::string& name) {
   StlSource source = StlSource::FromMemory(bytes);
-  return ReadModel(ws, source, static_cast<std::int64_t>(bytes.size()));
+  return Named(name, ReadModel(ws, source, static_cast<std::int64_t>(bytes.size())));
 }
 
 }  // namespace stlprep

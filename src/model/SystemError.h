@@ -1,15 +1,20 @@
-// Why the system refused to open or read a file, as the user reads it: the
-// common reasons in Russian, the system's own text for the rest.
+// Why the system refused to open, read or write a file, as the user reads it:
+// the reasons a user meets in Russian for the window, the system's own
+// English for the tool.
 #pragma once
 
-#include <string>
+#include "model/Result.h"
 
 namespace stlprep {
 
+// What was being done when the system refused: the same errno value reads
+// differently ("нет прав на чтение", "нет прав на запись").
+enum class FileAccess { Read, Write };
+
 // The reason for the errno value `error`, lower case and without a full stop,
-// to follow a colon: "файл не найден", "нет прав на чтение" and so on; for a
-// value without a text of its own, the system's description of it, never
-// only its number.
-std::string SystemErrorText(int error);
+// to follow a colon: "файл не найден" / "No such file or directory". A value
+// without a Russian text of its own reads "системная ошибка EPROTO (71)":
+// never English in the window, never only a number.
+Refusal SystemReason(int error, FileAccess access);
 
 }  // namespace stlprep

@@ -12,6 +12,7 @@
 
 #include "model/FacetStore.h"
 #include "model/HeaderText.h"
+#include "model/Plural.h"
 
 namespace stlprep {
 namespace {
@@ -106,12 +107,15 @@ bool ParseReal(std::string_view token, float& value) {
   return error == std::errc();
 }
 
-std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+// A word in quotes: «word» in Russian, "word" in English.
+Refusal Quoted(std::string_view text) {
+  return {"«" + std::string(text) + "»", "\"" + std::string(text) + "\""};
+}
 
 // A piece of the file as a message shows it: its first 40 bytes read like the
 // header of a binary file, control characters as blanks, so that a binary
 // file taken for text gives a readable message.
-std::string QuotedFromFile(std::string_view text) {
+Refusal QuotedFromFile(std::string_view text) {
   constexpr std::size_t kShownBytes = 40;
   std::string shown = HeaderText(text.substr(0, kShownBytes));
   if (text.size() > kShownBytes) shown += "…";
@@ -120,12 +124,12 @@ std::string QuotedFromFile(std::string_view text) {
 
 }  // namespace
 
-std::string TextStlParser::ExpectedText(Expect expect) {
+Refusal TextStlParser::ExpectedText(Expect expect) {
   switch (expect) {
     case Expect::Solid:
       return Quoted("solid");
     case Expect::FacetOrEndsolid:
-      return Quoted("facet normal") + " или " + Quoted("endsolid");
+      return {"«facet normal» или «endsolid»", "\"facet normal\" or \"endsolid\""};
     case Expect::OuterLoop:
       return Quoted("outer loop");
     case Expect::Vertex:
@@ -146,7 +150,8 @@ bool TextStlParser::Feed(std::string_view bytes) {
     std::string_view piece = bytes.substr(0, lineEnd);
     if (carryLength_ + piece.size() > kMaxTextLine) {
       ++line_;
-      Refuse("строка длиннее " + std::to_string(kMaxTextLine) + " байт");
+      Refuse("строка длиннее " + std::to_string(kMaxTextLine) + " байт",
+             "the line is longer than " + std::to_string(kMaxTextLine) + " bytes");
       break;
     }
     if (lineEnd == std::string_view::npos) {
@@ -166,24 +171,20 @@ bool TextStlParser::Feed(std::string_view bytes) {
   return !refused_;
 }
 
-TextStlResult TextStlParser::Finish() {
+Result<TextStlFacts> TextStlParser::Finish() {
   if (!refused_ && carryLength_ > 0) {
     TakeLine(std::string_view(carry_.data(), carryLength_));
     carryLength_ = 0;
   }
   if (!refused_ && (expect_ != Expect::Solid || !sawSolid_)) {
-    message_ = "Файл обрывается после строки " + std::to_string(line_) + ": ожидалось " +
-               ExpectedText(expect_) + ".";
+    const Refusal expected = ExpectedText(expect_);
+    const std::string line = std::to_string(line_);
+    refusal_ = {"файл обрывается после строки " + line + ": ожидалось " + expected.russian,
+                "the file ends after line " + line + ": expected " + expected.english};
     refused_ = true;
   }
-  TextStlResult result;
-  result.ok = !refused_;
-  result.message = message_;
-  if (result.ok) {
-    result.facetCount = facetCount_;
-    result.solidName = solidName_;
-  }
-  return result;
+  if (refused_) return refusal_;
+  return TextStlFacts{facetCount_, solidName_};
 }
 
 void TextStlParser::TakeLine(std::string_view line) {
@@ -205,14 +206,20 @@ void TextStlParser::TakeLine(std::string_view line) {
       }
       if (!SameWord(keyword, "facet")) return RefuseUnexpected(keyword);
       if (facetCount_ == table_.Capacity()) {
-        return Refuse("граней больше " + std::to_string(table_.Capacity()) + ", столько таблица не вмещает");
+        const std::string room = std::to_string(table_.Capacity());
+        return Refuse("граней больше " + room + ", столько таблица не вмещает",
+                      "more than " + room + " facets, more than the table holds");
       }
-      if (!SameWord(NextToken(rest), "normal")) return Refuse("после «facet» ожидалось «normal»");
+      if (!SameWord(NextToken(rest), "normal")) {
+        return Refuse("после «facet» ожидалось «normal»", "\"normal\" expected after \"facet\"");
+      }
       if (TakeTriple("facet normal", rest, normal_.data(), false)) expect_ = Expect::OuterLoop;
       return;
     case Expect::OuterLoop:
       if (!SameWord(keyword, "outer")) return RefuseUnexpected(keyword);
-      if (!SameWord(NextToken(rest), "loop")) return Refuse("после «outer» ожидалось «loop»");
+      if (!SameWord(NextToken(rest), "loop")) {
+        return Refuse("после «outer» ожидалось «loop»", "\"loop\" expected after \"outer\"");
+      }
       if (ExpectLineEnd(rest)) {
         vertexCount_ = 0;
         expect_ = Expect::Vertex;
@@ -220,7 +227,8 @@ void TextStlParser::TakeLine(std::string_view line) {
       return;
     case Expect::Vertex:
       if (SameWord(keyword, "endloop")) {
-        return Refuse("в грани не три вершины, а " + std::to_string(vertexCount_));
+        return Refuse("в грани не три вершины, а " + std::to_string(vertexCount_),
+                      "the facet has " + Counted(vertexCount_, kVerticesEn) + ", not 3");
       }
       if (!SameWord(keyword, "vertex")) return RefuseUnexpected(keyword);
       if (TakeTriple("vertex", rest, table_.Vertices(OpenFacet()) + 3 * vertexCount_, true) &&
@@ -229,7 +237,9 @@ void TextStlParser::TakeLine(std::string_view line) {
       }
       return;
     case Expect::Endloop:
-      if (SameWord(keyword, "vertex")) return Refuse("в грани больше трёх вершин");
+      if (SameWord(keyword, "vertex")) {
+        return Refuse("в грани больше трёх вершин", "the facet has more than 3 vertices");
+      }
       if (!SameWord(keyword, "endloop")) return RefuseUnexpected(keyword);
       if (ExpectLineEnd(rest)) expect_ = Expect::Endfacet;
       return;
@@ -252,15 +262,20 @@ bool TextStlParser::TakeTriple(std::string_view keyword, std::string_view rest, 
     std::string_view token = NextToken(rest);
     float value = 0;
     if (token.empty()) {
-      Refuse("после " + Quoted(keyword) + " нужны три числа");
+      const Refusal quoted = Quoted(keyword);
+      Refuse("после " + quoted.russian + " нужны три числа",
+             "three numbers expected after " + quoted.english);
       return false;
     }
     if (!ParseReal(token, value)) {
-      Refuse(QuotedFromFile(token) + " не число");
+      const Refusal quoted = QuotedFromFile(token);
+      Refuse(quoted.russian + " не число", quoted.english + " is not a number");
       return false;
     }
     if (finiteOnly && !std::isfinite(value)) {
-      Refuse("координата вершины " + QuotedFromFile(token) + " не конечное число");
+      const Refusal quoted = QuotedFromFile(token);
+      Refuse("координата вершины " + quoted.russian + " не конечное число",
+             "the vertex coordinate " + quoted.english + " is not finite");
       return false;
     }
     values[coord] = value;
@@ -271,18 +286,23 @@ bool TextStlParser::TakeTriple(std::string_view keyword, std::string_view rest, 
 bool TextStlParser::ExpectLineEnd(std::string_view rest) {
   std::string_view extra = TrimBlanks(rest);
   if (extra.empty()) return true;
-  Refuse("лишний текст " + QuotedFromFile(extra) + " в конце строки");
+  const Refusal quoted = QuotedFromFile(extra);
+  Refuse("лишний текст " + quoted.russian + " в конце строки",
+         "extra text " + quoted.english + " at the line's end");
   return false;
 }
 
 void TextStlParser::RefuseUnexpected(std::string_view keyword) {
-  std::string found = IsKeyword(keyword) ? "стоит " + QuotedFromFile(keyword)
-                                         : "неизвестное слово " + QuotedFromFile(keyword);
-  Refuse("ожидалось " + ExpectedText(expect_) + ", а " + found);
+  const Refusal expected = ExpectedText(expect_);
+  const Refusal found = QuotedFromFile(keyword);
+  const bool known = IsKeyword(keyword);
+  Refuse("ожидалось " + expected.russian + ", а " + (known ? "стоит " : "неизвестное слово ") + found.russian,
+         "expected " + expected.english + ", found " + (known ? "" : "the unknown word ") + found.english);
 }
 
-void TextStlParser::Refuse(const std::string& what) {
-  message_ = "Строка " + std::to_string(line_) + ": " + what + ".";
+void TextStlParser::Refuse(const std::string& russian, const std::string& english) {
+  const std::string line = std::to_string(line_);
+  refusal_ = {"ошибка в строке " + line + ": " + russian, "error in line " + line + ": " + english};
   refused_ = true;
 }
 

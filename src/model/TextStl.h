@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/FacetTable.h"
+#include "model/Result.h"
 
 namespace stlprep {
 
@@ -21,9 +22,8 @@ constexpr std::size_t kMaxTextLine = 4096;
 // bytes holds at most n / kMinTextFacetBytes + 1 facets.
 constexpr std::size_t kMinTextFacetBytes = 86;
 
-struct TextStlResult {
-  bool ok = false;
-  std::string message;    // why the text was refused (Russian, naming the line); empty when ok
+// What a whole text gave.
+struct TextStlFacts {
   int facetCount = 0;     // facets read, all solids together
   std::string solidName;  // NAME of the first solid, its bytes as they stand
 };
@@ -41,20 +41,22 @@ class TextStlParser {
   // which further bytes are ignored.
   bool Feed(std::string_view bytes);
 
-  // The file has ended: takes its last line and says whether the text was whole.
-  TextStlResult Finish();
+  // The file has ended: takes its last line and says whether the text was
+  // whole. A refusal names the line: "ошибка в строке 5: ..." or "файл
+  // обрывается после строки 12: ...".
+  Result<TextStlFacts> Finish();
 
  private:
   enum class Expect { Solid, FacetOrEndsolid, OuterLoop, Vertex, Endloop, Endfacet };
 
-  static std::string ExpectedText(Expect expect);
+  static Refusal ExpectedText(Expect expect);
   void TakeLine(std::string_view line);
   // The facet being read, the one after the last one finished.
   int OpenFacet() const { return facetCount_ + 1; }
   bool TakeTriple(std::string_view keyword, std::string_view rest, float* values, bool finiteOnly);
   bool ExpectLineEnd(std::string_view rest);
   void RefuseUnexpected(std::string_view keyword);
-  void Refuse(const std::string& what);
+  void Refuse(const std::string& russian, const std::string& english);
 
   FacetTable& table_;
   std::array<float, 3> normal_{};  // of the open facet, stored once its vertices are in
@@ -65,7 +67,7 @@ class TextStlParser {
   bool sawSolid_ = false;
   bool refused_ = false;
   std::string solidName_;
-  std::string message_;
+  Refusal refusal_;
   std::array<char, kMaxTextLine> carry_{};  // a line split between two pieces
   std::size_t carryLength_ = 0;
 };

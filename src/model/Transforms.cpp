@@ -3,6 +3,8 @@
 // get the same change without the offset.
 #include "model/Transforms.h"
 
+#include <utility>
+
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 
@@ -26,9 +28,15 @@ void Mirror(Workspace& ws, int axis, double offset) {
   }
 }
 
+double& CellMmOf(Workspace& ws, int axis) {
+  return axis == kX ? ws.CellMmX : axis == kY ? ws.CellMmY : ws.CellMmZ;
+}
+
 // A quarter turn that moves coordinate q into p and the reflected p into q:
-// (p, q) becomes (q, K - p) for a vertex and (q, -p) for the normal.
+// (p, q) becomes (q, K - p) for a vertex and (q, -p) for the normal; the
+// millimetres a unit stands for go with the coordinates.
 void QuarterTurn(Workspace& ws, int p, int q, double offset) {
+  std::swap(CellMmOf(ws, p), CellMmOf(ws, q));
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
       float& from = ws.Facets(facet, row, p);

@@ -1,5 +1,6 @@
-// The shared state's allocations: both grids, made when the session starts,
-// and the facet tables, sized for each model as it is loaded.
+// The shared state's allocations: both grids, made when the session starts
+// and sized again by a build that needs others, and the facet tables, sized
+// for each model as it is loaded.
 #include "model/Workspace.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@ void Workspace::TakeFreshFacets(int count) {
   assert(count >= 0 && count <= spare_.Capacity());
   facets_.Swap(spare_);
   FacetCount = count;
+  CellMmX = CellMmY = CellMmZ = FileUnit;
+}
+
+void Workspace::SizeGrids(int columns, int rows) {
+  assert(columns >= 1 && columns <= kMaxGridSize && rows >= 1 && rows <= kMaxGridSize);
+  if (columns == gridColumns_ && rows == gridRows_) return;
+  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  // Fresh vectors rather than resize, so that a smaller grid gives its memory back.
+  CrossGrid = std::vector<std::int16_t>(cells, 0);
+  FillGrid = std::vector<std::int16_t>(cells, 0);
+  gridColumns_ = columns;
+  gridRows_ = rows;
 }
 
 }  // namespace stlprep

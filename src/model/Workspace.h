@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/FacetTable.h"
+#include "model/MachineProfile.h"
 
 namespace stlprep {
 
@@ -22,7 +24,11 @@ static_assert(kMaxFacets <= std::numeric_limits<int>::max() / 12);
 // Room in the table of a fresh session, all zero: what the table held when it
 // had a fixed size, so that code setting facets by hand still finds them.
 constexpr int kInitialFacets = 150000;
-constexpr int kGridSize = 2002;     // grid columns and rows, 0..2001
+// Grid columns and rows, 0..2001, of a session and of every build fitted to
+// R cells; a true-size build sizes them to its model, up to kMaxGridSize: the
+// widest display, the exit column past it and the row above it.
+constexpr int kGridSize = 2002;
+constexpr int kMaxGridSize = kMaxDisplayPixels + 2;
 constexpr int kStlRecordSize = 50;  // bytes of one facet record in a binary STL file
 
 // Rows of a facet: the stored normal, then the three vertices in file order.
@@ -69,10 +75,18 @@ class Workspace {
   FacetTable* FreshFacets(int count);
   void TakeFreshFacets(int count);
 
-  // Layer grids, cell (column x, row y) at y * kGridSize + x, x and y 0..2001.
+  // Layer grids, cell (column x, row y) at y * GridColumns() + x, x from 0 to
+  // GridColumns() - 1 and y to GridRows() - 1: kGridSize each unless a build
+  // sized them.
   std::int16_t& CrossCell(int x, int y) { return CrossGrid[GridSlot(x, y)]; }
   std::int16_t& FillCell(int x, int y) { return FillGrid[GridSlot(x, y)]; }
   std::int16_t FillCell(int x, int y) const { return FillGrid[GridSlot(x, y)]; }
+
+  int GridColumns() const { return gridColumns_; }
+  int GridRows() const { return gridRows_; }
+  // Makes both grids columns x rows cells, all zero, when they are not that
+  // size already; the memory of a larger grid is given back.
+  void SizeGrids(int columns, int rows);
 
   int FacetCount = 0;  // facets 1..FacetCount hold the model
 
@@ -81,9 +95,27 @@ class Workspace {
   double MaxX = 0, MaxY = 0, MaxZ = 0;
   double Span = 0;  // the largest extent the last fit found, in file units
 
-  // Work-zone sizes, kept as the resolution text and converted where used
-  // (ResolutionValue); all three always hold the same text.
+  // Work-zone sizes, kept as text and converted where used (ResolutionValue).
+  // Fitted to R cells all three hold the resolution text; fitted at true size
+  // the fit sets each to its axis's own size in that axis's cells.
   std::string ResX = "200", ResY = "200", ResZ = "200";
+
+  // The machine of a true-size build: when set, the fit makes a cell one
+  // display pixel along X and Y and a layer one layer height along Z, and
+  // stands the model half a layer up so that layer k cuts its slab in the
+  // middle, (k - 1/2) layer heights above the model's bottom.
+  std::optional<MachineProfile> Machine;
+
+  // Millimetres a unit of the file stands for: 1, or 25.4 for inches. A load
+  // takes it as the size of a table unit; changing it takes effect at the
+  // next load.
+  double FileUnit = 1;
+  // Millimetres one unit of the table stands for along X, Y and Z: FileUnit
+  // after a load, a cell's size after a fit; a quarter turn swaps two.
+  double CellMmX = 1, CellMmY = 1, CellMmZ = 1;
+  // The model's real size in millimetres along X, Y and Z, from the extents
+  // of its vertices at the last fit (not from cell counts).
+  double SizeMmX = 0, SizeMmY = 0, SizeMmZ = 0;
 
   // The facet being processed by the loop that Lin runs inside.
   int FacetIndex = 0;
@@ -107,10 +139,13 @@ class Workspace {
     assert(coord >= kX && coord <= kZ);
     return coord - kX;
   }
-  static std::size_t GridSlot(int x, int y) {
-    assert(x >= 0 && x < kGridSize && y >= 0 && y < kGridSize);
-    return static_cast<std::size_t>(y) * kGridSize + static_cast<std::size_t>(x);
+  std::size_t GridSlot(int x, int y) const {
+    assert(x >= 0 && x < gridColumns_ && y >= 0 && y < gridRows_);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(gridColumns_) + static_cast<std::size_t>(x);
   }
+
+  int gridColumns_ = kGridSize;
+  int gridRows_ = kGridSize;
 
   FacetTable facets_;  // the model's
   FacetTable spare_;   // the table a load fills

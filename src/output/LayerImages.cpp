@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "output/AtomicFile.h"
 #include "output/LayerPng.h"
 #include "output/PngWriter.h"
 #include "slicing/LayerStore.h"
@@ -11,13 +12,15 @@
 namespace stlprep {
 namespace {
 
-// `island` and `held` are the bytes of island cells and of other filled cells.
-std::vector<std::uint8_t> ImageBytes(const StoredLayer& layer, std::uint8_t island, std::uint8_t held) {
+// `island` and `held` are the bytes of the cells of the runs marked in
+// `islandRun` and of other filled cells.
+std::vector<std::uint8_t> ImageBytes(const StoredLayer& layer, const std::vector<bool>& islandRun,
+                                     std::uint8_t island, std::uint8_t held) {
   const auto columns = static_cast<std::size_t>(layer.runs.Columns());
   std::vector<std::uint8_t> bytes(columns * static_cast<std::size_t>(layer.runs.Rows()), 0);
   for (int y = 0; y < layer.runs.Rows(); ++y) {
     std::uint8_t* row = bytes.data() + static_cast<std::size_t>(y) * columns;
-    layer.ForEachRun(y, [&](int first, int last, bool inIsland) {
+    layer.ForEachRun(y, islandRun, [&](int first, int last, bool inIsland) {
       std::fill(row + first, row + last + 1, inIsland ? island : held);
     });
   }
@@ -33,22 +36,27 @@ std::string NumberedName(const char* pattern, int layerZ) {
 }  // namespace
 
 std::vector<std::uint8_t> LayerImageBytes(const StoredLayer& layer) {
-  return ImageBytes(layer, kImageFilled, kImageFilled);
+  return ImageBytes(layer, layer.support.islandRun, kImageFilled, kImageFilled);
 }
 
-std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer) {
-  return ImageBytes(layer, kImageIsland, kImageHeld);
+std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_t minIslandCells) {
+  return ImageBytes(layer, layer.support.IslandRunsOfAtLeast(minIslandCells), kImageIsland, kImageHeld);
 }
 
-std::string WriteLayerImage(const std::string& path, const StoredLayer& layer) {
-  const LayerRuns& runs = layer.runs;
-  return WriteEncodedPng(path, EncodeRunsPng(runs.Columns(), runs.Rows(), [&runs](int y, const auto& run) {
-                           for (const CellRun& cells : runs.Row(y)) run(cells.first, cells.last);
-                         }));
+std::string StageLayerImage(AtomicFile& file, const LayerRuns& runs) {
+  return StageEncodedPng(file, EncodeLayerPng(runs));
 }
 
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer) {
-  return WriteGreyPng(path, layer.runs.Columns(), layer.runs.Rows(), IslandImageBytes(layer).data());
+std::string WriteLayerImage(const std::string& path, const LayerRuns& runs) {
+  AtomicFile file(path);
+  std::string error = StageLayerImage(file, runs);
+  if (error.empty() && !file.Commit()) error = file.Error();
+  return error;
+}
+
+std::string WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {
+  return WriteGreyPng(path, layer.runs.Columns(), layer.runs.Rows(),
+                      IslandImageBytes(layer, minIslandCells).data());
 }
 
 std::string LayerFileName(int layerZ) { return NumberedName("layer-%04d.png", layerZ); }

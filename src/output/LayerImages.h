@@ -9,6 +9,8 @@
 
 namespace stlprep {
 
+class AtomicFile;
+class LayerRuns;
 struct StoredLayer;
 
 inline constexpr std::uint8_t kImageFilled = 255;
@@ -16,13 +18,21 @@ inline constexpr std::uint8_t kImageIsland = 255;
 inline constexpr std::uint8_t kImageHeld = 128;
 
 std::vector<std::uint8_t> LayerImageBytes(const StoredLayer& layer);
-std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer);
+// Islands smaller than `minIslandCells` are shown as other filled cells.
+std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_t minIslandCells = 1);
 
-// Each writes its image as an 8-bit greyscale PNG, whole or not at all; the
-// layer image is byte for byte the one a build encodes (LayerPng).
+// The one way a layer image is written, by the tool as it builds and by the
+// window from its kept layers: encoded from the runs (LayerPng) under the
+// file's temporary name and closed, so that the file appears at its Commit.
 // Empty on success, else why not.
-std::string WriteLayerImage(const std::string& path, const StoredLayer& layer);
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer);
+std::string StageLayerImage(AtomicFile& file, const LayerRuns& runs);
+
+// Each writes its image as an 8-bit greyscale PNG, whole or not at all: the
+// layer image staged as above and committed at once. Empty on success, else
+// why not.
+std::string WriteLayerImage(const std::string& path, const LayerRuns& runs);
+std::string WriteIslandImage(const std::string& path, const StoredLayer& layer,
+                             std::int64_t minIslandCells = 1);
 
 // "layer-0057.png" and "islands-0057.png" for layer 57.
 std::string LayerFileName(int layerZ);

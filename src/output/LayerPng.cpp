@@ -6,57 +6,42 @@
 #include "output/AtomicFile.h"
 #include "output/PngChunks.h"
 #include "output/RunDeflate.h"
-#include "slicing/BitLayer.h"
+#include "slicing/LayerRuns.h"
 
 namespace stlprep {
 namespace {
 
 // Every row as its filter byte and one byte a cell, handed on a run at a time.
-void AppendImageData(std::string& out, int columns, int rows, const RowRunVisitor& rowRuns) {
+void AppendImageData(std::string& out, const LayerRuns& layer) {
   RunDeflate deflate(out);
-  for (int y = 0; y < rows; ++y) {
+  for (int y = 0; y < layer.Rows(); ++y) {
     deflate.Add(kPngNoFilter, 1);
     int next = 0;  // the first cell not yet handed on
-    rowRuns(y, [&](int firstX, int lastX) {
-      deflate.Add(kPngEmpty, static_cast<std::size_t>(firstX - next));
-      deflate.Add(kPngFilled, static_cast<std::size_t>(lastX - firstX + 1));
-      next = lastX + 1;
-    });
-    deflate.Add(kPngEmpty, static_cast<std::size_t>(columns - next));
+    for (const CellRun& run : layer.Row(y)) {
+      deflate.Add(kPngEmpty, static_cast<std::size_t>(run.first - next));
+      deflate.Add(kPngFilled, static_cast<std::size_t>(run.Length()));
+      next = run.last + 1;
+    }
+    deflate.Add(kPngEmpty, static_cast<std::size_t>(layer.Columns() - next));
   }
   deflate.Finish();
 }
 
 }  // namespace
 
-std::string EncodeRunsPng(int columns, int rows, const RowRunVisitor& rowRuns) {
-  if (columns < 1 || rows < 1) return {};
-  std::string png = GreyPngStart(columns, rows);
+std::string EncodeLayerPng(const LayerRuns& layer) {
+  if (layer.Columns() < 1 || layer.Rows() < 1) return {};
+  std::string png = GreyPngStart(layer.Columns(), layer.Rows());
   const std::size_t data = OpenChunk(png, "IDAT");
-  AppendImageData(png, columns, rows, rowRuns);
+  AppendImageData(png, layer);
   CloseChunk(png, data);
   AppendPngEnd(png);
   return png;
 }
 
-std::string EncodeLayerPng(const BitLayer& layer) {
-  return EncodeRunsPng(layer.Columns(), layer.Rows(),
-                       [&layer](int y, const auto& run) { layer.ForEachRun(y, run); });
-}
-
-std::string NoCells(const std::string& path) {
-  return "cannot write " + path + ": the layer has no cells to show";
-}
-
 std::string StageEncodedPng(AtomicFile& file, const std::string& png) {
-  if (png.empty()) return NoCells(file.Path());
+  if (png.empty()) return "cannot write " + file.Path() + ": the layer has no cells to show";
   return WriteAndClose(file, png);
-}
-
-// No temporary is made for a layer without cells.
-std::string WriteEncodedPng(const std::string& path, const std::string& png) {
-  if (png.empty()) return NoCells(path);
-  return WriteFileAtomically(path, png);
 }
 
 }  // namespace stlprep

@@ -15,8 +15,12 @@ ViewImages NamedViews(const RasterSurface& top, const RasterSurface& layer, cons
 }
 
 SliceFolder::SliceFolder(const std::string& folder, const LayerStore& layers, const ViewImages& views,
-                         std::string summaryJson)
-    : staged_(folder), layers_(layers), views_(views), summaryJson_(std::move(summaryJson)) {}
+                         std::string summaryJson, std::int64_t minIslandCells)
+    : staged_(folder),
+      layers_(layers),
+      views_(views),
+      summaryJson_(std::move(summaryJson)),
+      minIslandCells_(minIslandCells) {}
 
 int SliceFolder::StepCount() const { return layers_.LayerCount() + 1; }
 
@@ -24,8 +28,9 @@ std::string SliceFolder::WriteStep(int step) {
   if (step == layers_.LayerCount()) return WriteViewsAndSummary();
   const int layerZ = step + 1;
   const StoredLayer& layer = layers_.Layer(layerZ);
-  std::string error = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer);
-  if (error.empty()) error = WriteIslandImage(staged_.StagedPath(IslandFileName(layerZ)), layer);
+  std::string error = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer.runs);
+  if (error.empty())
+    error = WriteIslandImage(staged_.StagedPath(IslandFileName(layerZ)), layer, minIslandCells_);
   return error;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -22,8 +23,9 @@ ViewImages NamedViews(const RasterSurface& top, const RasterSurface& layer, cons
 
 class SliceFolder {
  public:
+  // The islands images mark only islands of at least `minIslandCells` cells.
   SliceFolder(const std::string& folder, const LayerStore& layers, const ViewImages& views,
-              std::string summaryJson);
+              std::string summaryJson, std::int64_t minIslandCells = 1);
 
   // Why the folder cannot be written; empty when it can.
   const std::string& Error() const { return staged_.Error(); }
@@ -42,6 +44,7 @@ class SliceFolder {
   const LayerStore& layers_;
   ViewImages views_;
   std::string summaryJson_;
+  std::int64_t minIslandCells_;
 };
 
 }  // namespace stlprep

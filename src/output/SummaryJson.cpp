@@ -78,9 +78,9 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws,
   return summary;
 }
 
-void AddLayers(SliceSummary& summary, const LayerStore& layers) {
+void AddLayers(SliceSummary& summary, const LayerStore& layers, std::int64_t minIslandCells) {
   for (int z = 1; z <= layers.LayerCount(); ++z) summary.layers.push_back(layers.Layer(z).runs.Count());
-  summary.islands = layers.IslandCounts();
+  summary.islands = layers.IslandCounts(minIslandCells);
   summary.unsupported = layers.UnsupportedCounts();
 }
 

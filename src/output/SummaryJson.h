@@ -33,8 +33,9 @@ struct SliceSummary {
 SliceSummary FitSummary(const std::string& header, const Workspace& ws,
                         const std::vector<Transform>& transforms);
 
-// Adds the filled cells, islands and unsupported cells of every kept layer.
-void AddLayers(SliceSummary& summary, const LayerStore& layers);
+// Adds the filled cells, islands and unsupported cells of every kept layer;
+// only islands of at least `minIslandCells` cells are counted.
+void AddLayers(SliceSummary& summary, const LayerStore& layers, std::int64_t minIslandCells = 1);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
 // well-formed UTF-8 kept as it is, each ill-formed part of it written as

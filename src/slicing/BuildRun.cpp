@@ -1,21 +1,15 @@
-// The layer build run: each layer from 1 to MaxZ cut, filled, cleaned and
-// drawn, with the progress as Status text and a hook that may stop the run.
+// The layer build: the extents checked, the sinks told the plan, the layers
+// cut by the chosen cutter, and the end told to the sinks.
 #include "slicing/BuildRun.h"
 
-#include <climits>
-#include <cmath>
 #include <iomanip>
 #include <optional>
 #include <sstream>
 
 #include "model/Workspace.h"
-#include "slicing/BitLayer.h"
-#include "slicing/LayerFill.h"
+#include "slicing/GridBounds.h"
 #include "slicing/LayerPipeline.h"
-#include "slicing/LayerViews.h"
-#include "slicing/LayerViewsFast.h"
-#include "slicing/Layerize.h"
-#include "slicing/ViewDrafts.h"
+#include "slicing/ReferenceLayers.h"
 
 namespace stlprep {
 namespace {
@@ -24,9 +18,6 @@ namespace {
 // column and row 2001.
 constexpr double kMaxBuildColumns = kGridSize - 2;
 constexpr double kMaxBuildRows = kGridSize - 1;
-
-// A whole number as text: a blank where a minus would stand, then the digits.
-std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 std::optional<std::string> ExtentRefusal(const Workspace& ws) {
   if (!(ws.MaxX > kMaxBuildColumns || ws.MaxY > kMaxBuildRows)) return std::nullopt;
@@ -38,90 +29,35 @@ std::optional<std::string> ExtentRefusal(const Workspace& ws) {
   return message.str();
 }
 
-void ShowStatus(const BuildHooks& hooks, const std::string& text) {
-  if (hooks.status) hooks.status(text);
+BuildPlan PlanOf(const BuildSettings& settings, int lastLayer) {
+  if (settings.method == BuildMethod::Reference) return {BuildMethod::Reference, lastLayer, 1, 1};
+  return {BuildMethod::Fast, lastLayer, PipelineThreads(settings.threads),
+          LayerSpaces(lastLayer, settings.threads)};
 }
 
-void BuildLayer(Workspace& ws, const Pictures& pictures, int layerZ) {
-  ws.LayerZ = layerZ;
-  Layerize(ws);
-  FillLayer(ws);
-  CleanLayer(ws);
-  DrawLayerViews(ws, pictures);
-}
-
-// The layer hooks of a layer the reference left in FillGrid, copied out only
-// when a hook needs it. False when the layer hook stops the run.
-bool HandOnFillGrid(const Workspace& ws, const BuildHooks& hooks, BitLayer& layer) {
-  if (!hooks.layerDone && !hooks.layerBuilt) return true;
-  CopyFillGridTo(ws, layer);
-  if (hooks.layerBuilt) hooks.layerBuilt(layer);
-  return !hooks.layerDone || hooks.layerDone(layer);
-}
-
-// Each returns the last layer delivered.
-int RunReferenceLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks, int lastLayer) {
-  BitLayer layer;
-  for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
-    ShowStatus(hooks, LayerProgressText(layerZ, lastLayer));
-    BuildLayer(ws, pictures, layerZ);
-    if (!HandOnFillGrid(ws, hooks, layer)) return layerZ;
-  }
-  return lastLayer;
-}
-
-// The views are drawn ahead on several threads when the pictures allow it,
-// else one layer after the other as each is delivered.
-int RunFastLayers(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks, int lastLayer,
-                  int threads) {
-  const bool drawAhead = PipelineThreads(threads) > 1;
-  ViewDrafts drafts(pictures, drawAhead ? LayerSpaces(lastLayer, threads) : 0);
-  LayerPipelineSteps steps;
-  steps.cut = [&](const BitLayer& layer, int space) {
-    if (drafts.Enabled()) drafts.Draw(ws, layer, space);
-    if (hooks.layerBuilt) hooks.layerBuilt(layer);
-  };
-  steps.deliver = [&](const BitLayer& layer, int space) {
-    ShowStatus(hooks, LayerProgressText(layer.LayerZ(), lastLayer));
-    if (drafts.Enabled()) {
-      drafts.LayOver(space);
-    } else {
-      DrawLayerViewsFast(ws, layer, pictures);
-    }
-    return !hooks.layerDone || hooks.layerDone(layer);
-  };
-  const int delivered = RunLayerPipeline(ws, lastLayer, threads, steps);
+// The last layer handed on in order.
+int CutLayers(Workspace& ws, const BuildSettings& settings, int lastLayer, LayerSinks& sinks) {
+  if (settings.method == BuildMethod::Reference) return CutReferenceLayers(ws, lastLayer, sinks);
+  const int delivered = RunLayerPipeline(ws, lastLayer, settings.threads, sinks);
   if (delivered > 0) ws.LayerZ = delivered;
   return delivered;
 }
 
 }  // namespace
 
-int LastLayerOf(double maxZ) {
-  if (!(maxZ >= 1)) return 0;
-  return static_cast<int>(std::fmin(std::floor(maxZ), INT_MAX - 1));
-}
-
-std::string LayerProgressText(int layerZ, int lastLayer) {
-  return "Слой" + NumberText(layerZ) + " из " + NumberText(lastLayer) + "...";
-}
-
-BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks,
-                     const BuildSettings& settings) {
+BuildResult RunBuild(Workspace& ws, const std::vector<LayerSink*>& sinkList, const BuildSettings& settings) {
   if (std::optional<std::string> refusal = ExtentRefusal(ws)) {
     return {BuildEnd::Refused, 0, *refusal};
   }
   const int lastLayer = LastLayerOf(ws.MaxZ);  // MaxZ, taken once
-  const int delivered = settings.method == BuildMethod::Fast
-                            ? RunFastLayers(ws, pictures, hooks, lastLayer, settings.threads)
-                            : RunReferenceLayers(ws, pictures, hooks, lastLayer);
+  LayerSinks sinks(sinkList);
+  sinks.Open(PlanOf(settings, lastLayer));
+  const int delivered = CutLayers(ws, settings, lastLayer, sinks);
   // A stop asked for at the last layer comes when nothing is left to stop.
-  if (delivered < lastLayer) {
-    ShowStatus(hooks, kBuildStoppedText);
-    return {BuildEnd::Stopped, delivered, {}};
-  }
-  ShowStatus(hooks, kBuildDoneText);
-  return {BuildEnd::Finished, lastLayer, {}};
+  const BuildResult result = delivered < lastLayer ? BuildResult{BuildEnd::Stopped, delivered, {}}
+                                                   : BuildResult{BuildEnd::Finished, lastLayer, {}};
+  sinks.Close(result.end);
+  return result;
 }
 
 }  // namespace stlprep

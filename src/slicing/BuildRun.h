@@ -1,52 +1,23 @@
-// The layer build run: every layer from 1 to MaxZ cut, filled, cleaned and
-// drawn on the layer view and the stacked view, with progress as Status text.
+// The layer build, the one seam between cutting layers and everything done
+// with them: a cutter makes each layer 1..MaxZ and the caller's sinks take it.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <vector>
+
+#include "slicing/LayerSink.h"
 
 namespace stlprep {
 
-class BitLayer;
 class Workspace;
-struct Pictures;
 
-inline constexpr const char* kBuildDoneText = "Готово";
-inline constexpr const char* kBuildStoppedText = "Остановлено";
-
-// The fast build runs its hooks on its own threads: `status` and `layerDone`
-// one call at a time and in layer order, `layerBuilt` on several at once.
-struct BuildHooks {
-  // Receives each new Status text (UTF-8); may be empty.
-  std::function<void(const std::string&)> status;
-  // Called with each finished layer after its views are drawn, in layer
-  // order and one call at a time; the layer is only valid during the call.
-  // Returning false stops the build after this layer. May be empty.
-  std::function<bool(const BitLayer& layer)> layerDone;
-  // Called with each layer as soon as its cells are known and before
-  // layerDone sees it; in the fast build on the thread that cut it, for
-  // several layers at once and in no set order, and also for layers cut
-  // ahead of a stop that are never delivered. For work on a layer that needs
-  // no order; it must leave the pictures alone. May be empty.
-  std::function<void(const BitLayer& layer)> layerBuilt;
-};
-
-enum class BuildMethod {
-  // Layerize, FillLayer, CleanLayer and DrawLayerViews, one layer after the
-  // other in the workspace's CrossGrid and FillGrid.
-  Reference,
-  // The same layers and pictures to the bit: layers cut side by side, each in
-  // scratch of its own, and handed on in layer order. CrossGrid and FillGrid
-  // are left as they were; LayerZ ends on the last layer, as in the reference.
-  Fast,
-};
-
+// How a build runs. Both cutters feed the same sinks: the reference cuts one
+// layer after the other in the workspace's grids (ReferenceLayers), the fast
+// build side by side on `threads` threads in spaces of its own (LayerPipeline).
 struct BuildSettings {
   BuildMethod method = BuildMethod::Reference;
   int threads = 0;  // threads of the fast build; 0 or less takes every core
 };
-
-enum class BuildEnd { Finished, Stopped, Refused };
 
 struct BuildResult {
   BuildEnd end = BuildEnd::Finished;
@@ -54,20 +25,29 @@ struct BuildResult {
   std::string message;  // the refusal, when the extents exceed the grids
 };
 
-// The number of the last layer a build of a model fitted to MaxZ cuts:
-// floor(MaxZ), none below 1.
-int LastLayerOf(double maxZ);
-
-// "Слой 7 из  120..." for layer 7 of 120.
-std::string LayerProgressText(int layerZ, int lastLayer);
-
-// Cuts, fills, cleans and draws layers 1..MaxZ (MaxZ taken once), showing
-// LayerProgressText before each layer's drawing and kBuildDoneText at the
-// end, or kBuildStoppedText when the layer hook stops the run. A model whose
+// Cuts layers 1..LastLayerOf(MaxZ) (MaxZ taken once) and hands each to the
+// sinks in the order given: first LayerCut of every sink on the thread that
+// cut it, then, in layer order, LayerInOrder of every sink. Open comes before
+// the first layer, Close after the last one's turn: Stopped when a sink
+// stopped the build before the last layer, else Finished. A model whose
 // extents exceed the grids (MaxX above 2000 or MaxY above 2001) is refused
-// before any layer is cut: nothing is drawn, the Status text is left alone,
-// and the result's message says why.
-BuildResult RunBuild(Workspace& ws, const Pictures& pictures, const BuildHooks& hooks,
-                     const BuildSettings& settings = {});
+// before any layer is cut: no sink hears of the build, and the result's
+// message says why.
+//
+// What a caller does with the layers is a sink each. The tool's run, say:
+//
+//   BuildStatus status(ShowStatusText);         // "Слой 7 из  120..."
+//   LayerViewsSink views(ws, pictures);         // Picture2 and Picture4
+//   LayerRunsSink runs([&](LayerRuns layer) { kept.Keep(std::move(layer)); });
+//   LayerPngSink images(folder, runs);          // layer-0001.png, ... (output)
+//   LayerCallbacks stop;                        // progress and a stop asked for
+//   stop.inOrder = [&](const BitLayer& layer) { return !StopAsked(); };
+//   BuildResult result = RunBuild(ws, {&status, &views, &runs, &images, &stop}, {BuildMethod::Fast, 8});
+//
+// A sink keeps what it makes of a layer on the cutting thread in a slot per
+// space (BuildPlan::spaces) and finishes with it in LayerInOrder; a new kind
+// of output, say one more image of each layer or an archive of them, is one
+// more sink in that list.
+BuildResult RunBuild(Workspace& ws, const std::vector<LayerSink*>& sinks, const BuildSettings& settings = {});
 
 }  // namespace stlprep

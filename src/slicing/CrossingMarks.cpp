@@ -18,6 +18,7 @@ void CrossingMarks::AddSegment(int normalSign, double x1, double y1, double x2, 
 }
 
 // Columns and the row round to nearest, ties to even; the left end opens.
+// Twin of MarkAlongRow in Lin.cpp.
 void CrossingMarks::AddAlongRow(double x1, double y1, double x2, double y2) {
   const int firstSign = x1 < x2 ? -1 : +1;
   Add(std::nearbyint(x1), std::nearbyint(y1), firstSign);
@@ -28,6 +29,7 @@ void CrossingMarks::AddAlongRow(double x1, double y1, double x2, double y2) {
 // advanced by += 1 while it has not passed the upper end; the row rounds ties
 // upwards and the column to even. Rows only grow, so the walk ends at the
 // first row past lastRow, which could only mark cells that are left out.
+// Twin of MarkSloped in Lin.cpp: change both or neither.
 void CrossingMarks::AddSloped(int normalSign, double x1, double y1, double x2, double y2) {
   if (y1 > y2) {
     std::swap(x1, x2);

@@ -24,11 +24,12 @@ struct Corner {
 };
 
 // -1 below the plane, 0 in it, +1 above, the single-precision height
-// compared with the whole-number plane exactly.
+// compared with the whole-number plane exactly. Twin of Side in Layerize.cpp.
 int SideOf(float z, double plane) { return (z > plane) - (z < plane); }
 
 // Where the edge from corner a to corner b meets the plane, measured from a:
 // the differences single precision as the table gives them, the rest double.
+// Twin of Crossing in Layerize.cpp: change both or neither.
 Corner CrossingOf(const SourceFacet& f, int a, int b, int layerZ) {
   const float dx = f.x[b] - f.x[a];
   const float dy = f.y[b] - f.y[a];

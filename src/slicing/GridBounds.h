@@ -1,8 +1,9 @@
-// How far a loop over grid columns or rows may run: a bound taken from the
-// extents or the work-zone size, cut to the last index the grids have.
+// How far a loop over grid columns, rows or layers may run: a bound taken
+// from the extents or the work-zone size, cut to the last index there is.
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "model/Workspace.h"
@@ -15,6 +16,13 @@ namespace stlprep {
 inline int LastGridIndex(double bound) {
   if (!(bound >= 0)) return -1;
   return static_cast<int>(std::min(std::floor(bound), static_cast<double>(kGridSize - 1)));
+}
+
+// The number of the last layer a build of a model fitted to MaxZ cuts:
+// floor(MaxZ), none below 1.
+inline int LastLayerOf(double maxZ) {
+  if (!(maxZ >= 1)) return 0;
+  return static_cast<int>(std::fmin(std::floor(maxZ), INT_MAX - 1));
 }
 
 }  // namespace stlprep

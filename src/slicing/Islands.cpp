@@ -88,12 +88,73 @@ LayerSupport IslandFinder::Find(const LayerRuns& below, const LayerRuns& layer) 
     if (supported_[run]) supported_[root] = true;
   }
   support.islandRun.resize(runCount);
-  for (std::uint32_t run = 0; run < runCount; ++run) {
-    const std::uint32_t root = Root(run);
-    support.islandRun[run] = !supported_[root];
-    if (root == run && !supported_[root]) ++support.islands;
-  }
+  for (std::uint32_t run = 0; run < runCount; ++run) support.islandRun[run] = !supported_[Root(run)];
+  ListIslands(layer, support);
+  support.islands = static_cast<int>(support.islandList.size());
   return support;
+}
+
+// Two walks over the runs in AllRuns order: the first sizes each island (a
+// root, being its region's first run, comes before the rest of its region),
+// the second lists the runs of each island together.
+void IslandFinder::ListIslands(const LayerRuns& layer, LayerSupport& support) {
+  constexpr std::uint32_t kNone = ~0u;
+  islandOf_.assign(support.islandRun.size(), kNone);
+  std::vector<Island>& islands = support.islandList;
+  for (int y = 0; y < layer.Rows(); ++y) {
+    auto run = static_cast<std::uint32_t>(layer.RunIndex(y));
+    for (const CellRun& cells : layer.Row(y)) {
+      if (support.islandRun[run]) {
+        const std::uint32_t root = Root(run);
+        if (islandOf_[root] == kNone) {
+          islandOf_[root] = static_cast<std::uint32_t>(islands.size());
+          islands.push_back({0, cells.first, y, cells.last, y, 0, 0});
+        }
+        Island& island = islands[islandOf_[root]];
+        island.cells += cells.Length();
+        island.left = std::min<int>(island.left, cells.first);
+        island.right = std::max<int>(island.right, cells.last);
+        island.top = y;
+        ++island.runCount;
+      }
+      ++run;
+    }
+  }
+  std::uint32_t listed = 0;
+  for (Island& island : islands) {
+    island.firstListed = listed;
+    listed += island.runCount;
+  }
+  support.islandRuns.resize(listed);
+  listCursor_.resize(islands.size());
+  for (std::size_t i = 0; i < islands.size(); ++i) listCursor_[i] = islands[i].firstListed;
+  for (std::uint32_t run = 0; run < support.islandRun.size(); ++run) {
+    if (support.islandRun[run]) support.islandRuns[listCursor_[islandOf_[Root(run)]]++] = run;
+  }
+}
+
+int LayerSupport::IslandsOfAtLeast(std::int64_t minCells) const {
+  if (minCells <= 1) return islands;
+  return static_cast<int>(
+      std::count_if(islandList.begin(), islandList.end(),
+                    [minCells](const Island& island) { return island.cells >= minCells; }));
+}
+
+const Island* LayerSupport::LargestIsland(std::int64_t minCells) const {
+  const Island* largest = nullptr;
+  for (const Island& island : islandList) {
+    if (island.cells >= minCells && (largest == nullptr || island.cells > largest->cells)) largest = &island;
+  }
+  return largest;
+}
+
+std::vector<bool> LayerSupport::IslandRunsOfAtLeast(std::int64_t minCells) const {
+  std::vector<bool> marked = islandRun;
+  for (const Island& island : islandList) {
+    if (island.cells >= minCells) continue;
+    for (std::uint32_t i = 0; i < island.runCount; ++i) marked[islandRuns[island.firstListed + i]] = false;
+  }
+  return marked;
 }
 
 LayerSupport IslandFinder::OnPlatform(const LayerRuns& layer) {

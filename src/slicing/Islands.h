@@ -10,10 +10,28 @@
 
 namespace stlprep {
 
+// One island of a layer: its size, the box around it and where its runs
+// are listed, for telling specks from real islands and going to one.
+struct Island {
+  std::int64_t cells = 0;
+  int left = 0, bottom = 0, right = 0, top = 0;  // the cells it spans, both ends included
+  std::uint32_t firstListed = 0;                 // its runs are islandRuns[firstListed..+runCount)
+  std::uint32_t runCount = 0;
+};
+
 struct LayerSupport {
-  int islands = 0;
+  int islands = 0;  // every island, however small
   std::int64_t unsupported = 0;
-  std::vector<bool> islandRun;  // one per run of the layer, in AllRuns order: part of an island
+  std::vector<bool> islandRun;            // one per run of the layer, in AllRuns order: part of an island
+  std::vector<Island> islandList;         // in the order of their first runs
+  std::vector<std::uint32_t> islandRuns;  // the runs of each island, island after island
+
+  // The islands of at least `minCells` cells, and the largest of them (null
+  // when there is none). A minimum of 1 counts every island.
+  int IslandsOfAtLeast(std::int64_t minCells) const;
+  const Island* LargestIsland(std::int64_t minCells) const;
+  // islandRun without the runs of the islands smaller than `minCells`.
+  std::vector<bool> IslandRunsOfAtLeast(std::int64_t minCells) const;
 };
 
 // Finds islands run by run, never cell by cell; the scratch is kept between
@@ -32,9 +50,12 @@ class IslandFinder {
   void Join(std::uint32_t a, std::uint32_t b);
   void JoinTouchingRows(const LayerRuns& layer, int y);
   std::int64_t MarkSupportedRuns(const LayerRuns& below, const LayerRuns& layer, int y);
+  void ListIslands(const LayerRuns& layer, LayerSupport& support);
 
-  std::vector<std::uint32_t> parent_;  // union-find over the layer's runs
-  std::vector<bool> supported_;        // per run, then per region root
+  std::vector<std::uint32_t> parent_;      // union-find over the layer's runs
+  std::vector<bool> supported_;            // per run, then per region root
+  std::vector<std::uint32_t> islandOf_;    // per region root: its place in islandList
+  std::vector<std::uint32_t> listCursor_;  // per island: where its next run is listed
 };
 
 }  // namespace stlprep

@@ -16,6 +16,7 @@
 
 #include "slicing/BitLayer.h"
 #include "slicing/FastLayer.h"
+#include "slicing/LayerSink.h"
 #include "slicing/LayerSource.h"
 
 namespace stlprep {
@@ -26,7 +27,7 @@ namespace {
 constexpr int kLayersInFlightPerThread = 2;
 
 // The memory a layer is cut in and kept in until it is delivered: the
-// scratch, the finished cells, and a number for the steps' own memory.
+// scratch, the finished cells, and a number for the sinks' own memory.
 struct LayerSpace {
   LayerSpace(int spaceNumber, int ownerThread) : number(spaceNumber), owner(ownerThread) {}
 
@@ -120,7 +121,7 @@ int LayerSpaces(int lastLayer, int threads) {
   return LayersInFlight(lastLayer, threads) + PipelineThreads(threads);
 }
 
-int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, const LayerPipelineSteps& steps) {
+int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, LayerSinks& sinks) {
   if (lastLayer < 1) return 0;
   const int threadCount = PipelineThreads(threads);
   const int inFlight = LayersInFlight(lastLayer, threads);
@@ -145,14 +146,14 @@ int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, const Laye
       if (stopped.load()) return ticket;
       ticket.space = pool.Take();
       BuildLayerFast(source, ticket.layerZ, ticket.space->scratch, ticket.space->layer);
-      if (steps.cut) steps.cut(ticket.space->layer, ticket.space->number);
+      sinks.LayerCut(ticket.space->layer, ticket.space->number);
       return ticket;
     };
     const auto deliverLayer = [&](LayerTicket ticket) {
       if (ticket.space == nullptr) return;
       if (!stopped.load()) {
         delivered = ticket.layerZ;
-        if (!steps.deliver(ticket.space->layer, ticket.space->number)) stopped.store(true);
+        if (!sinks.LayerInOrder(ticket.space->layer, ticket.space->number)) stopped.store(true);
       }
       pool.Give(ticket.space);
     };

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "model/Workspace.h"
-#include "slicing/BuildRun.h"
+#include "slicing/GridBounds.h"
 
 namespace stlprep {
 namespace {
@@ -47,7 +47,7 @@ int FloorWithin(double v, int low, int high) {
 // A layer plane z = L meets a facet unless all three corners lie above it or
 // all below. With whole-number planes that is ceil(lowest)..floor(highest); a
 // corner of no height (NaN) is neither above nor below any plane. `corners`
-// are the table's, X, Y, Z of each in turn.
+// are the table's, X, Y, Z of each in turn. Twin of MeetsPlane in Layerize.cpp.
 LayerRange LayerRangeOf(const float* corners, int lastLayer) {
   const float z[3] = {corners[2], corners[5], corners[8]};
   if (std::isnan(z[0]) || std::isnan(z[1]) || std::isnan(z[2])) return {1, lastLayer};

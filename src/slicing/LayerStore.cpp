@@ -6,6 +6,7 @@
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -66,15 +67,25 @@ const StoredLayer& LayerStore::Layer(int layerZ) const {
 std::size_t LayerStore::Bytes() const {
   std::size_t bytes = layers_.capacity() * sizeof(StoredLayer);
   for (const StoredLayer& layer : layers_)
-    bytes += layer.runs.Bytes() + layer.support.islandRun.capacity() / 8;
+    bytes += layer.runs.Bytes() + layer.support.islandRun.capacity() / 8 +
+             layer.support.islandList.capacity() * sizeof(Island) +
+             layer.support.islandRuns.capacity() * sizeof(std::uint32_t);
   return bytes;
 }
 
-std::vector<std::int64_t> LayerStore::IslandCounts() const {
+std::vector<std::int64_t> LayerStore::IslandCounts(std::int64_t minCells) const {
   std::vector<std::int64_t> counts;
   counts.reserve(static_cast<std::size_t>(islandsFound_));
-  for (int z = 1; z <= islandsFound_; ++z) counts.push_back(Layer(z).support.islands);
+  for (int z = 1; z <= islandsFound_; ++z) counts.push_back(Layer(z).support.IslandsOfAtLeast(minCells));
   return counts;
+}
+
+int LayerStore::NextLayerWithIslands(int layerZ, int step, std::int64_t minCells) const {
+  assert(step == 1 || step == -1);
+  for (int z = std::clamp(layerZ + step, 0, islandsFound_ + 1); z >= 1 && z <= islandsFound_; z += step) {
+    if (Layer(z).support.IslandsOfAtLeast(minCells) > 0) return z;
+  }
+  return 0;
 }
 
 std::vector<std::int64_t> LayerStore::UnsupportedCounts() const {

@@ -20,9 +20,15 @@ struct StoredLayer {
   // f(firstX, lastX, inIsland) for each run of row y, left to right.
   template <class F>
   void ForEachRun(int y, F f) const {
+    ForEachRun(y, support.islandRun, f);
+  }
+  // The same with the runs' island marks taken from `islandRun` (one per
+  // run), e.g. those of the islands of at least some size.
+  template <class F>
+  void ForEachRun(int y, const std::vector<bool>& islandRun, F f) const {
     if (y < 0 || y >= runs.Rows()) return;
     std::size_t index = runs.RunIndex(y);
-    for (const CellRun& run : runs.Row(y)) f(int{run.first}, int{run.last}, bool{support.islandRun[index++]});
+    for (const CellRun& run : runs.Row(y)) f(int{run.first}, int{run.last}, bool{islandRun[index++]});
   }
 };
 
@@ -62,9 +68,15 @@ class LayerStore {
   // Heap bytes the kept layers take.
   std::size_t Bytes() const;
 
-  // The islands and unsupported cells of layers 1..IslandsFound(), in order.
-  std::vector<std::int64_t> IslandCounts() const;
+  // The islands (of at least `minCells` cells) and unsupported cells of
+  // layers 1..IslandsFound(), in order.
+  std::vector<std::int64_t> IslandCounts(std::int64_t minCells = 1) const;
   std::vector<std::int64_t> UnsupportedCounts() const;
+
+  // The nearest layer above `layerZ` (step +1) or below it (step -1) with an
+  // island of at least `minCells` cells, among layers 1..IslandsFound(); 0
+  // when there is none. Reads only the islands kept with each layer.
+  int NextLayerWithIslands(int layerZ, int step, std::int64_t minCells) const;
 
  private:
   struct Finders;  // scratch per thread, kept from one build to the next

@@ -19,7 +19,8 @@ Colour PileColour(const Workspace& ws, int x, int y, int lastColumn) {
 // Where the cell lands in the pile: the model point (x, y, LayerZ) under the
 // preview's projection, in double and rounded to single precision once. Cell
 // numbers are whole and their halves exact, so no grouping of the sums can
-// change the result.
+// change the result. Twin of the pile's corner and steps in
+// LayerViewsFast.cpp.
 void PutOnPile(const Workspace& ws, DrawingSurface& pile, int x, int y, Colour colour) {
   SurfacePoint p =
       Axonometric(ws, static_cast<double>(x), static_cast<double>(y), static_cast<double>(ws.LayerZ));

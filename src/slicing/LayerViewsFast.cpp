@@ -25,7 +25,7 @@ void DrawLayerViewsFast(const Workspace& ws, const BitLayer& layer, const Pictur
                                   kLayerCellColour});
     // Cell (0, 0) on the pile, and a step of a column (-1, -1/2) and of a
     // row (1, -1/2) from it, exactly, since the places are whole numbers and
-    // halves.
+    // halves. Twin of PutOnPile in LayerViews.cpp.
     const SurfacePoint corner = Axonometric(ws, 0.0, 0.0, static_cast<double>(layer.LayerZ()));
     pictures.Picture4.GridPoints({layer.Row(0),
                                   layer.WordsPerRow(),

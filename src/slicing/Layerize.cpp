@@ -22,7 +22,8 @@ Vertex FacetVertex(const Workspace& ws, int facet, int k) {
 }
 
 // -1 below the plane, 0 in it, +1 above; the stored single-precision height
-// is compared with the whole-number plane exactly.
+// is compared with the whole-number plane exactly. Twin of SideOf in
+// FastLayer.cpp.
 int Side(float z, int layerZ) {
   double plane = layerZ;
   return (z > plane) - (z < plane);
@@ -34,6 +35,7 @@ struct Point {
 
 // Where the edge from vertex a to vertex b meets the plane, measured from a. The coordinate differences are
 // single precision, as the table's values give them; the rest is double and stays unrounded.
+// Twin of CrossingOf in FastLayer.cpp: change both or neither.
 Point Crossing(const Vertex& a, const Vertex& b, int layerZ) {
   float dx = b.x - a.x;
   float dy = b.y - a.y;
@@ -50,7 +52,7 @@ void MarkCrossing(Workspace& ws, const Point& first, const Point& second) {
 
 // Most facets of a layer lie wholly above or below its plane; telling so from
 // the three heights alone spares reading the rest of the facet. Such a facet
-// takes none of the cases below.
+// takes none of the cases below. Twin of LayerRangeOf in LayerSource.cpp.
 bool MeetsPlane(const Workspace& ws, int layerZ) {
   const double plane = layerZ;
   const float z1 = ws.Facets(ws.FacetIndex, kFirstVertexRow, kZ);

@@ -45,6 +45,7 @@ int NormalSign(const Workspace& ws) {
   return (normalX > 0) - (normalX < 0);
 }
 
+// Twin of CrossingMarks::AddAlongRow.
 void MarkAlongRow(Workspace& ws, double x1, double y1, double x2, double y2) {
   int firstMark = x1 < x2 ? -1 : +1;
   AddMark(ws, RoundToCell(x1), RoundToCell(y1), firstMark);
@@ -63,7 +64,8 @@ void MarkAlongRow(Workspace& ws, double x1, double y1, double x2, double y2) {
 // the upper end. That running sum is what the rows and columns are taken
 // from, not y1 + k: once yy passes a power of two the sum can lose a last bit
 // that y1 + k would keep, and every other way of cutting a layer has to give
-// the same marks as this walk.
+// the same marks as this walk. Twin of CrossingMarks::AddSloped: change both
+// or neither.
 void MarkSloped(Workspace& ws, double x1, double y1, double x2, double y2) {
   if (y1 > y2) {
     std::swap(x1, x2);

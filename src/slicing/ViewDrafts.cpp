@@ -42,19 +42,17 @@ std::size_t PixelBytes(const RasterSurface& surface) {
 
 }  // namespace
 
-ViewDrafts::ViewDrafts(const Pictures& pictures, int spaces)
-    : picture2_(dynamic_cast<RasterSurface*>(&pictures.Picture2)),
-      picture4_(dynamic_cast<RasterSurface*>(&pictures.Picture4)) {
-  if (spaces <= 0 || picture2_ == nullptr || picture4_ == nullptr) return;
-  if ((PixelBytes(*picture2_) + PixelBytes(*picture4_)) * static_cast<std::size_t>(spaces) >
-      kMostDraftBytes) {
-    return;
-  }
-  // Copies of the pictures have no refresh observer: a draft drawn on other
-  // threads shows nothing in a window.
-  blank_ = std::make_unique<Draft>(Draft{*picture2_, *picture4_});
-  drafts_.resize(static_cast<std::size_t>(spaces));
+bool ViewDrafts::Affordable(const RasterSurface& picture2, const RasterSurface& picture4, int spaces) {
+  return (PixelBytes(picture2) + PixelBytes(picture4)) * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
 }
+
+// Copies of the pictures have no refresh observer: a draft drawn on other
+// threads shows nothing in a window.
+ViewDrafts::ViewDrafts(RasterSurface& picture2, RasterSurface& picture4, int spaces)
+    : picture2_(picture2),
+      picture4_(picture4),
+      blank_(std::make_unique<Draft>(Draft{picture2, picture4})),
+      drafts_(static_cast<std::size_t>(spaces)) {}
 
 // The blank is only read once made, so threads may copy it at once; a space
 // is drawn for by one thread at a time.
@@ -71,9 +69,9 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
 // picture's old image in exchange.
 void ViewDrafts::LayOver(int space) {
   Draft& draft = *drafts_[static_cast<std::size_t>(space)];
-  picture2_->SwapImage(draft.layerView);
-  picture2_->Refresh();
-  picture4_->LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
+  picture2_.SwapImage(draft.layerView);
+  picture2_.Refresh();
+  picture4_.LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
 }
 
 }  // namespace stlprep

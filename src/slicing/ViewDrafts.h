@@ -20,12 +20,15 @@ struct Pictures;
 // touch it drew there.
 class ViewDrafts {
  public:
-  // Drafts for the layers of `spaces` pipeline spaces (LayerSpaces), when
-  // Picture2 and Picture4 are pixel surfaces small enough to copy for every
-  // space; none otherwise.
-  ViewDrafts(const Pictures& pictures, int spaces);
+  // Drafts for the layers of `spaces` pipeline spaces on copies of the layer
+  // view (Picture2) and the pile (Picture4), each made when its space first
+  // draws.
+  ViewDrafts(RasterSurface& picture2, RasterSurface& picture4, int spaces);
 
-  bool Enabled() const { return !drafts_.empty(); }
+  // Whether drafts for that many spaces are small enough to be worth their
+  // memory.
+  static bool Affordable(const RasterSurface& picture2, const RasterSurface& picture4, int spaces);
+
   // On any thread, for the layer cut in the space.
   void Draw(const Workspace& ws, const BitLayer& layer, int space);
   // In layer order: Picture2 becomes the space's layer view and is refreshed,
@@ -39,12 +42,12 @@ class ViewDrafts {
     int firstPileRow = 0, lastPileRow = -1;  // the rows its layer can draw on
   };
 
-  RasterSurface* picture2_ = nullptr;
-  RasterSurface* picture4_ = nullptr;
+  RasterSurface& picture2_;
+  RasterSurface& picture4_;
   // Copied from the pictures once; each space's draft is copied from it on
   // the thread that first draws for the space, so that the copies are made
   // side by side, not one after the other before the first layer is cut.
-  std::unique_ptr<const Draft> blank_;
+  const std::unique_ptr<const Draft> blank_;
   std::vector<std::unique_ptr<Draft>> drafts_;  // empty until its space's first layer
 };
 

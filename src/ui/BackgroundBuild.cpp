@@ -7,6 +7,9 @@
 
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
+#include "slicing/BuildStatus.h"
+#include "slicing/LayerRunsSink.h"
+#include "slicing/LayerViewsSink.h"
 #include "ui/SurfaceView.h"
 
 namespace stlprep {
@@ -33,21 +36,20 @@ void BackgroundBuild::Start() {
 }
 
 void BackgroundBuild::Run() {
-  BuildHooks hooks;
-  hooks.status = [this](const std::string& text) { emit StatusChanged(QString::fromStdString(text)); };
-  hooks.layerDone = [this](const BitLayer& layer) { return LayerDone(layer); };
-  if (layerFinished_) {
-    hooks.layerBuilt = [this](const BitLayer& layer) { runs_.Put(layer.LayerZ(), LayerRuns(layer)); };
-  }
-  result_ = RunBuild(ws_, pictures_, hooks, {BuildMethod::Fast, 0});
+  BuildStatus status([this](const std::string& text) { emit StatusChanged(QString::fromStdString(text)); });
+  LayerViewsSink views(ws_, pictures_);
+  LayerRunsSink runs(layerFinished_);
+  LayerCallbacks offer;
+  offer.inOrder = [this](const BitLayer&) { return LayerDone(); };
+  result_ =
+      RunBuild(ws_, {&status, &views, layerFinished_ ? &runs : nullptr, &offer}, {BuildMethod::Fast, 0});
   PublishViews();
   emit Finished();
 }
 
 // Copying the views costs about as much as cutting a small layer, so they are
 // offered only as often as a screen can show them.
-bool BackgroundBuild::LayerDone(const BitLayer& layer) {
-  if (layerFinished_) layerFinished_(runs_.Take(layer.LayerZ()));
+bool BackgroundBuild::LayerDone() {
   const auto now = std::chrono::steady_clock::now();
   if (!viewsOffered_.load() && now - lastOffer_ >= std::chrono::milliseconds(kFrameMilliseconds)) {
     PublishViews();

@@ -13,7 +13,6 @@
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BuildRun.h"
-#include "slicing/LayerHandOff.h"
 #include "slicing/LayerRuns.h"
 
 class QThread;
@@ -62,12 +61,11 @@ class BackgroundBuild : public QObject {
 
  private:
   void Run();
-  bool LayerDone(const BitLayer& layer);
+  bool LayerDone();
   void PublishViews();
 
   Workspace& ws_;
   std::function<void(LayerRuns)> layerFinished_;
-  LayerHandOff<LayerRuns> runs_;        // cut, waiting for their turn
   std::array<RasterSurface, 4> drawn_;  // what the build draws on
   Pictures pictures_;
 

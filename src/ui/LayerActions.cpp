@@ -96,8 +96,9 @@ void LayerActions::OnSaveLayer() {
   const QString path =
       dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
   if (path.isEmpty()) return;
-  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ));
-  if (!error.empty()) Warn(kSaveLayerTitle, QString::fromStdString(error));
+  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
+  if (!error.empty()) return Warn(kSaveLayerTitle, QString::fromStdString(error));
+  RememberSavedFile(path);
 }
 
 void LayerActions::SavePicture(int picture) {
@@ -105,13 +106,15 @@ void LayerActions::SavePicture(int picture) {
   const QString path = dialog_->ChoosePngFile(window_, kSavePictureTitle, QString::fromLatin1(name));
   if (path.isEmpty()) return;
   const std::string error = WriteSurfacePng(FilePath(path), *surface);
-  if (!error.empty()) Warn(kSavePictureTitle, QString::fromStdString(error));
+  if (!error.empty()) return Warn(kSavePictureTitle, QString::fromStdString(error));
+  RememberSavedFile(path);
 }
 
 void LayerActions::OnSaveAllLayers() {
   if (!session_.Complete() || folder_ != nullptr) return;
   const QString folder = dialog_->ChooseFolder(window_, kSaveAllTitle);
   if (folder.isEmpty()) return;
+  folderPath_ = folder;
   folder_ = std::make_unique<SliceFolder>(FilePath(folder), session_.Layers(), views_,
                                           SummaryJson(session_.Summary()));
   if (!folder_->Error().empty()) {
@@ -151,6 +154,7 @@ void LayerActions::EndFolderSave(bool written, const QString& error) {
     progress_ = nullptr;
   }
   UpdateActions();
+  if (written) RememberSavedFolder(folderPath_);
   if (!error.isEmpty()) Warn(kSaveAllTitle, error);
   emit FolderSaveEnded(written);
 }

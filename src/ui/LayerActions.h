@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 #include "output/SliceFolder.h"
@@ -75,6 +76,7 @@ class LayerActions : public QObject {
 
   // A folder save in progress, a step per turn of the event loop.
   std::unique_ptr<SliceFolder> folder_;
+  QString folderPath_;  // where folder_ writes, remembered once it is written
   int nextStep_ = 0;
   QTimer* stepTimer_;
   SaveProgress* progress_ = nullptr;

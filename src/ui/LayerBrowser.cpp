@@ -18,6 +18,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/Plural.h"
 #include "slicing/LayerStore.h"
 #include "ui/LayerActions.h"
 #include "ui/LayerCanvas.h"
@@ -176,7 +177,9 @@ void LayerBrowser::ShowFacts() {
     const std::int64_t filled = layer.runs.Count();
     layerText +=
         QStringLiteral("Номер: %1 из %2<br>").arg(shownLayer_).arg(session_.Layers().LayerCount()) +
-        QStringLiteral("Высота: %1 клеток, %2 ед.<br>").arg(shownLayer_).arg(Units(shownLayer_ * cell)) +
+        QStringLiteral("Высота: %1 %2, %3 ед.<br>")
+            .arg(QString::number(shownLayer_), QString::fromUtf8(FormFor(shownLayer_, kCellsRu)),
+                 Units(shownLayer_ * cell)) +
         QStringLiteral("Заполнено клеток: %1<br>").arg(Count(filled)) +
         QStringLiteral("Площадь: %1 ед.²<br>").arg(Units(static_cast<double>(filled) * cell * cell)) +
         QStringLiteral("Островов: <font color=\"#e0452b\">%1</font><br>").arg(layer.support.islands) +

@@ -9,7 +9,7 @@
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
-#include "slicing/BuildRun.h"
+#include "slicing/GridBounds.h"
 
 namespace stlprep {
 

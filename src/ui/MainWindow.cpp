@@ -232,9 +232,9 @@ void MainWindow::BuildKeys() {
 QString MainWindow::StatusText() const { return status_->StatusText(); }
 
 void MainWindow::SetUpResolution() {
-  const ResolutionParse parse = SetResolution(ws_, text1_->text().toStdString());
-  if (!parse.value) {
-    messages_.Warn(this, QStringLiteral("Разрешение"), QString::fromStdString(parse.message));
+  const Result<AcceptedResolution> parse = SetResolution(ws_, text1_->text().toStdString());
+  if (!parse.Ok()) {
+    messages_.Warn(this, QStringLiteral("Разрешение"), QString::fromStdString(parse.Why().russian));
     text1_->setText(QString::fromStdString(ws_.ResX));
     return;
   }
@@ -249,13 +249,13 @@ void MainWindow::SetUpResolution() {
 bool MainWindow::OpenModel(const QString& path) {
   if (IsBuilding()) return false;
   const StlReadResult read = ReadStl(ws_, QFile::encodeName(path).toStdString());
-  if (!read.ok) {
-    messages_.Warn(this, QStringLiteral("Файл не открыт"), QString::fromStdString(read.message));
+  if (!read.Ok()) {
+    messages_.Warn(this, QStringLiteral("Файл не открыт"), QString::fromStdString(read.Why().russian));
     return false;
   }
-  status_->SetStatusText(QString::fromStdString(read.statusText));
+  status_->SetStatusText(QString::fromStdString(read.Value().statusText));
   FitAndShow();
-  session_.ModelLoaded(path, read.statusText, ws_);
+  session_.ModelLoaded(path, read.Value().statusText, ws_);
   RememberOpenedModel(path);
   return true;
 }

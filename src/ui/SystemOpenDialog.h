@@ -1,6 +1,6 @@
 // The file-open dialog of the desktop: title "Open", STL files first and then
 // all files, starting in the folder of the last model opened (kept with
-// QSettings); cancelling is no error.
+// QSettings, when usable) or else the home folder; cancelling is no error.
 #pragma once
 
 #include "ui/OpenDialog.h"
@@ -12,7 +12,8 @@ class SystemOpenDialog : public OpenDialog {
   QString ChooseFile(QWidget* parent) override;
 };
 
-// Notes the folder of a model just opened, for the next open dialog.
+// Notes the folder of a model just opened, for the next open dialog; a
+// folder no dialog should start in is not noted.
 void RememberOpenedModel(const QString& path);
 
 }  // namespace stlprep

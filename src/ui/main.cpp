@@ -7,6 +7,7 @@
 #include "ui/CommandLine.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxes.h"
+#include "ui/QtTranslations.h"
 #include "ui/SystemOpenDialog.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("stlprep"));
   QApplication::setApplicationName(QStringLiteral("stlprep"));
+  stlprep::InstallQtTranslations(app);
   stlprep::SystemOpenDialog dialog;
   stlprep::MessageBoxes messages;
   std::unique_ptr<stlprep::ParallelPort> port = stlprep::MakeParallelPort(line.port);

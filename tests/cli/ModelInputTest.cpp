@@ -87,7 +87,7 @@ constexpr StreamCase kStreamCases[] = {
 };
 
 void ExpectReadUpToTheLimit(const StreamRead& read, const std::string& bytes, std::uint64_t limit) {
-  EXPECT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.error, 0);
   EXPECT_FALSE(read.interrupted);
   EXPECT_EQ(read.tooLarge, bytes.size() > limit);
   const std::size_t kept = std::min<std::size_t>(bytes.size(), limit + 1);
@@ -131,7 +131,7 @@ TEST(ModelInput, ClosedInputReadsAsEmpty) {
   ::close(ends[1]);
   const StreamRead read = ReadWholeStream(ends[0], 1000);
   EXPECT_TRUE(read.bytes.empty());
-  EXPECT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.error, 0);
   EXPECT_FALSE(read.tooLarge);
 }
 
@@ -139,7 +139,7 @@ TEST(ModelInput, ReadFailureIsReported) {
   const int folder = ::open(::testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(folder, 0);
   const StreamRead read = ReadWholeStream(folder, 1000);  // EISDIR
-  EXPECT_FALSE(read.error.empty());
+  EXPECT_NE(read.error, 0);
   ::close(folder);
 }
 
@@ -175,8 +175,8 @@ TEST(ModelInput, SignalWhileWaitingEndsTheRead) {
 }
 
 // The model from a stream: the reader's own messages and results, the same
-// as for a file of the same bytes (the reader's tests compare the tables of
-// memory and file reads; the tool's, whole runs).
+// as for a file of the same bytes but for the name (the reader's tests
+// compare the tables of memory and file reads; the tool's, whole runs).
 TEST(ModelInput, StandardInputReadsLikeAFileOfItsBytes) {
   const std::string binary = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {2, 3, 4}), "box \"A\"");
   const std::string text = testing::TextStlBytes(testing::MakeBox({0, 0, 0}, {2, 3, 4}), "box");
@@ -184,13 +184,17 @@ TEST(ModelInput, StandardInputReadsLikeAFileOfItsBytes) {
        {binary, text, std::string(), std::string("solid x\n"), binary.substr(0, 90)}) {
     SCOPED_TRACE(bytes.substr(0, 12));
     Workspace fromFile, fromStream;
-    const StlReadResult file = ReadStl(fromFile, testing::TempFileWith("model.stl", bytes));
+    const std::string path = testing::TempFileWith("model.stl", bytes);
+    const StlReadResult file = ReadStl(fromFile, path);
     FedPipe pipe(bytes);
     const StlReadResult stream = LoadModel(fromStream, kStandardInputPath, pipe.ReadEnd());
-    EXPECT_EQ(stream.ok, file.ok);
-    EXPECT_EQ(stream.message, file.message);
-    EXPECT_EQ(stream.statusText, file.statusText);
-    EXPECT_EQ(stream.header, file.header);
+    ASSERT_EQ(stream.Ok(), file.Ok());
+    if (file.Ok()) {
+      EXPECT_EQ(stream.Value().statusText, file.Value().statusText);
+      EXPECT_EQ(stream.Value().header, file.Value().header);
+    } else {
+      EXPECT_EQ(stream.Why().english, "standard input" + file.Why().english.substr(path.size()));
+    }
     EXPECT_EQ(fromStream.FacetCount, fromFile.FacetCount);
   }
 }
@@ -206,8 +210,9 @@ TEST(ModelInput, StreamPastTheLimitIsRefusedUnreadBeyondIt) {
   ASSERT_EQ(::lseek(file, 0, SEEK_SET), 0);
   Workspace ws;
   const StlReadResult read = LoadModel(ws, kStandardInputPath, file);
-  EXPECT_FALSE(read.ok);
-  EXPECT_NE(read.message.find(std::to_string(kMaxStlBytes)), std::string::npos) << read.message;
+  ASSERT_FALSE(read.Ok());
+  EXPECT_EQ(read.Why().english, "standard input: more than " + std::to_string(kMaxStlBytes) +
+                                    " bytes, the largest model taken; nothing past that was read");
   EXPECT_EQ(::lseek(file, 0, SEEK_CUR), static_cast<off_t>(kMaxStlBytes + 1));
   EXPECT_EQ(ws.FacetCount, 0);
   ::close(file);

@@ -73,6 +73,9 @@ TEST(SliceOptions, FlagsAndOutputOptions) {
   EXPECT_EQ(parse.options.viewScale, 3);
   EXPECT_FALSE(parse.options.islands);
   EXPECT_TRUE(Parse({"-o", "out", "--islands", "m.stl"}).options.islands);
+  EXPECT_EQ(parse.options.minIslandCells, 1) << "every island counts unless asked";
+  EXPECT_EQ(Parse({"--min-island", "12", "m.stl"}).options.minIslandCells, 12);
+  EXPECT_EQ(Parse({"--min-island=4008004", "m.stl"}).options.minIslandCells, 4008004);
 }
 
 TEST(SliceOptions, ThreadsAndTheReferenceBuild) {
@@ -107,14 +110,14 @@ TEST(SliceOptions, VersionWinsOverAllButHelp) {
   EXPECT_EQ(Parse({"--version=1"}).outcome, OptionsParse::Outcome::UsageError);
 }
 
-// The usage line is English; the core's reason, in Russian, follows on a line
-// of its own, word for word.
+// The usage line and the core's reason, on a line of its own word for word,
+// are both English.
 TEST(SliceOptions, BadResolutionGivesTheCoresReasonOnItsOwnLine) {
-  for (std::string_view typed : {"0", "2000.5", "abc", ""}) {
+  for (std::string_view typed : {"0", "2000.5", "abc", "", "-5"}) {
     SCOPED_TRACE(std::string(typed));
     OptionsParse parse = Parse({"-r", typed, "m.stl"});
     ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
-    const std::string reason = ParseResolution(typed).message;
+    const std::string reason = ParseResolution(typed).Why().english;
     ASSERT_FALSE(reason.empty());
     EXPECT_EQ(parse.error, "bad resolution \"" + std::string(typed) + "\"\n" + reason);
   }
@@ -159,6 +162,9 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"--threads=", "m.stl"}, "bad thread count"},
       {{"m.stl", "--threads"}, "needs a value"},
       {{"--reference=yes", "m.stl"}, "takes no value"},
+      {{"--min-island", "0", "m.stl"}, "bad minimum island size \"0\""},
+      {{"--min-island", "4008005", "m.stl"}, "bad minimum island size"},
+      {{"--min-island", "3 cells", "m.stl"}, "bad minimum island size"},
   };
   for (const UsageCase& usage : cases) {
     SCOPED_TRACE(std::string(usage.errorPart));
@@ -171,10 +177,10 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
 TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText();
   for (std::string_view part :
-       {"--resolution", "--transform",      "--output",   "--views",  "--view-scale", "--no-layers",
-        "--islands",    "islands-0001.png", "--quiet",    "mirror-x", "turn-z",       "layer-0001.png",
-        "summary.json", "top.png",          "stack.png",  "130",      "143",          "needs --output",
-        "--version",    "--threads",        "--reference"}) {
+       {"--resolution", "--transform",      "--output",    "--views",     "--view-scale", "--no-layers",
+        "--islands",    "islands-0001.png", "--quiet",     "mirror-x",    "turn-z",       "layer-0001.png",
+        "summary.json", "top.png",          "stack.png",   "130",         "143",          "needs --output",
+        "--version",    "--threads",        "--reference", "--min-island"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

@@ -25,6 +25,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -80,7 +81,7 @@ struct WindowSession {
       FitZone(*ws);
       Show3D(*ws, pictures);
     }
-    summary.header = read.statusText;
+    summary.header = read.Value().statusText;
     summary.facets = ws->FacetCount;
     summary.resolution = ResolutionValue(ws->ResX);
     if (ws->FacetCount > 0) summary.span = ws->Span;
@@ -90,8 +91,9 @@ struct WindowSession {
     for (Transform transform : options.transforms)
       summary.transforms.emplace_back(TransformOptionName(transform));
     if (!build) return;
-    BuildHooks hooks;
-    hooks.layerDone = [this](const BitLayer& built) {
+    LayerViewsSink views(*ws, pictures);
+    LayerCallbacks hooks;
+    hooks.inOrder = [this](const BitLayer& built) {
       std::int64_t filled = 0;
       for (int y = 0; y <= static_cast<int>(ws->MaxY); ++y) {
         for (int x = 0; x <= static_cast<int>(ws->MaxX); ++x) filled += ws->FillCell(x, y) == 1;
@@ -100,7 +102,7 @@ struct WindowSession {
       kept.Add(built);
       return true;
     };
-    RunBuild(*ws, pictures, hooks);
+    RunBuild(*ws, {&views, &hooks});
     summary.islands = kept.IslandCounts();
     summary.unsupported = kept.UnsupportedCounts();
   }
@@ -183,8 +185,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   const Workspace& ws = *window.ws;
   const int width = static_cast<int>(ws.MaxX) + 1;
   const int height = static_cast<int>(ws.MaxY) + 1;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer& built) {
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer& built) {
     const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
     testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
@@ -200,8 +202,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
     }
     return !::testing::Test::HasFailure();
   };
-  BuildResult built =
-      RunBuild(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack}, hooks);
+  LayerViewsSink views(*window.ws, Pictures{window.top, window.layer, window.wireframe, window.stack});
+  BuildResult built = RunBuild(*window.ws, {&views, &hooks});
   EXPECT_EQ(built.layersBuilt, static_cast<int>(ws.MaxZ));
   EXPECT_TRUE(std::filesystem::exists(options.outputFolder + "/" + LayerName(static_cast<int>(ws.MaxZ))));
   EXPECT_FALSE(
@@ -256,6 +258,30 @@ TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
   EXPECT_EQ(islandLayers, 1);
   EXPECT_NE(ReadWholeFile(options.outputFolder + "/summary.json").find("\"islands\": [0, 0,"),
             std::string::npos);
+
+  // The block's first layer is one island of `blockCells` cells: a minimum
+  // of that size keeps it, one cell more hides it from images and summary.
+  const auto islandLayer =
+      static_cast<std::size_t>(std::find(window.summary.islands.begin(), window.summary.islands.end(), 1) -
+                               window.summary.islands.begin());
+  const std::int64_t blockCells = window.summary.unsupported[islandLayer];
+  for (const std::int64_t minCells : {blockCells, blockCells + 1}) {
+    SCOPED_TRACE(minCells);
+    const bool kept = minCells == blockCells;
+    SliceOptions withMinimum = options;
+    withMinimum.minIslandCells = static_cast<int>(minCells);
+    withMinimum.outputFolder = FreshFolder("run-islands-min");
+    ASSERT_EQ(RunInProcess(withMinimum).exitStatus, kExitSuccess);
+    char name[32];
+    std::snprintf(name, sizeof name, "islands-%04d.png", static_cast<int>(islandLayer) + 1);
+    const testing::PngFile islands = ReadPng(withMinimum.outputFolder + "/" + name);
+    EXPECT_EQ(std::count(islands.bytes.begin(), islands.bytes.end(), 255), kept ? blockCells : 0);
+    const auto json = nlohmann::json::parse(ReadWholeFile(withMinimum.outputFolder + "/summary.json"));
+    std::vector<std::int64_t> expected = window.summary.islands;
+    if (!kept) expected[islandLayer] = 0;
+    EXPECT_EQ(json["islands"].get<std::vector<std::int64_t>>(), expected);
+    EXPECT_EQ(json["unsupported"].get<std::vector<std::int64_t>>(), window.summary.unsupported);
+  }
 
   options.islands = false;
   options.outputFolder = FreshFolder("run-islands-off");
@@ -338,7 +364,7 @@ TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
   const std::string path = FreshFolder("run-header") + "/model.stl";
   testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
   Workspace ws;
-  std::string statusText = ReadStl(ws, path).statusText;
+  std::string statusText = ReadStl(ws, path).Value().statusText;
   ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
   statusText.resize(statusText.find_last_not_of(' ') + 1);
   SliceOptions options;
@@ -474,9 +500,9 @@ TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   RunOutput run = RunInProcess(options);
   EXPECT_EQ(run.exitStatus, kExitFailure);
   Workspace ws;
-  const std::string message = ReadStl(ws, model).message;
-  ASSERT_FALSE(message.empty());
-  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  const StlReadResult read = ReadStl(ws, model);
+  ASSERT_FALSE(read.Ok());
+  EXPECT_EQ(run.err, "stlprep-slice: " + read.Why().english + "\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
 }

@@ -122,7 +122,7 @@ TEST_F(SliceTool, VersionIsTheProjectsVersion) {
 TEST_F(SliceTool, BadResolutionLinesAreEachInOneLanguage) {
   ToolRun run = RunTool({"-r", "0", cube});
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_EQ(run.err, "stlprep-slice: bad resolution \"0\"\n" + ParseResolution("0").message +
+  EXPECT_EQ(run.err, "stlprep-slice: bad resolution \"0\"\n" + ParseResolution("0").Why().english +
                          "\nTry 'stlprep-slice --help' for more.\n");
 }
 
@@ -139,13 +139,16 @@ TEST_F(SliceTool, ProgressBarGoesToATerminalUnlessQuiet) {
   EXPECT_EQ(quiet.out, shown.out);
 }
 
+// The reader's English message, whole and alone: no Russian word in it.
 TEST_F(SliceTool, RefusedFileGivesTheReadersMessageAndWritesNothing) {
   Workspace ws;
-  const std::string message = ReadStl(ws, truncated).message;
-  ASSERT_FALSE(message.empty());
+  const StlReadResult read = ReadStl(ws, truncated);
+  ASSERT_FALSE(read.Ok());
   ToolRun run = RunTool({"-o", folder + "/out", "--views", truncated});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "stlprep-slice: " + read.Why().english + "\n");
+  EXPECT_EQ(run.err.rfind("stlprep-slice: " + truncated + ": the file ends inside facet ", 0), 0u) << run.err;
+  for (char c : run.err) EXPECT_EQ(c & 0x80, 0) << run.err;
   EXPECT_EQ(FileNames(folder), (std::set<std::string>{"cube.stl", "truncated.stl"}));
 }
 
@@ -197,11 +200,12 @@ TEST_F(SliceTool, EmptyStandardInputIsRefusedLikeAnEmptyFile) {
   const std::string empty = folder + "/empty.stl";
   testing::WriteFile(empty, "");
   Workspace ws;
-  const std::string message = ReadStl(ws, empty).message;
-  ASSERT_FALSE(message.empty());
+  const StlReadResult read = ReadStl(ws, empty);
+  ASSERT_FALSE(read.Ok());
   const ToolRun run = RunTool({"-o", folder + "/out", "-"}, false, "");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "stlprep-slice: standard input: " + message + "\n");
+  EXPECT_EQ(read.Why().english, empty + ": the file is empty");
+  EXPECT_EQ(run.err, "stlprep-slice: standard input: the file is empty\n");
   EXPECT_FALSE(std::filesystem::exists(folder + "/out"));
 }
 

@@ -16,6 +16,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/WindowSurfaces.h"
 
 namespace stlprep::fuzz {
@@ -60,26 +61,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Session session;
   Workspace& ws = session.ws;
   const StlReadResult read =
-      ReadStlBytes(ws, std::as_bytes(std::span(data + kControlBytes, size - kControlBytes)));
-  if (!read.ok) return 0;
-  const ResolutionParse resolution = SetResolution(ws, ResolutionText(data[1]));
-  Require(resolution.value.has_value(), "the resolution is taken");
+      ReadStlBytes(ws, std::as_bytes(std::span(data + kControlBytes, size - kControlBytes)), "input.stl");
+  if (!read.Ok()) return 0;
+  const Result<AcceptedResolution> resolution = SetResolution(ws, ResolutionText(data[1]));
+  Require(resolution.Ok(), "the resolution is taken");
   FitZone(ws);
-  RequireFitted(ws, *resolution.value);
+  RequireFitted(ws, resolution.Value().value);
   Show3D(ws, session.surfaces.pictures);
   if (data[0] < std::size(kAllTransforms)) {
     ApplyTransform(ws, kAllTransforms[data[0]]);
     FitZone(ws);
-    RequireFitted(ws, *resolution.value);
+    RequireFitted(ws, resolution.Value().value);
     Show3D(ws, session.surfaces.pictures);
   }
   int layers = 0;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer& layer) {
+  LayerViewsSink views(ws, session.surfaces.pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer& layer) {
     Require(layer.LayerZ() == ++layers, "layers come in order");
     return true;
   };
-  const BuildResult build = RunBuild(ws, session.surfaces.pictures, hooks);
+  const BuildResult build = RunBuild(ws, {&views, &hooks});
   Require(build.end == BuildEnd::Finished, "a small zone is built to the end");
   Require(build.layersBuilt == layers && layers == static_cast<int>(ws.MaxZ), "every layer is built");
   return 0;

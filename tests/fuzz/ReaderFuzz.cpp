@@ -68,8 +68,8 @@ Workspace& SharedWorkspace() {
 // A model already loaded, which a refused input must leave as it is.
 void LoadTheBox(Workspace& ws) {
   static const std::string box = testing::BinaryStlBytes(testing::MakeBox({-1, 2, 3}, {4, 5.5f, 6}));
-  const StlReadResult read = ReadStlBytes(ws, std::as_bytes(std::span(box)));
-  Require(read.ok, "the box loads");
+  const StlReadResult read = ReadStlBytes(ws, std::as_bytes(std::span(box)), "box.stl");
+  Require(read.Ok(), "the box loads");
 }
 
 }  // namespace
@@ -81,14 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workspace& ws = SharedWorkspace();
   LoadTheBox(ws);
   const Snapshot before(ws);
-  const StlReadResult read = ReadStlBytes(ws, std::as_bytes(std::span(data, size)));
+  const StlReadResult read = ReadStlBytes(ws, std::as_bytes(std::span(data, size)), "input.stl");
   const Snapshot after(ws);
-  if (!read.ok) {
-    Require(!read.message.empty(), "a refusal says why");
+  if (!read.Ok()) {
+    const Refusal& why = read.Why();
+    Require(why.russian.rfind("«input.stl»: ", 0) == 0 && why.russian.size() > 15,
+            "a refusal names the file");
+    Require(why.english.rfind("input.stl: ", 0) == 0 && why.english.size() > 11, "and says why in English");
     Require(after.SameBits(before), "a refusal leaves the workspace as it was");
     return 0;
   }
-  Require(read.message.empty(), "an accepted model has no refusal");
   Require(ws.FacetCount >= 0 && ws.FacetCount <= kMaxFacets, "the facet count fits the table");
   Require(AllFinite(after.vertices), "every stored vertex coordinate is finite");
   Require(AllFinite(after.normals), "every stored normal component is finite");

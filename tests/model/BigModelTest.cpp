@@ -22,6 +22,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 
@@ -86,8 +87,9 @@ std::vector<LayerSummary> Build(Workspace& ws) {
   testing::DiscardSurface discard;
   const Pictures pictures{discard, discard, discard, discard};
   std::vector<LayerSummary> layers;
-  BuildHooks hooks;
-  hooks.layerDone = [&layers](const BitLayer& built) {
+  LayerViewsSink views(ws, pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&layers](const BitLayer& built) {
     LayerSummary layer;
     layer.cells = built.Count();
     layer.hash = 1469598103934665603ull;
@@ -99,7 +101,7 @@ std::vector<LayerSummary> Build(Workspace& ws) {
     layers.push_back(layer);
     return true;
   };
-  const BuildResult result = RunBuild(ws, pictures, hooks);
+  const BuildResult result = RunBuild(ws, {&views, &hooks});
   EXPECT_EQ(result.end, BuildEnd::Finished) << result.message;
   return layers;
 }
@@ -107,7 +109,7 @@ std::vector<LayerSummary> Build(Workspace& ws) {
 // Loaded, fitted into 100 cells and turned about X, as the buttons do.
 void LoadFitTurn(Workspace& ws, const std::string& path) {
   const StlReadResult result = ReadStl(ws, path);
-  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
   ASSERT_EQ(ws.FacetCount, static_cast<int>(BigSphere().size()));
   ws.ResX = ws.ResY = ws.ResZ = "100";
   FitZone(ws);
@@ -229,7 +231,7 @@ TEST_F(BigModel, ABrokenLargeFileLeavesTheSmallModelAsItWas) {
   for (const std::string& path : {cut, spoiled}) {
     SCOPED_TRACE(path);
     const StlReadResult result = ReadStl(ws, path);
-    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.Ok());
     EXPECT_EQ(ws.FacetCount, 12);
     EXPECT_EQ(ws.FacetVertices(1), table);
     EXPECT_EQ(ws.Facets(12, kLastVertexRow, kZ), testing::MakeBox({0, 0, 0}, {1, 2, 3})[11].vertices[2].z);

@@ -129,7 +129,7 @@ TEST(FitZone, BoxesFillTheZoneFromTheOrigin) {
   for (const FitCase& c : kFitCases) {
     SCOPED_TRACE(c.name);
     Workspace ws;
-    ASSERT_TRUE(SetResolution(ws, c.resolution).value);
+    ASSERT_TRUE(SetResolution(ws, c.resolution).Ok());
     PutMesh(ws, MakeBox(c.low, c.high));
     SpoilExtents(ws);
     FitZone(ws);
@@ -166,7 +166,7 @@ TEST(FitZone, EmptyTableTakesTheWholeZone) {
   for (const char* resolution : {"200", "150.5"}) {
     SCOPED_TRACE(resolution);
     Workspace ws;
-    ASSERT_TRUE(SetResolution(ws, resolution).value);
+    ASSERT_TRUE(SetResolution(ws, resolution).Ok());
     SpoilExtents(ws);
     FitZone(ws);
     double whole = std::floor(ResolutionValue(ws.ResX));

@@ -39,7 +39,7 @@ TEST(FreshFacets, CommitMakesTheFreshFacetsTheModelExactly) {
   testing::PutMesh(ws, testing::MakeBox({0, 0, 0}, {1, 2, 3}));
   FacetTable& fresh = FillFresh(ws, 2, {1.1f, -2.2f, 3.3e-30f, 4e30f, 5, -0.0f, 7, 8, 9});
   fresh.Normal(2)[0] = -0.5f;
-  ASSERT_EQ(CommitFreshFacets(ws, fresh, 2), "");
+  ASSERT_TRUE(CommitFreshFacets(ws, fresh, 2).Ok());
   EXPECT_EQ(ws.FacetCount, 2);
   EXPECT_EQ(ws.Facets(1, 1, kX), 1.1f);
   EXPECT_EQ(ws.Facets(1, 1, kZ), 3.3e-30f);
@@ -59,8 +59,8 @@ TEST(FreshFacets, RefusalLeavesTheModelAndCountAlone) {
   };
   constexpr float kMax = std::numeric_limits<float>::max();
   const Case cases[] = {
-      {"infinite vertex", 3, {0, 0, 0, 1, 0, 0, 0, 1, kInf}, "Грань 3, вершина 3: координата Z"},
-      {"not-a-number vertex", 1, {kNaN, 0, 0, 1, 0, 0, 0, 1, 0}, "Грань 1, вершина 1: координата X"},
+      {"infinite vertex", 3, {0, 0, 0, 1, 0, 0, 0, 1, kInf}, "грань 3, вершина 3: координата Z"},
+      {"not-a-number vertex", 1, {kNaN, 0, 0, 1, 0, 0, 0, 1, 0}, "грань 1, вершина 1: координата X"},
       {"extent beyond single precision", 2, {-kMax, 0, 0, kMax, 0, 0, 0, 1, 0}, "по оси X"},
   };
   const testing::Mesh box = testing::MakeBox({0, 0, 0}, {1, 2, 3});
@@ -71,8 +71,9 @@ TEST(FreshFacets, RefusalLeavesTheModelAndCountAlone) {
     FacetTable& fresh = FillFresh(ws, 4, {0, 0, 1, 4, 0, 1, 0, 3, 1});
     std::copy(c.vertices.begin(), c.vertices.end(), fresh.Vertices(c.facet));
 
-    std::string refusal = CommitFreshFacets(ws, fresh, 4);
-    EXPECT_NE(refusal.find(c.mentions), std::string::npos) << refusal;
+    Result<> commit = CommitFreshFacets(ws, fresh, 4);
+    ASSERT_FALSE(commit.Ok());
+    EXPECT_NE(commit.Why().russian.find(c.mentions), std::string::npos) << commit.Why().russian;
     EXPECT_EQ(ws.FacetCount, 12);
     for (int facet = 1; facet <= 12; ++facet) {
       EXPECT_EQ(ws.Facets(facet, kNormalRow, kZ), box[facet - 1].normal.z);

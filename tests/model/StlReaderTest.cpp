@@ -79,7 +79,7 @@ void ExpectDecoded(const std::vector<RealCase>& cases) {
   }
   Workspace ws;
   StlReadResult result = ReadStl(ws, TempFileWith("reals.stl", bytes));
-  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
   ASSERT_EQ(ws.FacetCount, n);
   for (int i = 0; i < n; ++i) {
     SCOPED_TRACE(i);
@@ -130,7 +130,7 @@ TEST(StlReader, TakesTheCountFromFourLittleEndianBytes) {
     SCOPED_TRACE(c.count);
     std::string bytes = Patched(BinaryStlBytes(Strip(c.count)), 80, std::string(c.bytes, 4));
     StlReadResult result = ReadStl(ws, TempFileWith("count.stl", bytes));
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.Ok()) << result.Why().russian;
     EXPECT_EQ(ws.FacetCount, c.count);
     EXPECT_EQ(ws.Facets(c.count, kFirstVertexRow, kX), static_cast<float>(c.count - 1));
   }
@@ -141,9 +141,9 @@ TEST(StlReader, EmptyModelOfEightyFourBytesLoads) {
   std::string bytes = BinaryStlBytes({}, "empty part");
   ASSERT_EQ(bytes.size(), 84u);
   StlReadResult result = ReadStl(ws, TempFileWith("empty.stl", bytes));
-  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
   EXPECT_EQ(ws.FacetCount, 0);
-  EXPECT_EQ(result.header, bytes.substr(0, 80));
+  EXPECT_EQ(result.Value().header, bytes.substr(0, 80));
   FitZone(ws);
   EXPECT_EQ(ws.MaxX, 200);
   EXPECT_EQ(ws.MaxY, 200);
@@ -154,11 +154,10 @@ TEST(StlReader, GivesTheHeaderBytesAndTheirStatusText) {
   std::string header = std::string("\xCC\xEE\xE4\xE5\xEB\xFC solid\0\x01", 14) + std::string(66, '\0');
   Workspace ws;
   StlReadResult result = ReadStl(ws, TempFileWith("header.stl", BinaryStlBytes(Strip(2), header)));
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(result.header, header);
-  EXPECT_EQ(result.statusText, HeaderText(header));
-  EXPECT_EQ(result.statusText.substr(0, 20), "Модель solid  ");
-  EXPECT_TRUE(result.message.empty());
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
+  EXPECT_EQ(result.Value().header, header);
+  EXPECT_EQ(result.Value().statusText, HeaderText(header));
+  EXPECT_EQ(result.Value().statusText.substr(0, 20), "Модель solid  ");
 }
 
 TEST(StlReader, SkipsAttributesAndIgnoresBytesAfterTheLastRecord) {
@@ -171,8 +170,8 @@ TEST(StlReader, SkipsAttributesAndIgnoresBytesAfterTheLastRecord) {
   noisy += std::string(37, '\x7F') + "solid trailing text";
 
   Workspace expected, ws;
-  ASSERT_TRUE(ReadStl(expected, TempFileWith("plain.stl", plain)).ok);
-  ASSERT_TRUE(ReadStl(ws, TempFileWith("noisy.stl", noisy)).ok);
+  ASSERT_TRUE(ReadStl(expected, TempFileWith("plain.stl", plain)).Ok());
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("noisy.stl", noisy)).Ok());
   ASSERT_EQ(ws.FacetCount, static_cast<int>(sphere.size()));
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
@@ -191,7 +190,7 @@ TEST(StlReader, MendsZeroAndNotFiniteNormalsFromTheVertexOrder) {
   bytes = Patched(bytes, RealOffset(7, 0, 0), "\x00\x00\x80\x7F"s);  // +infinity
   bytes = Patched(bytes, RealOffset(8, 0, 2), "\xFF\xFF\xFF\xFF"s);  // not-a-number
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, TempFileWith("normals.stl", bytes)).ok);
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("normals.stl", bytes)).Ok());
   for (int facet = 1; facet <= 12; ++facet) {
     SCOPED_TRACE(facet);
     EXPECT_EQ(ws.Facets(facet, kNormalRow, kX), box[facet - 1].normal.x);
@@ -207,7 +206,7 @@ TEST(StlReader, EachLoadReplacesTheWholeModel) {
   Workspace ws;
   for (const Mesh* mesh : {&first, &second, &third, &second}) {
     SCOPED_TRACE(mesh->size());
-    ASSERT_TRUE(ReadStl(ws, TempFileWith("model.stl", BinaryStlBytes(*mesh))).ok);
+    ASSERT_TRUE(ReadStl(ws, TempFileWith("model.stl", BinaryStlBytes(*mesh))).Ok());
     Workspace want;
     testing::PutMesh(want, *mesh);
     ASSERT_EQ(ws.FacetCount, static_cast<int>(mesh->size()));
@@ -270,56 +269,108 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
   ::symlink(loopB.c_str(), loopA.c_str());
   ::symlink(loopA.c_str(), loopB.c_str());
 
+  const std::string solidHeaded = BinaryStlBytes(Strip(50), "solid strip").substr(0, 84 + 50 * 16 + 30);
+  const std::string textCount = std::to_string(static_cast<unsigned char>(textForm[80]) +
+                                               256u * static_cast<unsigned char>(textForm[81]) +
+                                               65536u * static_cast<unsigned char>(textForm[82]) +
+                                               16777216u * static_cast<unsigned char>(textForm[83]));
+  const std::string unreadable = TempFileWith("unreadable.stl", good);
+  ::chmod(unreadable.c_str(), 0);
+
+  // The first line of each message in both languages, after the file's name,
+  // and a piece of the second line for the refusals that have one.
   struct Case {
     const char* name;
     std::string path;
-    std::string mentions;
+    std::string russian;
+    std::string english;
+    std::string russianDetail;
   };
-  const Case cases[] = {
-      {"missing file", TempPath("no-such-file.stl"), "не найден"},
-      {"folder", directory, "папка"},
+  std::vector<Case> cases = {
+      {"missing file", TempPath("no-such-file.stl"), "не удалось открыть: файл не найден",
+       "cannot open: No such file or directory", ""},
+      {"folder", directory, "не удалось открыть: это папка, а не файл", "cannot open: Is a directory", ""},
       {"path through a file", TempFileWith("plain-file.stl", good) + "/part.stl",
-       "часть пути не является папкой"},
-      {"loop of symbolic links", loopA, "символические ссылки образуют петлю"},
-      {"name too long", TempPath(std::string(300, 'n')),
-       "системная ошибка «" + std::generic_category().message(ENAMETOOLONG) + "»"},
+       "не удалось открыть: часть пути не является папкой", "cannot open: Not a directory", ""},
+      {"loop of symbolic links", loopA, "не удалось открыть: символические ссылки образуют петлю",
+       "cannot open: Too many levels of symbolic links", ""},
+      {"name too long", TempPath(std::string(300, 'n')), "не удалось открыть: слишком длинное имя файла",
+       "cannot open: File name too long", ""},
       // A regular file to the system whose first byte, at address 0, cannot be read.
-      {"read failure", "/proc/self/mem", "Ошибка чтения файла на смещении 0 байт: ошибка ввода-вывода."},
-      {"device", "/dev/zero", "не обычный файл"},
-      {"pipe", TempFifo(), "не обычный файл"},
-      {"no bytes", TempFileWith("zero.stl", ""), "в нём 0 байт"},
-      {"83 bytes", TempFileWith("short.stl", good.substr(0, 83)), "в нём 83 байта"},
-      {"count the size does not back", TempFileWith("unbacked.stl", unbackedCount),
-       "Файл обрезан: число граней в нём 150001, для них нужно 7500134 байта, а в файле 2584 байта"},
+      {"read failure", "/proc/self/mem", "ошибка чтения: ошибка ввода-вывода",
+       "read error: Input/output error", "на смещении 0 байт"},
+      {"device", "/dev/zero", "не обычный файл (устройство, канал или сокет), такой файл не читается",
+       "not a regular file (a device, a pipe or a socket), which cannot be read", ""},
+      {"pipe", TempFifo(), "не обычный файл (устройство, канал или сокет), такой файл не читается",
+       "not a regular file (a device, a pipe or a socket), which cannot be read", ""},
+      {"empty", TempFileWith("zero.stl", ""), "файл пуст", "the file is empty", ""},
+      {"83 bytes", TempFileWith("short.stl", good.substr(0, 83)),
+       "файл слишком короткий для STL: в нём 83 байта, а заголовок и число граней занимают 84 байта",
+       "too short for an STL file: 83 bytes, where the header and the facet count alone take 84", ""},
+      {"count the whole records do not match", TempFileWith("unbacked.stl", unbackedCount),
+       "не STL-файл: ожидалось 150001 грань, в файле место для 50",
+       "not an STL file: 150001 facets expected, the file has room for 50",
+       "число граней (байты 80-83) 150001, для них нужно 7500134 байта, а в файле 2584 байта"},
       {"count above the limit", TempFileWith("huge.stl", fourBillion),
-       "Число граней в файле (байты 80-83) 4000000000, а модель может иметь не больше 50000000."},
-      {"text without solid", TempFileWith("text.stl", textForm), "Число граней в файле (байты 80-83)"},
-      {"too short for its count", TempFileWith("cut.stl", truncatedIn17),
-       "грань 17 обрывается на смещении 914"},
-      {"cut in a later chunk of records",
+       "слишком много граней: в файле записано 4000000000, а модель может иметь не больше 50000000",
+       "too many facets: the file gives 4000000000, a model may have at most 50000000", "байты 80-83"},
+      {"text without solid", TempFileWith("text.stl", textForm),
+       "слишком много граней: в файле записано " + textCount + ", а модель может иметь не больше 50000000",
+       "too many facets: the file gives " + textCount + ", a model may have at most 50000000", "байты 80-83"},
+      {"truncated binary", TempFileWith("cut.stl", truncatedIn17), "файл обрывается на грани 17 из 50",
+       "the file ends inside facet 17 of 50", "грань 17 начинается на смещении 884"},
+      {"truncated binary with a \"solid\" header", TempFileWith("cut-solid.stl", solidHeaded),
+       "файл обрывается на грани 17 из 50", "the file ends inside facet 17 of 50",
+       "грань 17 начинается на смещении 884"},
+      {"truncated in a later chunk of records",
        TempFileWith("cut-late.stl", BinaryStlBytes(Strip(1100)).substr(0, 52541)),
-       "грань 1050 обрывается на смещении 52541"},
+       "файл обрывается на грани 1050 из 1100", "the file ends inside facet 1050 of 1100",
+       "грань 1050 начинается на смещении 52534"},
+      {"text syntax error", TempFileWith("bad-text.stl", "solid s\nfacet normal 0 0 1\nvertex 0 0 0\n"),
+       "ошибка в строке 3: ожидалось «outer loop», а стоит «vertex»",
+       "error in line 3: expected \"outer loop\", found \"vertex\"", ""},
+      {"text with an infinite vertex",
+       TempFileWith("inf-text.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 inf 0\n"),
+       "ошибка в строке 4: координата вершины «inf» не конечное число",
+       "error in line 4: the vertex coordinate \"inf\" is not finite", ""},
       {"infinite vertex", TempFileWith("inf.stl", Patched(good, RealOffset(33, 2, 2), "\x00\x00\x80\xFF"s)),
-       "Грань 33, вершина 2: координата Z"},
+       "грань 33, вершина 2: координата Z не является конечным числом (бесконечность или не-число)",
+       "facet 33, vertex 2: the Z coordinate is not a finite number (infinite or not a number)", ""},
       {"not-a-number vertex",
        TempFileWith("nan.stl", Patched(good, RealOffset(50, 3, 0), "\x01\x00\x80\x7F"s)),
-       "Грань 50, вершина 3"},
-      {"extent beyond single precision", TempFileWith("far.stl", farApart), "по оси Y"},
+       "грань 50, вершина 3: координата X не является конечным числом (бесконечность или не-число)",
+       "facet 50, vertex 3: the X coordinate is not a finite number (infinite or not a number)", ""},
+      {"extent beyond single precision", TempFileWith("far.stl", farApart),
+       "модель слишком велика: её размер по оси Y не представим числом одинарной точности",
+       "the model is too large: its size along Y does not fit single precision", ""},
   };
+  // Rights do not hold the superuser back.
+  if (::geteuid() != 0) {
+    cases.push_back({"no right to read", unreadable, "не удалось открыть: нет прав на чтение",
+                     "cannot open: Permission denied", ""});
+  }
 
   Workspace ws;
-  ASSERT_TRUE(ReadStl(ws, TempFileWith("loaded.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {10, 7, 9})))).ok);
+  ASSERT_TRUE(ReadStl(ws, TempFileWith("loaded.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {10, 7, 9})))).Ok());
   FitZone(ws);
   const Loaded before = Snapshot(ws);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.path.empty());
     StlReadResult result = ReadStl(ws, c.path);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(c.mentions), std::string::npos) << result.message;
-    EXPECT_TRUE(result.header.empty());
+    ASSERT_FALSE(result.Ok());
+    const Refusal& why = result.Why();
+    EXPECT_EQ(why.russian.substr(0, why.russian.find('\n')), "«" + c.path + "»: " + c.russian);
+    EXPECT_EQ(why.english.substr(0, why.english.find('\n')), c.path + ": " + c.english);
+    // A second line exactly where there are details, in each language.
+    EXPECT_EQ(why.russian.find('\n') != std::string::npos, !c.russianDetail.empty()) << why.russian;
+    EXPECT_EQ(why.english.find('\n') != std::string::npos, !c.russianDetail.empty()) << why.english;
+    if (!c.russianDetail.empty()) {
+      EXPECT_NE(why.russian.find(c.russianDetail, why.russian.find('\n')), std::string::npos) << why.russian;
+    }
     ExpectUnchanged(ws, before);
   }
+  ::unlink(unreadable.c_str());
 }
 
 std::span<const std::byte> AsBytes(const std::string& bytes) {
@@ -329,10 +380,14 @@ std::span<const std::byte> AsBytes(const std::string& bytes) {
 // Both results and both tables, facet by facet, bit for bit.
 void ExpectSameRead(const StlReadResult& result, const Workspace& ws, const StlReadResult& expected,
                     const Workspace& expectedWs) {
-  EXPECT_EQ(result.ok, expected.ok);
-  EXPECT_EQ(result.message, expected.message);
-  EXPECT_EQ(result.header, expected.header);
-  EXPECT_EQ(result.statusText, expected.statusText);
+  ASSERT_EQ(result.Ok(), expected.Ok());
+  if (expected.Ok()) {
+    EXPECT_EQ(result.Value().header, expected.Value().header);
+    EXPECT_EQ(result.Value().statusText, expected.Value().statusText);
+  } else {
+    EXPECT_EQ(result.Why().russian, expected.Why().russian);
+    EXPECT_EQ(result.Why().english, expected.Why().english);
+  }
   ASSERT_EQ(ws.FacetCount, expectedWs.FacetCount);
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
@@ -370,10 +425,11 @@ TEST(StlReader, BytesInMemoryReadExactlyAsTheSameFile) {
     // Each workspace holds a box first, so that a refusal that changed it would show.
     Workspace fromFile, fromBytes;
     const std::string box = TempFileWith("box.stl", BinaryStlBytes(MakeBox({0, 0, 0}, {1, 2, 3})));
-    ASSERT_TRUE(ReadStl(fromFile, box).ok);
-    ASSERT_TRUE(ReadStl(fromBytes, box).ok);
-    const StlReadResult expected = ReadStl(fromFile, TempFileWith("same.stl", c.bytes));
-    const StlReadResult result = ReadStlBytes(fromBytes, AsBytes(c.bytes));
+    ASSERT_TRUE(ReadStl(fromFile, box).Ok());
+    ASSERT_TRUE(ReadStl(fromBytes, box).Ok());
+    const std::string path = TempFileWith("same.stl", c.bytes);
+    const StlReadResult expected = ReadStl(fromFile, path);
+    const StlReadResult result = ReadStlBytes(fromBytes, AsBytes(c.bytes), path);
     ExpectSameRead(result, fromBytes, expected, fromFile);
   }
 }
@@ -433,9 +489,9 @@ TEST(StlReader, BytesAfterTheRecordsAreNeverRead) {
   ASSERT_TRUE(mapped.ok());
   Workspace fromFile, fromBytes;
   const StlReadResult expected = ReadStl(fromFile, path);
-  EXPECT_TRUE(expected.ok) << expected.message;
+  EXPECT_TRUE(expected.Ok()) << expected.Why().russian;
   EXPECT_EQ(fromFile.FacetCount, 3);
-  ExpectSameRead(ReadStlBytes(fromBytes, mapped.bytes()), fromBytes, expected, fromFile);
+  ExpectSameRead(ReadStlBytes(fromBytes, mapped.bytes(), path), fromBytes, expected, fromFile);
   ::unlink(path.c_str());
 }
 
@@ -455,9 +511,11 @@ TEST(StlReader, CountAboveTheLimitIsRefusedEvenWhenTheSizeBacksIt) {
   testing::PutMesh(ws, MakeBox({0, 0, 0}, {1, 2, 3}));
   StlReadResult result = ReadStl(ws, path);
   ::unlink(path.c_str());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message,
-            "Число граней в файле (байты 80-83) 50000001, а модель может иметь не больше 50000000.");
+  ASSERT_FALSE(result.Ok());
+  EXPECT_EQ(result.Why().russian,
+            "«" + path +
+                "»: слишком много граней: в файле записано 50000001, а модель может иметь не "
+                "больше 50000000\nчисло граней — байты 80-83 файла");
   EXPECT_EQ(ws.FacetCount, 12);
 }
 
@@ -485,7 +543,7 @@ std::uint64_t AddressSpace() {
 // before any room is asked for. Exits 0 when all holds, else names the fault.
 [[noreturn]] void LoadUnderAMemoryCap(const std::vector<std::string>& tooLarge, const std::string& unbacked) {
   Workspace ws;
-  if (!ReadStl(ws, TempFileWith("kept.stl", BinaryStlBytes(MakeSphere({0, 0, 0}, 5, 20, 30)))).ok)
+  if (!ReadStl(ws, TempFileWith("kept.stl", BinaryStlBytes(MakeSphere({0, 0, 0}, 5, 20, 30)))).Ok())
     std::exit(2);
   FitZone(ws);
   const Loaded before = Snapshot(ws);
@@ -494,16 +552,19 @@ std::uint64_t AddressSpace() {
   if (AddressSpace() == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
   for (const std::string& path : tooLarge) {
     StlReadResult result = ReadStl(ws, path);
-    if (result.ok || result.message.find("Не хватает памяти: таблице граней этой модели нужно") != 0) {
-      std::fprintf(stderr, "%s: %s\n", path.c_str(), result.message.c_str());
+    if (result.Ok() || result.Why().russian.find(
+                           "«" + path + "»: не хватает памяти: таблице граней этой модели нужно") != 0) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), result.Ok() ? "read" : result.Why().russian.c_str());
       std::exit(4);
     }
     const Loaded now = Snapshot(ws);
     if (now.facetCount != before.facetCount || now.facets != before.facets) std::exit(5);
   }
   StlReadResult result = ReadStl(ws, unbacked);
-  if (result.message.find("Файл обрезан: число граней в нём 40000000") != 0) {
-    std::fprintf(stderr, "%s\n", result.message.c_str());
+  if (result.Ok() ||
+      result.Why().russian.find("«" + unbacked +
+                                "»: не STL-файл: ожидалось 40000000 граней, в файле место для 100") != 0) {
+    std::fprintf(stderr, "%s\n", result.Ok() ? "read" : result.Why().russian.c_str());
     std::exit(6);
   }
   std::exit(0);

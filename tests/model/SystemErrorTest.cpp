@@ -1,5 +1,6 @@
-// The reasons shown for the system's refusals: Russian for the common ones,
-// the system's own description for the rest, never a bare number.
+// The reasons shown for the system's refusals: Russian for the window, the
+// system's own English for the tool, and never a Russian text with English in
+// it or a bare number.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,33 +12,46 @@
 namespace stlprep {
 namespace {
 
-TEST(SystemError, CommonReasonsReadInRussian) {
+TEST(SystemError, ReasonsReadInRussianForReadingAndForWriting) {
   struct Case {
     int error;
-    const char* text;
+    FileAccess access;
+    const char* russian;
   };
   const Case cases[] = {
-      {ENOENT, "файл не найден"},
-      {ENOTDIR, "часть пути не является папкой"},
-      {EACCES, "нет прав на чтение"},
-      {EPERM, "нет прав на чтение"},
-      {ELOOP, "символические ссылки образуют петлю"},
-      {EISDIR, "это папка, а не файл"},
-      {EIO, "ошибка ввода-вывода"},
+      {ENOENT, FileAccess::Read, "файл не найден"},
+      {ENOENT, FileAccess::Write, "папка не найдена"},
+      {ENOTDIR, FileAccess::Read, "часть пути не является папкой"},
+      {EACCES, FileAccess::Read, "нет прав на чтение"},
+      {EPERM, FileAccess::Read, "нет прав на чтение"},
+      {EACCES, FileAccess::Write, "нет прав на запись"},
+      {ELOOP, FileAccess::Read, "символические ссылки образуют петлю"},
+      {EISDIR, FileAccess::Write, "это папка, а не файл"},
+      {EIO, FileAccess::Read, "ошибка ввода-вывода"},
+      {EROFS, FileAccess::Write, "диск доступен только для чтения"},
+      {ENOSPC, FileAccess::Write, "на диске нет места"},
+      {EDQUOT, FileAccess::Write, "исчерпана дисковая квота"},
+      {ENAMETOOLONG, FileAccess::Read, "слишком длинное имя файла"},
+      {ENXIO, FileAccess::Read, "устройство недоступно"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error);
-    EXPECT_EQ(SystemErrorText(c.error), c.text);
+    SCOPED_TRACE(c.russian);
+    const Refusal reason = SystemReason(c.error, c.access);
+    EXPECT_EQ(reason.russian, c.russian);
+    EXPECT_EQ(reason.english, std::generic_category().message(c.error));
   }
 }
 
-TEST(SystemError, OtherReasonsGiveTheSystemsDescription) {
-  for (int error : {ENAMETOOLONG, ENOMEM, EMFILE, ENXIO}) {
+// Without a Russian text of its own, a value reads as the system's code name
+// and number: no English words in the window.
+TEST(SystemError, OtherReasonsGiveTheCodeInRussianAndTheSystemsDescriptionInEnglish) {
+  for (int error : {EPROTO, ECONNRESET, EOVERFLOW}) {
     SCOPED_TRACE(error);
-    const std::string description = std::generic_category().message(error);
-    const std::string text = SystemErrorText(error);
-    EXPECT_EQ(text, "системная ошибка «" + description + "»");
-    EXPECT_EQ(description.find(std::to_string(error)), std::string::npos) << "a description, not a number";
+    const Refusal reason = SystemReason(error, FileAccess::Write);
+    EXPECT_EQ(reason.russian.rfind("системная ошибка E", 0), 0u) << reason.russian;
+    EXPECT_NE(reason.russian.find("(" + std::to_string(error) + ")"), std::string::npos) << reason.russian;
+    for (char c : reason.russian) EXPECT_FALSE(c >= 'a' && c <= 'z') << reason.russian;
+    EXPECT_EQ(reason.english, std::generic_category().message(error));
   }
 }
 

@@ -70,7 +70,7 @@ Mesh MendedSphere() {
 class TextStl : public ::testing::Test {
  protected:
   // Feeds the text in pieces of `piece` bytes, as a file read in chunks would.
-  TextStlResult Parse(std::string_view text, std::size_t piece = 65536) {
+  Result<TextStlFacts> Parse(std::string_view text, std::size_t piece = 65536) {
     TextStlParser parser(table_);
     for (std::size_t at = 0; at < text.size(); at += piece) parser.Feed(text.substr(at, piece));
     return parser.Finish();
@@ -99,10 +99,10 @@ TEST_F(TextStl, GivesBackEveryFloatOfTheWrittenMesh) {
   Mesh mesh = MakeSphere({1.25f, -3.5f, 1e-3f}, 17.3f, 9, 14);
   for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 20}) {
     SCOPED_TRACE("pieces of " + std::to_string(piece));
-    TextStlResult result = Parse(TextStlBytes(mesh, "sphere"), piece);
-    ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(result.facetCount, static_cast<int>(mesh.size()));
-    EXPECT_EQ(result.solidName, "sphere");
+    Result<TextStlFacts> result = Parse(TextStlBytes(mesh, "sphere"), piece);
+    ASSERT_TRUE(result.Ok()) << result.Why().russian;
+    EXPECT_EQ(result.Value().facetCount, static_cast<int>(mesh.size()));
+    EXPECT_EQ(result.Value().solidName, "sphere");
     ExpectStaged(mesh);
   }
 }
@@ -121,10 +121,10 @@ TEST_F(TextStl, TakesAnyLetterCaseBlanksCrlfAndNumberNotation) {
       "  EndLoop\r\n"
       "EndFacet \r\n"
       "ENDSOLID Part 7";  // no line end after the last line
-  TextStlResult result = Parse(text);
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(result.facetCount, 1);
-  EXPECT_EQ(result.solidName, "Part 7");
+  Result<TextStlFacts> result = Parse(text);
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
+  EXPECT_EQ(result.Value().facetCount, 1);
+  EXPECT_EQ(result.Value().solidName, "Part 7");
   const float* normal = table_.Normal(1);
   const float* v = table_.Vertices(1);
   EXPECT_EQ(normal[0], 1.0f);
@@ -143,9 +143,10 @@ TEST_F(TextStl, TakesAnyLetterCaseBlanksCrlfAndNumberNotation) {
 
 TEST_F(TextStl, MendsNormalsThatAreZeroOrNotFiniteFromTheVertexOrder) {
   const std::string vertices = "outer loop\nvertex 0 0 0\nvertex 0 1 0\nvertex 1 0 0\nendloop\nendfacet\n";
-  TextStlResult result = Parse("solid s\nfacet normal 1e39 nan -inf\n" + vertices + "facet normal 0 -0 0\n" +
-                               vertices + "facet normal 0 0 2\n" + vertices + "endsolid\n");
-  ASSERT_TRUE(result.ok) << result.message;
+  Result<TextStlFacts> result =
+      Parse("solid s\nfacet normal 1e39 nan -inf\n" + vertices + "facet normal 0 -0 0\n" + vertices +
+            "facet normal 0 0 2\n" + vertices + "endsolid\n");
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
   for (int facet : {1, 2}) {
     SCOPED_TRACE(facet);
     EXPECT_EQ(table_.Normal(facet)[0], 0.0f);
@@ -158,92 +159,104 @@ TEST_F(TextStl, MendsNormalsThatAreZeroOrNotFiniteFromTheVertexOrder) {
 TEST_F(TextStl, ReadsSolidsOneAfterTheOther) {
   Mesh box = MakeBox({0, 0, 0}, {1, 2, 3});
   Mesh sphere = MakeSphere({5, 5, 5}, 2, 4, 6);
-  TextStlResult result = Parse(TextStlBytes(box, "first") + "\n" + TextStlBytes(sphere, "second"));
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(result.solidName, "first");
+  Result<TextStlFacts> result = Parse(TextStlBytes(box, "first") + "\n" + TextStlBytes(sphere, "second"));
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
+  EXPECT_EQ(result.Value().solidName, "first");
   Mesh both = box;
   both.insert(both.end(), sphere.begin(), sphere.end());
-  EXPECT_EQ(result.facetCount, static_cast<int>(both.size()));
+  EXPECT_EQ(result.Value().facetCount, static_cast<int>(both.size()));
   ExpectStaged(both);
 }
 
 TEST_F(TextStl, EmptySolidAndNamelessSolid) {
-  TextStlResult result = Parse("solid\nendsolid\n");
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(result.facetCount, 0);
-  EXPECT_EQ(result.solidName, "");
+  Result<TextStlFacts> result = Parse("solid\nendsolid\n");
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
+  EXPECT_EQ(result.Value().facetCount, 0);
+  EXPECT_EQ(result.Value().solidName, "");
 }
 
-struct Refusal {
+struct RefusedText {
   const char* what;
   std::string text;
-  std::string message;  // the whole message, line number included
+  std::string message;  // the whole Russian message, line number included
 };
+
+// The tool's English says the same of the same line.
+void ExpectEnglishNamesTheSameLine(const Refusal& refusal) {
+  const std::string& russian = refusal.russian;
+  const std::size_t digits = russian.find_first_of("0123456789");
+  const std::string line = russian.substr(digits, russian.find(':') - digits);
+  const std::string prefix = russian.rfind("ошибка", 0) == 0 ? "error in line " : "the file ends after line ";
+  EXPECT_EQ(refusal.english.rfind(prefix + line + ": ", 0), 0u) << refusal.english;
+}
 
 TEST_F(TextStl, RefusesBadTextNamingTheLine) {
   const std::string open = "solid s\nfacet normal 0 0 1\nouter loop\n";                   // lines 1-3
   const std::string threeVertices = open + "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n";  // lines 4-6
   const std::string whole = threeVertices + "endloop\nendfacet\n";                        // lines 7-8
-  const Refusal cases[] = {
+  const RefusedText cases[] = {
       {"text before the solid", "hello\n" + whole,
-       "Строка 1: ожидалось «solid», а неизвестное слово «hello»."},
+       "ошибка в строке 1: ожидалось «solid», а неизвестное слово «hello»"},
       {"unknown keyword", "solid s\nfacett normal 0 0 1\n",
-       "Строка 2: ожидалось «facet normal» или «endsolid», а неизвестное слово «facett»."},
-      {"facet without normal", "solid s\n\nfacet 0 0 1\n", "Строка 3: после «facet» ожидалось «normal»."},
+       "ошибка в строке 2: ожидалось «facet normal» или «endsolid», а неизвестное слово «facett»"},
+      {"facet without normal", "solid s\n\nfacet 0 0 1\n",
+       "ошибка в строке 3: после «facet» ожидалось «normal»"},
       {"outer without loop", "solid s\nfacet normal 0 0 1\nouter\n",
-       "Строка 3: после «outer» ожидалось «loop»."},
+       "ошибка в строке 3: после «outer» ожидалось «loop»"},
       {"vertex before outer loop", "solid s\nfacet normal 0 0 1\nvertex 0 0 0\n",
-       "Строка 3: ожидалось «outer loop», а стоит «vertex»."},
+       "ошибка в строке 3: ожидалось «outer loop», а стоит «vertex»"},
       {"two vertices", open + "vertex 0 0 0\nvertex 1 0 0\nendloop\n",
-       "Строка 6: в грани не три вершины, а 2."},
-      {"no vertices", open + "endloop\n", "Строка 4: в грани не три вершины, а 0."},
-      {"four vertices", threeVertices + "vertex 1 1 0\n", "Строка 7: в грани больше трёх вершин."},
-      {"missing endloop", threeVertices + "endfacet\n", "Строка 7: ожидалось «endloop», а стоит «endfacet»."},
+       "ошибка в строке 6: в грани не три вершины, а 2"},
+      {"no vertices", open + "endloop\n", "ошибка в строке 4: в грани не три вершины, а 0"},
+      {"four vertices", threeVertices + "vertex 1 1 0\n", "ошибка в строке 7: в грани больше трёх вершин"},
+      {"missing endloop", threeVertices + "endfacet\n",
+       "ошибка в строке 7: ожидалось «endloop», а стоит «endfacet»"},
       {"missing endfacet", threeVertices + "endloop\nfacet normal 0 0 1\n",
-       "Строка 8: ожидалось «endfacet», а стоит «facet»."},
+       "ошибка в строке 8: ожидалось «endfacet», а стоит «facet»"},
       {"missing endfacet before endsolid", threeVertices + "endloop\nendsolid s\n",
-       "Строка 8: ожидалось «endfacet», а стоит «endsolid»."},
-      {"a word for a number", open + "vertex 0 zero 0\n", "Строка 4: «zero» не число."},
-      {"two points", open + "vertex 0 1.2.3 0\n", "Строка 4: «1.2.3» не число."},
-      {"a decimal comma", open + "vertex 0 1,5 0\n", "Строка 4: «1,5» не число."},
-      {"hexadecimal", "solid s\nfacet normal 0x1 0 0\n", "Строка 2: «0x1» не число."},
-      {"a sign alone", open + "vertex - 0 0\n", "Строка 4: «-» не число."},
-      {"two numbers", open + "vertex 0 0\n", "Строка 4: после «vertex» нужны три числа."},
+       "ошибка в строке 8: ожидалось «endfacet», а стоит «endsolid»"},
+      {"a word for a number", open + "vertex 0 zero 0\n", "ошибка в строке 4: «zero» не число"},
+      {"two points", open + "vertex 0 1.2.3 0\n", "ошибка в строке 4: «1.2.3» не число"},
+      {"a decimal comma", open + "vertex 0 1,5 0\n", "ошибка в строке 4: «1,5» не число"},
+      {"hexadecimal", "solid s\nfacet normal 0x1 0 0\n", "ошибка в строке 2: «0x1» не число"},
+      {"a sign alone", open + "vertex - 0 0\n", "ошибка в строке 4: «-» не число"},
+      {"two numbers", open + "vertex 0 0\n", "ошибка в строке 4: после «vertex» нужны три числа"},
       {"a normal of two numbers", "solid s\nfacet normal 0 1\n",
-       "Строка 2: после «facet normal» нужны три числа."},
-      {"four numbers", open + "vertex 0 0 0 0\n", "Строка 4: лишний текст «0» в конце строки."},
-      {"text after endloop", threeVertices + "endloop now\n", "Строка 7: лишний текст «now» в конце строки."},
+       "ошибка в строке 2: после «facet normal» нужны три числа"},
+      {"four numbers", open + "vertex 0 0 0 0\n", "ошибка в строке 4: лишний текст «0» в конце строки"},
+      {"text after endloop", threeVertices + "endloop now\n",
+       "ошибка в строке 7: лишний текст «now» в конце строки"},
       {"an infinite coordinate", open + "vertex 0 inf 0\n",
-       "Строка 4: координата вершины «inf» не конечное число."},
+       "ошибка в строке 4: координата вершины «inf» не конечное число"},
       {"a coordinate not a number", open + "vertex 0 0 -nan\n",
-       "Строка 4: координата вершины «-nan» не конечное число."},
+       "ошибка в строке 4: координата вершины «-nan» не конечное число"},
       {"a coordinate beyond the floats", open + "vertex 0 0 3.5e38\n",
-       "Строка 4: координата вершины «3.5e38» не конечное число."},
+       "ошибка в строке 4: координата вершины «3.5e38» не конечное число"},
       {"a coordinate beyond the floats without exponent", open + "vertex 0 0 -" + std::string(39, '9') + "\n",
-       "Строка 4: координата вершины «-" + std::string(39, '9') + "» не конечное число."},
-      {"cut inside a facet", threeVertices, "Файл обрывается после строки 6: ожидалось «endloop»."},
+       "ошибка в строке 4: координата вершины «-" + std::string(39, '9') + "» не конечное число"},
+      {"cut inside a facet", threeVertices, "файл обрывается после строки 6: ожидалось «endloop»"},
       {"cut inside a vertex list", open + "vertex 0 0 0",
-       "Файл обрывается после строки 4: ожидалось «vertex»."},
+       "файл обрывается после строки 4: ожидалось «vertex»"},
       {"no endsolid", whole + "\n\n",
-       "Файл обрывается после строки 10: ожидалось «facet normal» или «endsolid»."},
-      {"nothing at all", "\n \n", "Файл обрывается после строки 2: ожидалось «solid»."},
+       "файл обрывается после строки 10: ожидалось «facet normal» или «endsolid»"},
+      {"nothing at all", "\n \n", "файл обрывается после строки 2: ожидалось «solid»"},
       {"a line too long", open + "vertex 0 0 0" + std::string(5000, ' ') + "\n",
-       "Строка 4: строка длиннее 4096 байт."},
+       "ошибка в строке 4: строка длиннее 4096 байт"},
       {"a long word, shown cut", "solid s\n" + std::string(50, 'q') + "\n",
-       "Строка 2: ожидалось «facet normal» или «endsolid», а неизвестное слово «" + std::string(40, 'q') +
-           "…»."},
+       "ошибка в строке 2: ожидалось «facet normal» или «endsolid», а неизвестное слово «" +
+           std::string(40, 'q') + "…»"},
       {"bytes of a binary file, shown as its header would be", "solid s\n\x01\xC4\x80\x7F\x05\n",
-       "Строка 2: ожидалось «facet normal» или «endsolid», а неизвестное слово « ДЂ  »."},
+       "ошибка в строке 2: ожидалось «facet normal» или «endsolid», а неизвестное слово « ДЂ  »"},
       {"text after the solid", whole + "endsolid s\nthe end\n",
-       "Строка 10: ожидалось «solid», а неизвестное слово «the»."},
+       "ошибка в строке 10: ожидалось «solid», а неизвестное слово «the»"},
   };
-  for (const Refusal& refusal : cases) {
+  for (const RefusedText& refusal : cases) {
     SCOPED_TRACE(refusal.what);
     for (std::size_t piece : {std::size_t{3}, std::size_t{65536}}) {
-      TextStlResult result = Parse(refusal.text, piece);
-      EXPECT_FALSE(result.ok);
-      EXPECT_EQ(result.message, refusal.message);
-      EXPECT_EQ(result.facetCount, 0);
+      Result<TextStlFacts> result = Parse(refusal.text, piece);
+      ASSERT_FALSE(result.Ok());
+      EXPECT_EQ(result.Why().russian, refusal.message);
+      ExpectEnglishNamesTheSameLine(result.Why());
     }
   }
 }
@@ -252,13 +265,14 @@ TEST_F(TextStl, LineCapIsExactAcrossPieces) {
   const std::string longestName(kMaxTextLine - std::string_view("solid ").size(), 'n');
   for (std::size_t piece : {std::size_t{1000}, std::size_t{65536}}) {
     SCOPED_TRACE("pieces of " + std::to_string(piece));
-    TextStlResult longest = Parse("solid " + longestName + "\nendsolid\n", piece);
-    ASSERT_TRUE(longest.ok) << longest.message;
-    EXPECT_EQ(longest.solidName, longestName);
-    TextStlResult crlf = Parse("solid " + longestName + "\r\nendsolid\n", piece);
-    EXPECT_EQ(crlf.message, "Строка 1: строка длиннее 4096 байт.");
-    TextStlResult endless = Parse("solid x\n" + std::string(3 * kMaxTextLine, 'x'), piece);
-    EXPECT_EQ(endless.message, "Строка 2: строка длиннее 4096 байт.");
+    Result<TextStlFacts> longest = Parse("solid " + longestName + "\nendsolid\n", piece);
+    ASSERT_TRUE(longest.Ok()) << longest.Why().russian;
+    EXPECT_EQ(longest.Value().solidName, longestName);
+    Result<TextStlFacts> crlf = Parse("solid " + longestName + "\r\nendsolid\n", piece);
+    EXPECT_EQ(crlf.Why().russian, "ошибка в строке 1: строка длиннее 4096 байт");
+    EXPECT_EQ(crlf.Why().english, "error in line 1: the line is longer than 4096 bytes");
+    Result<TextStlFacts> endless = Parse("solid x\n" + std::string(3 * kMaxTextLine, 'x'), piece);
+    EXPECT_EQ(endless.Why().russian, "ошибка в строке 2: строка длиннее 4096 байт");
   }
 }
 
@@ -274,17 +288,17 @@ TEST_F(TextStl, HoldsAtMostTheTableCapacity) {
     parser.Feed("endsolid many\n");
     return parser.Finish();
   };
-  TextStlResult full = parseFacets(kRoom);
-  ASSERT_TRUE(full.ok) << full.message;
-  EXPECT_EQ(full.facetCount, kRoom);
+  Result<TextStlFacts> full = parseFacets(kRoom);
+  ASSERT_TRUE(full.Ok()) << full.Why().russian;
+  EXPECT_EQ(full.Value().facetCount, kRoom);
   EXPECT_EQ(small.Vertices(kRoom)[3], 1.0f);
 
-  TextStlResult over = parseFacets(kRoom + 1);
-  EXPECT_FALSE(over.ok);
+  Result<TextStlFacts> over = parseFacets(kRoom + 1);
+  ASSERT_FALSE(over.Ok());
   // Line 1 is the solid, then seven lines a facet: the extra facet opens on
   // the line after five of them.
-  EXPECT_EQ(over.message,
-            "Строка " + std::to_string(2 + 7 * kRoom) + ": граней больше 5, столько таблица не вмещает.");
+  EXPECT_EQ(over.Why().russian, "ошибка в строке " + std::to_string(2 + 7 * kRoom) +
+                                    ": граней больше 5, столько таблица не вмещает");
 }
 
 TEST_F(TextStl, TheSmallestFacetTakesTheBytesTheRoomIsCountedIn) {
@@ -295,20 +309,20 @@ TEST_F(TextStl, TheSmallestFacetTakesTheBytesTheRoomIsCountedIn) {
   ASSERT_TRUE(room.Reserve(1));
   TextStlParser parser(room);
   parser.Feed("solid\n" + smallest + "endsolid");
-  EXPECT_TRUE(parser.Finish().ok);
+  EXPECT_TRUE(parser.Finish().Ok());
   // No byte of it can go: a text of n bytes holds at most n / 86 + 1 facets.
   for (std::size_t cut = 0; cut < smallest.size(); ++cut) {
     SCOPED_TRACE(cut);
     std::string shorter = smallest;
     shorter.erase(cut, 1);
-    EXPECT_FALSE(Parse("solid\n" + shorter + "endsolid").ok);
+    EXPECT_FALSE(Parse("solid\n" + shorter + "endsolid").Ok());
   }
 }
 
 TEST_F(TextStl, ReadStlGivesTheTableOfTheSameModelInBinary) {
   const Mesh mesh = MendedSphere();
   Workspace fromBinary;
-  ASSERT_TRUE(ReadStl(fromBinary, TempFileWith("sphere-binary.stl", BinaryStlBytes(mesh))).ok);
+  ASSERT_TRUE(ReadStl(fromBinary, TempFileWith("sphere-binary.stl", BinaryStlBytes(mesh))).Ok());
   ASSERT_NE(fromBinary.Facets(1, kNormalRow, kZ), 0.0f) << "the binary read mends the zero normal";
 
   const std::string text = TextStlBytes(mesh, "sphere 7");
@@ -316,9 +330,9 @@ TEST_F(TextStl, ReadStlGivesTheTableOfTheSameModelInBinary) {
     SCOPED_TRACE(form == text ? "LF" : "CRLF");
     Workspace fromText;
     StlReadResult result = ReadStl(fromText, TempFileWith("sphere-text.stl", form));
-    ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(result.statusText, "sphere 7");
-    EXPECT_EQ(result.header, "");
+    ASSERT_TRUE(result.Ok()) << result.Why().russian;
+    EXPECT_EQ(result.Value().statusText, "sphere 7");
+    EXPECT_EQ(result.Value().header, "");
     ExpectSameTables(fromText, fromBinary);
   }
 }
@@ -344,18 +358,31 @@ TEST_F(TextStl, BinaryFileWhoseHeaderOpensWithSolidIsReadAsBinary) {
     SCOPED_TRACE(c.what);
     Workspace ws;
     StlReadResult result = ReadStl(ws, TempFileWith("solid-binary.stl", c.bytes));
-    ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(result.header, bytes.substr(0, 80));
+    ASSERT_TRUE(result.Ok()) << result.Why().russian;
+    EXPECT_EQ(result.Value().header, bytes.substr(0, 80));
     ExpectSameTables(ws, want);
   }
 
-  // A byte short of the count, it can be neither: the text's refusal stands.
-  StlReadResult cut = ReadStl(want, TempFileWith("solid-binary-cut.stl", bytes.substr(0, bytes.size() - 1)));
-  EXPECT_FALSE(cut.ok);
-  EXPECT_EQ(cut.message,
-            "Текстовый STL-файл не прочитан. Файл обрывается после строки 1: ожидалось «facet normal» или "
-            "«endsolid».");
+  // A byte short of the count, it can be neither; its head holds NUL bytes,
+  // no text does: it is refused as the binary file cut short that it is.
+  const std::string cutPath = TempFileWith("solid-binary-cut.stl", bytes.substr(0, bytes.size() - 1));
+  StlReadResult cut = ReadStl(want, cutPath);
+  ASSERT_FALSE(cut.Ok());
+  EXPECT_EQ(cut.Why().russian,
+            "«" + cutPath +
+                "»: файл обрывается на грани 12 из 12\nчисло граней (байты 80-83) 12, для них "
+                "нужно 684 байта, а в файле 683 байта; грань 12 начинается на смещении 634");
+  EXPECT_EQ(cut.Why().english,
+            cutPath +
+                ": the file ends inside facet 12 of 12\nthe facet count (bytes 80-83) is 12, "
+                "which takes 684 bytes, the file has 683 bytes; facet 12 starts at byte offset 634");
   EXPECT_EQ(want.FacetCount, 12);
+
+  // A true text file that breaks off keeps the text's refusal.
+  const std::string textPath = TempFileWith("text-cut.stl", "solid box\nfacet normal 0 0 1\n");
+  StlReadResult text = ReadStl(want, textPath);
+  ASSERT_FALSE(text.Ok());
+  EXPECT_EQ(text.Why().russian, "«" + textPath + "»: файл обрывается после строки 2: ожидалось «outer loop»");
 }
 
 TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {
@@ -364,8 +391,8 @@ TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {
   Workspace ws;
   StlReadResult result =
       ReadStl(ws, TempFileWith("two.stl", TextStlBytes(box, "корпус") + TextStlBytes(pyramid, "top")));
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(result.statusText, "корпус") << "a UTF-8 name stands as it is";
+  ASSERT_TRUE(result.Ok()) << result.Why().russian;
+  EXPECT_EQ(result.Value().statusText, "корпус") << "a UTF-8 name stands as it is";
   Mesh both = box;
   both.insert(both.end(), pyramid.begin(), pyramid.end());
   Workspace want;
@@ -387,23 +414,24 @@ TEST_F(TextStl, RefusedTextKeepsTheLoadedModel) {
   };
   const Case cases[] = {
       {"cut short", sphere.substr(0, lineEnd),
-       "Файл обрывается после строки " + std::to_string(keptLines) + ": ожидалось «vertex»."},
+       "файл обрывается после строки " + std::to_string(keptLines) + ": ожидалось «vertex»"},
       {"a bad number far in", sphere.substr(0, lineEnd) + "vertex 1 2 x3\n" + sphere.substr(lineEnd),
-       "Строка " + std::to_string(keptLines + 1) + ": «x3» не число."},
+       "ошибка в строке " + std::to_string(keptLines + 1) + ": «x3» не число"},
   };
 
   const std::string boxPath = TempFileWith("loaded.stl", TextStlBytes(MakeBox({0, 0, 0}, {10, 7, 9}), "box"));
   Workspace ws, loaded;
   for (Workspace* each : {&ws, &loaded}) {
-    ASSERT_TRUE(ReadStl(*each, boxPath).ok);
+    ASSERT_TRUE(ReadStl(*each, boxPath).Ok());
     FitZone(*each);
   }
   const float* const modelTable = ws.FacetVertices(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StlReadResult result = ReadStl(ws, TempFileWith("bad.stl", c.bytes));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, "Текстовый STL-файл не прочитан. " + c.message);
+    const std::string path = TempFileWith("bad.stl", c.bytes);
+    StlReadResult result = ReadStl(ws, path);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Why().russian, "«" + path + "»: " + c.message);
     ExpectSameTables(ws, loaded);
     EXPECT_EQ(ws.MaxX, loaded.MaxX);
     EXPECT_EQ(ws.MaxY, loaded.MaxY);

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "output/FolderListing.h"
+#include "output/LayerImages.h"
 #include "output/LayerPng.h"
 #include "output/PngFile.h"
 #include "slicing/BitLayer.h"
+#include "slicing/LayerRuns.h"
 
 namespace stlprep {
 namespace {
@@ -57,7 +59,7 @@ TEST(LayerPng, ReadsBackAsTheLayersCells) {
     SCOPED_TRACE(c.name);
     const BitLayer layer = MakeLayer(c);
     const std::string path = folder + "/layer.png";
-    ASSERT_EQ(WriteEncodedPng(path, EncodeLayerPng(layer)), "");
+    ASSERT_EQ(WriteLayerImage(path, LayerRuns(layer)), "");
     testing::PngFile png = ReadPng(path);
     ASSERT_TRUE(png.ok) << png.message;
     ASSERT_EQ(png.width, c.columns);
@@ -79,9 +81,9 @@ TEST(LayerPng, ReadsBackAsTheLayersCells) {
 TEST(LayerPng, ALayerWithoutCellsIsNoImage) {
   BitLayer layer;
   layer.Reset(1, 0, 5);
-  EXPECT_EQ(EncodeLayerPng(layer), "");
+  EXPECT_EQ(EncodeLayerPng(LayerRuns(layer)), "");
   const std::string path = FreshFolder("layer-png-none") + "/none.png";
-  EXPECT_NE(WriteEncodedPng(path, EncodeLayerPng(layer)), "");
+  EXPECT_NE(WriteLayerImage(path, LayerRuns(layer)), "");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

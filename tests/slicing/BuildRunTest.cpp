@@ -14,7 +14,9 @@
 #include "preview/RecordingSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/BuildStatus.h"
 #include "slicing/LayerViews.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 
@@ -32,18 +34,17 @@ using testing::Mesh;
 using testing::PutMesh;
 
 struct RecordedBuild {
-  RecordedBuild() {
-    hooks.status = [this](const std::string& text) {
-      statuses.push_back(text);
-      layerCallsAtStatus.push_back(layer.Calls().size());
-    };
-  }
-  BuildResult Run() { return RunBuild(ws, pictures, hooks); }
+  BuildResult Run() { return RunBuild(ws, {&status, &views, &hooks}); }
 
   Workspace ws;
   RecordingSurface top, layer, wire, pile;
   Pictures pictures{top, layer, wire, pile};
-  BuildHooks hooks;
+  BuildStatus status{[this](const std::string& text) {
+    statuses.push_back(text);
+    layerCallsAtStatus.push_back(layer.Calls().size());
+  }};
+  LayerViewsSink views{ws, pictures};
+  LayerCallbacks hooks;
   std::vector<std::string> statuses;
   std::vector<std::size_t> layerCallsAtStatus;  // Picture2's calls when each text came
 };
@@ -75,7 +76,7 @@ TEST(BuildRun, WithoutLayersOnlySaysDone) {
     build.ws.MaxX = build.ws.MaxY = 200;
     build.ws.MaxZ = maxZ;
     int hookCalls = 0;
-    build.hooks.layerDone = [&](const BitLayer&) { return ++hookCalls > 0; };
+    build.hooks.inOrder = [&](const BitLayer&) { return ++hookCalls > 0; };
     BuildResult result = build.Run();
     EXPECT_EQ(result.end, BuildEnd::Finished);
     EXPECT_EQ(result.layersBuilt, 0);
@@ -93,7 +94,7 @@ TEST(BuildRun, TheLayerHookStopsTheRun) {
   build.ws.MaxZ = 5;
   std::vector<int> layersSeen;
   std::vector<std::int64_t> filledSeen;
-  build.hooks.layerDone = [&](const BitLayer& layer) {
+  build.hooks.inOrder = [&](const BitLayer& layer) {
     layersSeen.push_back(layer.LayerZ());
     filledSeen.push_back(layer.Count());
     EXPECT_EQ(layer.Columns(), 5);
@@ -119,7 +120,7 @@ TEST(BuildRun, TheLayerHookStopsTheRun) {
 TEST(BuildRun, AStopAfterTheLastLayerStillEndsDone) {
   RecordedBuild build;
   build.ws.MaxZ = 3;
-  build.hooks.layerDone = [](const BitLayer& layer) { return layer.LayerZ() < 3; };
+  build.hooks.inOrder = [](const BitLayer& layer) { return layer.LayerZ() < 3; };
   BuildResult result = build.Run();
   EXPECT_EQ(result.end, BuildEnd::Finished);
   EXPECT_EQ(result.layersBuilt, 3);
@@ -196,12 +197,13 @@ SolidLayers CutFitted(const Mesh& mesh) {
   DiscardSurface surface;
   Pictures pictures{surface, surface, surface, surface};
   SolidLayers layers;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer& layer) {
+  LayerViewsSink views(ws, pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer& layer) {
     layers.filledPerLayer.push_back(static_cast<long>(layer.Count()));
     return true;
   };
-  layers.result = RunBuild(ws, pictures, hooks);
+  layers.result = RunBuild(ws, {&views, &hooks});
   return layers;
 }
 

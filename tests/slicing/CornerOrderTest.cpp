@@ -16,8 +16,7 @@
 #include "model/StlReader.h"
 #include "model/Transforms.h"
 #include "model/Workspace.h"
-#include "slicing/LayerFill.h"
-#include "slicing/Layerize.h"
+#include "slicing/ReferenceLayers.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -55,13 +54,6 @@ void ReorderCorners(Workspace& ws, const CornerOrder& order) {
   }
 }
 
-void CutLayer(Workspace& ws, int layerZ) {
-  ws.LayerZ = layerZ;
-  Layerize(ws);
-  FillLayer(ws);
-  CleanLayer(ws);
-}
-
 // The rows a layer of this model can fill, whole: the fill reaches one row
 // past MaxY at most.
 bool SameLayer(const Workspace& a, const Workspace& b) {
@@ -78,8 +70,8 @@ struct Model {
 
 // The model loaded, fitted at its resolution and turned, as the buttons do.
 void Prepare(Workspace& ws, const Model& model) {
-  ASSERT_TRUE(ReadStl(ws, model.path).ok) << model.name;
-  ASSERT_TRUE(SetResolution(ws, model.resolution).value) << model.name;
+  ASSERT_TRUE(ReadStl(ws, model.path).Ok()) << model.name;
+  ASSERT_TRUE(SetResolution(ws, model.resolution).Ok()) << model.name;
   FitZone(ws);
   for (Transform transform : model.transforms) {
     ApplyTransform(ws, transform);
@@ -122,9 +114,9 @@ TEST(CornerOrder, LayersDoNotDependOnTheOrderOfAFacetsCorners) {
     }
     ASSERT_GE(listed.MaxZ, 1);
     for (int layerZ = 1; layerZ <= static_cast<int>(listed.MaxZ); ++layerZ) {
-      CutLayer(listed, layerZ);
+      BuildLayerReference(listed, layerZ);
       for (std::size_t i = 0; i < reordered.size(); ++i) {
-        CutLayer(reordered[i], layerZ);
+        BuildLayerReference(reordered[i], layerZ);
         EXPECT_TRUE(SameLayer(reordered[i], listed)) << kReorderings[i].name << ": layer " << layerZ;
       }
     }
@@ -160,7 +152,7 @@ TEST(CornerOrder, SectionsOfARotatedSphereHaveNoEmptyRow) {
     Prepare(ws, {"sample sphere", SamplePath("sphere.stl"), "100", {}});
     ReorderCorners(ws, reordering.order);
     for (int layerZ = 1; layerZ <= static_cast<int>(ws.MaxZ); ++layerZ) {
-      CutLayer(ws, layerZ);
+      BuildLayerReference(ws, layerZ);
       const auto span = FilledRowSpan(ws);
       if (!span) continue;
       for (int y = span->first; y <= span->second; ++y) {

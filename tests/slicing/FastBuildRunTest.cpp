@@ -22,6 +22,8 @@
 #include "preview/RecordingSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/BuildStatus.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -63,20 +65,21 @@ struct RecordedSession {
 
   // Builds with the hook stopping the run after layer `stopAfter` (0: never).
   void Build(const BuildSettings& settings, int stopAfter = 0) {
-    BuildHooks hooks;
-    hooks.status = [this](const std::string& text) { statuses.push_back(text); };
-    hooks.layerDone = [this, stopAfter](const BitLayer& layer) {
+    BuildStatus status([this](const std::string& text) { statuses.push_back(text); });
+    LayerViewsSink views(*ws, pictures);
+    LayerCallbacks hooks;
+    hooks.inOrder = [this, stopAfter](const BitLayer& layer) {
       EXPECT_EQ(statuses.back(), LayerProgressText(layer.LayerZ(), LastLayer()))
           << "the layer's text comes before the layer";
       layers.push_back(layer);
       layerPictures.push_back({PixelHash(picture2), PixelHash(picture4)});
       return layer.LayerZ() != stopAfter;
     };
-    hooks.layerBuilt = [this](const BitLayer& layer) {
+    hooks.cut = [this](const BitLayer& layer) {
       std::lock_guard lock(builtMutex);
       builtLayers.push_back(layer.LayerZ());
     };
-    result = RunBuild(*ws, pictures, hooks, settings);
+    result = RunBuild(*ws, {&status, &views, &hooks}, settings);
   }
 
   int LastLayer() const { return static_cast<int>(ws->MaxZ); }
@@ -90,10 +93,10 @@ struct RecordedSession {
 
   BuildResult result;
   std::vector<std::string> statuses;
-  std::vector<BitLayer> layers;                             // as each layerDone saw it
-  std::vector<std::array<std::uint64_t, 2>> layerPictures;  // Picture2 and Picture4 at each layerDone
+  std::vector<BitLayer> layers;                             // as each turn in order saw it
+  std::vector<std::array<std::uint64_t, 2>> layerPictures;  // Picture2 and Picture4 at each turn
   std::mutex builtMutex;
-  std::vector<int> builtLayers;  // as layerBuilt saw them, in the order they came
+  std::vector<int> builtLayers;  // as their cuts came, in that order
 };
 
 // The first cell in which two layers differ, for a failure message.
@@ -137,7 +140,7 @@ void ExpectSameBuild(const RecordedSession& reference, const RecordedSession& fa
   EXPECT_TRUE(std::adjacent_find(built.begin(), built.end()) == built.end()) << "a layer cut twice";
   for (const BitLayer& layer : fast.layers) {
     EXPECT_TRUE(std::binary_search(built.begin(), built.end(), layer.LayerZ()))
-        << "layer " << layer.LayerZ() << " delivered without layerBuilt";
+        << "layer " << layer.LayerZ() << " delivered without its cut";
   }
 }
 
@@ -229,10 +232,9 @@ TEST(FastBuildRun, OtherSurfacesGetTheSameCallsOnAnyNumberOfThreads) {
     testing::PutMesh(ws, MakeSphere({0, 0, 0}, 5, 24, 48));
     ws.ResX = ws.ResY = ws.ResZ = "40";
     FitZone(ws);
-    BuildHooks hooks;
-    hooks.status = [&journal](const std::string& text) { journal.statuses.push_back(text); };
-    RunBuild(ws, Pictures{journal.top, journal.layer, journal.wire, journal.pile}, hooks,
-             {BuildMethod::Fast, threads});
+    BuildStatus status([&journal](const std::string& text) { journal.statuses.push_back(text); });
+    LayerViewsSink views(ws, Pictures{journal.top, journal.layer, journal.wire, journal.pile});
+    RunBuild(ws, {&status, &views}, {BuildMethod::Fast, threads});
   };
   Journal one, many;
   record(1, one);

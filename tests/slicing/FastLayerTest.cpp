@@ -21,11 +21,10 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/FastLayer.h"
-#include "slicing/LayerFill.h"
 #include "slicing/LayerSource.h"
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
-#include "slicing/Layerize.h"
+#include "slicing/ReferenceLayers.h"
 #include "support/Shapes.h"
 #include "support/WindowSurfaces.h"
 
@@ -86,10 +85,7 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
   LayerScratch scratch;
   BitLayer expected, got;
   for (int layerZ = 1; layerZ <= source.LastLayer(); layerZ += stride) {
-    ws.LayerZ = layerZ;
-    Layerize(ws);
-    FillLayer(ws);
-    CleanLayer(ws);
+    BuildLayerReference(ws, layerZ);
     DrawLayerViews(ws, reference->pictures);
     CopyFillGridTo(ws, expected);
     BuildLayerFast(source, layerZ, scratch, got);
@@ -128,7 +124,7 @@ struct ShapeCase {
 
 void PrepareShape(Workspace& ws, const ShapeCase& shape) {
   testing::PutMesh(ws, shape.mesh);
-  ASSERT_TRUE(SetResolution(ws, shape.resolution).value);
+  ASSERT_TRUE(SetResolution(ws, shape.resolution).Ok());
   FitZone(ws);
   for (Transform transform : shape.transforms) {
     ApplyTransform(ws, transform);
@@ -202,8 +198,8 @@ TEST(FastLayer, EqualsTheReferenceOnTheSampleFiles) {
   auto ws = std::make_unique<Workspace>();
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " at " + c.resolution);
-    ASSERT_TRUE(ReadStl(*ws, SamplePath(c.file)).ok);
-    ASSERT_TRUE(SetResolution(*ws, c.resolution).value);
+    ASSERT_TRUE(ReadStl(*ws, SamplePath(c.file)).Ok());
+    ASSERT_TRUE(SetResolution(*ws, c.resolution).Ok());
     FitZone(*ws);
     for (Transform transform : c.transforms) {
       ApplyTransform(*ws, transform);
@@ -282,7 +278,7 @@ TEST(FastLayer, EqualsTheReferenceWithoutFacets) {
 TEST(FastLayer, ACutDependsOnlyOnTheSourceAndTheLayer) {
   auto ws = std::make_unique<Workspace>();
   testing::PutMesh(*ws, MakeSphere({0, 0, 0}, 1, 10, 20));
-  ASSERT_TRUE(SetResolution(*ws, "60").value);
+  ASSERT_TRUE(SetResolution(*ws, "60").Ok());
   FitZone(*ws);
   const LayerSource source(*ws);
   ws->FacetCount = 0;

@@ -136,6 +136,69 @@ TEST(Islands, UnsupportedCellsAreTheFilledCellsOverEmptyOnes) {
   EXPECT_EQ(finder.Find(LayerRuns(belowBits), LayerRuns(layerBits)).unsupported, expected);
 }
 
+// The layer redrawn with each island's listed runs as its number, '1' for
+// the first island, and '#' for the other filled cells.
+Drawing ListedIslands(const LayerRuns& runs, const LayerSupport& support) {
+  Drawing drawing = IslandDrawing(runs, support);
+  std::vector<int> rowOfRun;
+  for (int y = 0; y < runs.Rows(); ++y) rowOfRun.insert(rowOfRun.end(), runs.Row(y).size(), y);
+  for (std::size_t i = 0; i < support.islandList.size(); ++i) {
+    const Island& island = support.islandList[i];
+    for (std::uint32_t k = 0; k < island.runCount; ++k) {
+      const std::uint32_t run = support.islandRuns[island.firstListed + k];
+      const CellRun& cells = runs.AllRuns()[run];
+      for (int x = cells.first; x <= cells.last; ++x)
+        drawing[static_cast<std::size_t>(rowOfRun[run])][static_cast<std::size_t>(x)] =
+            static_cast<char>('1' + i);
+    }
+  }
+  return drawing;
+}
+
+// A speck, a pair and a cup whose two arms join only in its last row, beside
+// a held block: each island listed with its cells, box and runs, and the
+// minimum size hiding the small ones from the count, the largest and the marks.
+TEST(Islands, EachIslandIsListedWithItsSizeAndBox) {
+  const Drawing below = {"##......", "##......", "##......", "........"};
+  const Drawing layer = {"##.#.#.#", "##...#.#", "##.#.###", "...#...."};
+  const LayerRuns belowRuns(Drawn(below, 6)), layerRuns(Drawn(layer, 7));
+  IslandFinder finder;
+  const LayerSupport support = finder.Find(belowRuns, layerRuns);
+  ASSERT_EQ(support.islands, 3);
+  EXPECT_EQ(ListedIslands(layerRuns, support), (Drawing{"##.1.2.2", "##...2.2", "##.3.222", "...3...."}));
+  struct Expected {
+    std::int64_t cells;
+    int left, bottom, right, top;
+  };
+  const Expected expected[] = {{1, 3, 0, 3, 0}, {7, 5, 0, 7, 2}, {2, 3, 2, 3, 3}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const Island& island = support.islandList[i];
+    EXPECT_EQ(island.cells, expected[i].cells);
+    EXPECT_EQ(island.left, expected[i].left);
+    EXPECT_EQ(island.bottom, expected[i].bottom);
+    EXPECT_EQ(island.right, expected[i].right);
+    EXPECT_EQ(island.top, expected[i].top);
+  }
+  const struct {
+    std::int64_t minCells;
+    int islands;
+    std::int64_t largest;  // 0: none
+  } sizes[] = {{1, 3, 7}, {2, 2, 7}, {3, 1, 7}, {7, 1, 7}, {8, 0, 0}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.minCells);
+    EXPECT_EQ(support.IslandsOfAtLeast(size.minCells), size.islands);
+    const Island* largest = support.LargestIsland(size.minCells);
+    EXPECT_EQ(largest == nullptr ? 0 : largest->cells, size.largest);
+  }
+  LayerSupport withoutSpecks = support;
+  withoutSpecks.islandRun = support.IslandRunsOfAtLeast(3);
+  EXPECT_EQ(IslandDrawing(layerRuns, withoutSpecks),
+            (Drawing{"##.#.I.I", "##...I.I", "##.#.III", "...#...."}));
+  EXPECT_EQ(support.IslandRunsOfAtLeast(1), support.islandRun);
+  EXPECT_EQ(support.unsupported, 10) << "the minimum leaves the unsupported cells alone";
+}
+
 TEST(Islands, TheFirstLayerStandsOnThePlatform) {
   const LayerRuns layer(Drawn({"#..#", "...."}, 1));
   const LayerSupport support = IslandFinder::OnPlatform(layer);

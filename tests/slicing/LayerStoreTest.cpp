@@ -11,6 +11,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 
@@ -38,13 +39,14 @@ struct StoredBuild {
     FitZone(ws);
     testing::DiscardSurface surface;
     Pictures pictures{surface, surface, surface, surface};
-    BuildHooks hooks;
-    hooks.layerDone = [&](const BitLayer& layer) {
+    LayerViewsSink views(ws, pictures);
+    LayerCallbacks hooks;
+    hooks.inOrder = [&](const BitLayer& layer) {
       store.Add(layer);
       fillGrids.push_back(ws.FillGrid);
       return true;
     };
-    result = RunBuild(ws, pictures, hooks);
+    result = RunBuild(ws, {&views, &hooks});
   }
 
   Workspace ws;
@@ -141,6 +143,47 @@ TEST(LayerStore, IslandsFoundLaterOnEveryCoreAreThoseFoundLayerByLayer) {
     layersWithIslands += byLayer.Layer(z).support.islands > 0;
   }
   EXPECT_GE(layersWithIslands, 3) << "the fixture has islands to find";
+}
+
+// Layers drawn with islands of known sizes at known heights: the next and
+// the previous island layer from every layer, with and without specks.
+TEST(LayerStore, NextLayerWithIslandsFindsThemAtTheirHeights) {
+  LayerStore store;
+  BitLayer layer;
+  // Layer z holds a held block; layers 3 and 8 add a speck, layer 6 a 4-cell island.
+  for (int z = 1; z <= 10; ++z) {
+    layer.Reset(z, 12, 4);
+    layer.SetRun(0, 0, 2);
+    if (z == 3 || z == 8) layer.SetRun(3, 10, 10);
+    if (z == 6) {
+      layer.SetRun(2, 6, 7);
+      layer.SetRun(3, 6, 7);
+    }
+    store.Add(layer);
+  }
+  const struct {
+    std::int64_t minCells;
+    std::vector<int> islandLayers;
+  } cases[] = {{1, {3, 6, 8}}, {2, {6}}, {4, {6}}, {5, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minCells);
+    for (int from = 0; from <= 11; ++from) {
+      SCOPED_TRACE(from);
+      int up = 0, down = 0;
+      for (int z : c.islandLayers) {
+        if (z > from && up == 0) up = z;
+        if (z < from) down = z;
+      }
+      EXPECT_EQ(store.NextLayerWithIslands(from, 1, c.minCells), up);
+      EXPECT_EQ(store.NextLayerWithIslands(from, -1, c.minCells), down);
+    }
+    std::vector<std::int64_t> counts(10, 0);
+    for (int z : c.islandLayers) counts[static_cast<std::size_t>(z - 1)] = 1;
+    EXPECT_EQ(store.IslandCounts(c.minCells), counts);
+  }
+  LayerStore empty;
+  EXPECT_EQ(empty.NextLayerWithIslands(0, 1, 1), 0);
+  EXPECT_EQ(empty.NextLayerWithIslands(1, -1, 1), 0);
 }
 
 TEST(LayerStore, ClearDropsEveryLayer) {

@@ -30,6 +30,7 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/Shapes.h"
 #include "ui/LayerActions.h"
@@ -59,16 +60,18 @@ shapes::Mesh StandingAndFloatingBlocks() {
 std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const char* resolution) {
   Workspace ws;
   SetResolution(ws, resolution);
-  EXPECT_TRUE(ReadStl(ws, path).ok);
+  EXPECT_TRUE(ReadStl(ws, path).Ok());
   FitZone(ws);
   shapes::DiscardSurface discard;
   std::vector<std::vector<std::int16_t>> grids;
-  BuildHooks hooks;
-  hooks.layerDone = [&](const BitLayer&) {
+  const Pictures pictures{discard, discard, discard, discard};
+  LayerViewsSink views(ws, pictures);
+  LayerCallbacks hooks;
+  hooks.inOrder = [&](const BitLayer&) {
     grids.push_back(ws.FillGrid);
     return true;
   };
-  RunBuild(ws, Pictures{discard, discard, discard, discard}, hooks);
+  RunBuild(ws, {&views, &hooks});
   return grids;
 }
 
@@ -146,6 +149,24 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
   Build();
   EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Клетка: 0,3 ед.")))
       << Browser().FactsText().toStdString();
+}
+
+// The layer's height is a counted noun in the form its number takes.
+TEST_F(LayerBrowserTest, TheHeightInCellsTakesTheFormOfItsNumber) {
+  OpenModel("inspect-height.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
+  Build();
+  const struct {
+    int layer;
+    const char* height;
+  } cases[] = {{1, "Высота: 1 клетка,"},   {2, "Высота: 2 клетки,"},   {5, "Высота: 5 клеток,"},
+               {11, "Высота: 11 клеток,"}, {21, "Высота: 21 клетка,"}, {22, "Высота: 22 клетки,"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer);
+    Browser().SpinBox().setValue(c.layer);
+    ASSERT_EQ(Browser().ShownLayer(), c.layer);
+    EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8(c.height)))
+        << Browser().FactsText().toStdString();
+  }
 }
 
 // During a build the layer browser follows the newest layer until the user moves

@@ -29,6 +29,7 @@
 #include "preview/ModelPreview.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusPanels.h"
@@ -59,9 +60,9 @@ struct CoreSession {
   Pictures pictures{picture1, picture2, picture3, picture4};
 
   CoreSession(const std::string& resolution, const std::string& model) {
-    EXPECT_TRUE(stlprep::SetResolution(ws, resolution).value);
+    EXPECT_TRUE(stlprep::SetResolution(ws, resolution).Ok());
     if (!model.empty()) {
-      EXPECT_TRUE(stlprep::ReadStl(ws, model).ok);
+      EXPECT_TRUE(stlprep::ReadStl(ws, model).Ok());
     }
     stlprep::FitZone(ws);
     stlprep::Show3D(ws, pictures);
@@ -325,7 +326,7 @@ TEST_F(MainWindow, OpensAFileThroughTheDialog) {
   EXPECT_TRUE(window->StatusText().startsWith(QStringLiteral("Куб model")))
       << window->StatusText().toStdString();
   Workspace scratch;
-  EXPECT_EQ(window->StatusText(), QString::fromStdString(stlprep::ReadStl(scratch, path).statusText));
+  EXPECT_EQ(window->StatusText(), QString::fromStdString(stlprep::ReadStl(scratch, path).Value().statusText));
   EXPECT_EQ(Ws().FacetCount, static_cast<int>(LopsidedPyramid().size()));
   EXPECT_EQ(Ws().MaxX, core.ws.MaxX);
   EXPECT_EQ(Pixels(), core.Pixels()) << "fitted and drawn as the core draws it";
@@ -356,9 +357,12 @@ TEST_F(MainWindow, RefusedFileLeavesEverythingAsItWas) {
 
   ASSERT_EQ(messages.shown.size(), 1u);
   Workspace scratch;
-  const std::string reason = stlprep::ReadStl(scratch, shortFile).message;
-  ASSERT_FALSE(reason.empty());
-  EXPECT_TRUE(messages.shown[0].text.contains(QString::fromStdString(reason)))
+  const stlprep::StlReadResult read = stlprep::ReadStl(scratch, shortFile);
+  ASSERT_FALSE(read.Ok());
+  EXPECT_EQ(messages.shown[0].text, QString::fromStdString(read.Why().russian))
+      << "the Russian message, whole";
+  EXPECT_TRUE(messages.shown[0].text.startsWith(
+      QStringLiteral("«%1»: файл обрывается на грани").arg(shortFile.c_str())))
       << messages.shown[0].text.toStdString();
   EXPECT_EQ(window->StatusText(), status);
   EXPECT_EQ(Pixels(), drawn);
@@ -404,7 +408,8 @@ TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
   BuildLayers();
 
   CoreSession core("30", path);
-  ASSERT_EQ(stlprep::RunBuild(core.ws, core.pictures, {}).end, stlprep::BuildEnd::Finished);
+  stlprep::LayerViewsSink views(core.ws, core.pictures);
+  ASSERT_EQ(stlprep::RunBuild(core.ws, {&views}).end, stlprep::BuildEnd::Finished);
   EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"));
   EXPECT_EQ(Ws().LayerZ, core.ws.LayerZ);
   EXPECT_EQ(Pixels(), core.Pixels());
@@ -415,9 +420,10 @@ TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
 // The build's pictures after layers 1..lastLayer, built by the core alone.
 PicturePixels CoreViewsUpTo(const std::string& resolution, const std::string& path, int lastLayer) {
   CoreSession core(resolution, path);
-  stlprep::BuildHooks upToLast;
-  upToLast.layerDone = [lastLayer](const stlprep::BitLayer& layer) { return layer.LayerZ() < lastLayer; };
-  stlprep::RunBuild(core.ws, core.pictures, upToLast, {stlprep::BuildMethod::Fast, 2});
+  stlprep::LayerViewsSink views(core.ws, core.pictures);
+  stlprep::LayerCallbacks upToLast;
+  upToLast.inOrder = [lastLayer](const stlprep::BitLayer& layer) { return layer.LayerZ() < lastLayer; };
+  stlprep::RunBuild(core.ws, {&views, &upToLast}, {stlprep::BuildMethod::Fast, 2});
   return core.Pixels();
 }
 

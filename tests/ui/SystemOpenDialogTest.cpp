@@ -3,47 +3,18 @@
 // gives no file, and the full path of a choice.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 
+#include "ModalDialogs.h"
 #include "support/Shapes.h"
 #include "ui/SystemOpenDialog.h"
 
 namespace stlprep {
 namespace {
 
-struct ShownDialog {
-  bool shown = false;
-  QString title;
-  QStringList filters;
-  QFileDialog::FileMode mode = QFileDialog::AnyFile;
-  QFileDialog::AcceptMode accept = QFileDialog::AcceptSave;
-  QString folder;
-};
-
-// Notes how the modal dialog is set once it is up, then chooses path, or
-// cancels when path is empty.
-void AnswerTheDialogOnceShown(ShownDialog& seen, const QString& path) {
-  QTimer::singleShot(0, [&seen, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    seen = {true,
-            dialog->windowTitle(),
-            dialog->nameFilters(),
-            dialog->fileMode(),
-            dialog->acceptMode(),
-            dialog->directory().absolutePath()};
-    if (path.isEmpty()) {
-      dialog->reject();
-      return;
-    }
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
-  });
-}
+using testing::AnswerTheDialogOnceShown;
+using testing::ShownDialog;
 
 TEST(SystemOpenDialog, IsTitledOpenWithStlFirstAndCancelGivesNoFile) {
   ShownDialog seen;

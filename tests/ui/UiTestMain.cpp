@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
+
+#include "TestSettings.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);  // settings go to a test folder, not the user's
+  stlprep::testing::KeepSettingsApart();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

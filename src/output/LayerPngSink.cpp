@@ -1,0 +1,41 @@
+// The layer images of a build: only the rename waits for the layer order.
+#include "output/LayerPngSink.h"
+
+#include <filesystem>
+
+#include "output/AtomicFile.h"
+#include "output/LayerImages.h"
+#include "slicing/BitLayer.h"
+#include "slicing/LayerRunsSink.h"
+
+namespace stlprep {
+
+LayerPngSink::LayerPngSink(std::string folder, const LayerRunsSink& runs)
+    : folder_(std::move(folder)), runs_(runs) {}
+
+LayerPngSink::~LayerPngSink() = default;
+
+void LayerPngSink::Open(const BuildPlan& plan) {
+  staged_.clear();
+  staged_.resize(static_cast<std::size_t>(plan.spaces));
+  error_.clear();
+}
+
+void LayerPngSink::LayerCut(const BitLayer& layer, int space) {
+  Staged& staged = staged_[static_cast<std::size_t>(space)];
+  const std::string path = (std::filesystem::path(folder_) / LayerFileName(layer.LayerZ())).string();
+  staged.file = std::make_unique<AtomicFile>(path);
+  staged.error = StageLayerImage(*staged.file, runs_.Runs(space));
+}
+
+bool LayerPngSink::LayerInOrder(const BitLayer&, int space) {
+  Staged& staged = staged_[static_cast<std::size_t>(space)];
+  std::string error = staged.error;
+  if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
+  staged.file.reset();
+  if (error.empty()) return true;
+  error_ = error;
+  return false;
+}
+
+}  // namespace stlprep

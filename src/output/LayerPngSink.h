@@ -1,0 +1,47 @@
+// The sink that writes each layer's image into a folder as the build goes:
+// staged on the thread that cut the layer, committed in layer order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "slicing/LayerSink.h"
+
+namespace stlprep {
+
+class AtomicFile;
+class LayerRunsSink;
+
+// Layer z's image appears as LayerFileName(z) in the folder when the layer
+// takes its turn; an image that cannot be written stops the build there. A
+// layer cut ahead of a stop takes its temporary with it.
+class LayerPngSink final : public LayerSink {
+ public:
+  // The images are encoded from the runs `runs` makes of each layer, so it
+  // must come before this sink in the build's list.
+  LayerPngSink(std::string folder, const LayerRunsSink& runs);
+  ~LayerPngSink() override;
+
+  // Why the last image could not be written; empty when every one was.
+  const std::string& Error() const { return error_; }
+
+  void Open(const BuildPlan& plan) override;
+  void LayerCut(const BitLayer& layer, int space) override;
+  bool LayerInOrder(const BitLayer& layer, int space) override;
+
+ private:
+  // A layer's image as its cutting thread leaves it: written and closed under
+  // its temporary name, or why it could not be.
+  struct Staged {
+    std::unique_ptr<AtomicFile> file;
+    std::string error;
+  };
+
+  std::string folder_;
+  const LayerRunsSink& runs_;
+  std::vector<Staged> staged_;  // by space
+  std::string error_;
+};
+
+}  // namespace stlprep

@@ -1,0 +1,30 @@
+// The reference cutter, one layer at a time in CrossGrid and FillGrid.
+#include "slicing/ReferenceLayers.h"
+
+#include "model/Workspace.h"
+#include "slicing/BitLayer.h"
+#include "slicing/LayerFill.h"
+#include "slicing/LayerSink.h"
+#include "slicing/Layerize.h"
+
+namespace stlprep {
+
+void BuildLayerReference(Workspace& ws, int layerZ) {
+  ws.LayerZ = layerZ;
+  Layerize(ws);
+  FillLayer(ws);
+  CleanLayer(ws);
+}
+
+int CutReferenceLayers(Workspace& ws, int lastLayer, LayerSinks& sinks) {
+  BitLayer layer;
+  for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
+    BuildLayerReference(ws, layerZ);
+    CopyFillGridTo(ws, layer);
+    sinks.LayerCut(layer, 0);
+    if (!sinks.LayerInOrder(layer, 0)) return layerZ;
+  }
+  return lastLayer;
+}
+
+}  // namespace stlprep
