@@ -1,5 +1,5 @@
-// The placement arithmetic: offsets in millimetres become pixels, centring
-// halves the room left beside the part, both rounded to nearest, ties to even.
+// The placement arithmetic: offsets in millimetres become pixels rounded to
+// nearest, ties to even; centring halves the room left beside the part.
 #include "output/LayerFrame.h"
 
 #include <algorithm>
@@ -13,8 +13,8 @@ namespace {
 constexpr double kFarestPixel = 4.0 * kMaxDisplayPixels;
 
 int FirstPixel(const std::optional<double>& offset, double pixel, int display, int cells) {
-  const double first = offset ? *offset / pixel : (display - cells) / 2.0;
-  return static_cast<int>(std::nearbyint(std::clamp(first, -kFarestPixel, kFarestPixel)));
+  if (!offset) return (display - cells) / 2;  // the spare pixels' odd one to the right or top
+  return static_cast<int>(std::nearbyint(std::clamp(*offset / pixel, -kFarestPixel, kFarestPixel)));
 }
 
 }  // namespace

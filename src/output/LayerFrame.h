@@ -25,7 +25,8 @@ bool FlipsY(ImageMirror mirror);
 
 // The frame of a layer of `columns` x `rows` cells on the profile's display:
 // the part's box at the profile's offset (millimetres to whole pixels,
-// rounded to nearest), centred along an axis without one.
+// rounded to nearest), centred along an axis without one (the spare pixels'
+// odd one to the right or top).
 LayerFrame FrameOf(const MachineProfile& machine, int columns, int rows);
 
 }  // namespace stlprep

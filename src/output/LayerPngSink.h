@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "output/LayerFrame.h"
 #include "slicing/LayerSink.h"
 
 namespace stlprep {
@@ -19,8 +21,9 @@ class LayerRunsSink;
 class LayerPngSink final : public LayerSink {
  public:
   // The images are encoded from the runs `runs` makes of each layer, so it
-  // must come before this sink in the build's list.
-  LayerPngSink(std::string folder, const LayerRunsSink& runs);
+  // must come before this sink in the build's list. With a frame, each image
+  // is the machine's whole display (FramePng), else the layer's own box.
+  LayerPngSink(std::string folder, const LayerRunsSink& runs, std::optional<LayerFrame> frame = {});
   ~LayerPngSink() override;
 
   // Why the last image could not be written; empty when every one was.
@@ -40,6 +43,7 @@ class LayerPngSink final : public LayerSink {
 
   std::string folder_;
   const LayerRunsSink& runs_;
+  std::optional<LayerFrame> frame_;
   std::vector<Staged> staged_;  // by space
   std::string error_;
 };

@@ -33,6 +33,20 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// The machine's part of a true-size summary: a layer's area is its filled
+// cells, each a pixel of the display.
+void AddMachine(Json& object, const SliceSummary& summary) {
+  const MachineProfile& machine = *summary.machine;
+  object["machine"] = Json::parse(MachineProfileText(machine));
+  object["size"] = {{"X", NumberValue(summary.sizeX)},
+                    {"Y", NumberValue(summary.sizeY)},
+                    {"Z", NumberValue(summary.sizeZ)}};
+  Json areas = Json::array();
+  for (std::int64_t cells : summary.layers)
+    areas.push_back(NumberValue(cells * machine.pixelX * machine.pixelY));
+  object["areas"] = std::move(areas);
+}
+
 Json SummaryObject(const SliceSummary& summary) {
   Json object;
   object["header"] = WithoutTrailingBlanks(summary.header);
@@ -46,6 +60,7 @@ Json SummaryObject(const SliceSummary& summary) {
   object["layers"] = summary.layers;
   object["islands"] = summary.islands;
   object["unsupported"] = summary.unsupported;
+  if (summary.machine) AddMachine(object, summary);
   return object;
 }
 
@@ -75,6 +90,12 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws,
   summary.maxY = ws.MaxY;
   summary.maxZ = ws.MaxZ;
   for (Transform transform : transforms) summary.transforms.emplace_back(TransformOptionName(transform));
+  if (ws.Machine) {
+    summary.machine = ws.Machine;
+    summary.sizeX = ws.SizeMmX;
+    summary.sizeY = ws.SizeMmY;
+    summary.sizeZ = ws.SizeMmZ;
+  }
   return summary;
 }
 

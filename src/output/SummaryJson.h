@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/MachineProfile.h"
 #include "model/Transforms.h"
 
 namespace stlprep {
@@ -25,11 +26,15 @@ struct SliceSummary {
   std::vector<std::int64_t> layers;       // filled cells of layer 1, 2, ...
   std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
   std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
+  // A true-size build's machine, and the part's real size in millimetres
+  // from its vertices; none for a fit to R cells.
+  std::optional<MachineProfile> machine;
+  double sizeX = 0, sizeY = 0, sizeZ = 0;
 };
 
 // The summary of a fit before any layer is cut: the header, FacetCount, the
 // work-zone size, Span (none for an empty model), the extents and the names
-// of the transforms.
+// of the transforms; for a true-size fit also the machine and the real size.
 SliceSummary FitSummary(const std::string& header, const Workspace& ws,
                         const std::vector<Transform>& transforms);
 
@@ -48,8 +53,10 @@ std::string JsonNumber(double value);
 
 // The keys "header" (without the blanks that pad it), "facets",
 // "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms", "layers",
-// "islands" and "unsupported", in that order: a key to a line, each value on
-// one line, ending with a newline.
+// "islands" and "unsupported", in that order, then for a true-size build
+// "machine" (the profile as its file holds it), "size" (X, Y, Z in mm) and
+// "areas" (mm² filled in layer 1, 2, ...): a key to a line, each value on one
+// line, ending with a newline.
 std::string SummaryJson(const SliceSummary& summary);
 
 }  // namespace stlprep

@@ -26,6 +26,7 @@
 #include "slicing/BuildRun.h"
 #include "slicing/LayerStore.h"
 #include "slicing/LayerViewsSink.h"
+#include "support/FullDisk.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -507,29 +508,6 @@ TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"short.stl"});
 }
 
-// A full disk, as the files of this process see it: no file may grow beyond
-// a few bytes while it lives, and a write beyond fails instead of a signal.
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    savedAction_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved_;
-    tight.rlim_cur = 32;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, savedAction_);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*savedAction_)(int) = nullptr;
-};
-
 TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
   struct DiskCase {
     const char* name;
@@ -548,7 +526,7 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
     options.views = disk.views;
     RunOutput run;
     {
-      FullDisk full;
+      testing::FullDisk full;
       run = RunInProcess(options);
     }
     EXPECT_EQ(run.exitStatus, kExitFailure);

@@ -99,23 +99,6 @@ TEST(FramePng, EqualsThePlainEncodingForEveryMirrorAndPlacement) {
   }
 }
 
-// The box of filled pixels of a decoded image, as image columns and rows.
-struct PixelBox {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
-
-PixelBox FilledBox(const testing::PngFile& image) {
-  PixelBox box;
-  for (int row = 0; row < image.height; ++row) {
-    for (int column = 0; column < image.width; ++column) {
-      if (image.bytes[static_cast<std::size_t>(row) * image.width + column] == 0) continue;
-      box = {std::min(box.left, column), std::min(box.top, row), std::max(box.right, column),
-             std::max(box.bottom, row)};
-    }
-  }
-  return box;
-}
-
 // A 200 x 200 part (10 mm at 0.05 mm) whose only filled cells are a 20 x 10
 // block at its lower-left corner: where the block shows tells both the
 // placement and the mirror.
@@ -125,7 +108,7 @@ TEST(FramePng, PutsThePartWhereTheProfileSaysAndMirrorsAsNamed) {
     const char* name;
     ImageMirror mirror;
     std::optional<double> offsetX, offsetY;
-    PixelBox block;
+    testing::FilledPixels block;
   };
   // Centred, the part's box spans display columns 860..1059 and rows 440..639
   // from the bottom, image rows 440..639 from the top.
@@ -148,7 +131,7 @@ TEST(FramePng, PutsThePartWhereTheProfileSaysAndMirrorsAsNamed) {
     ASSERT_TRUE(image.ok) << image.message;
     ASSERT_EQ(image.width, 1920);
     ASSERT_EQ(image.height, 1080);
-    const PixelBox box = FilledBox(image);
+    const testing::FilledPixels box = testing::FilledPixelsOf(image);
     EXPECT_EQ(box.left, c.block.left);
     EXPECT_EQ(box.top, c.block.top);
     EXPECT_EQ(box.right, c.block.right);

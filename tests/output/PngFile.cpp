@@ -58,6 +58,18 @@ PngFile ReadPngBytes(const std::string& png) {
       [&png](png_image& image) { return png_image_begin_read_from_memory(&image, png.data(), png.size()); });
 }
 
+FilledPixels FilledPixelsOf(const PngFile& image) {
+  FilledPixels filled;
+  for (int row = 0; row < image.height; ++row) {
+    for (int column = 0; column < image.width; ++column) {
+      if (image.bytes[static_cast<std::size_t>(row) * image.width + column] == 0) continue;
+      filled = {std::min(filled.left, column), std::min(filled.top, row), std::max(filled.right, column),
+                std::max(filled.bottom, row), filled.count + 1};
+    }
+  }
+  return filled;
+}
+
 // libpng's full interface, which reports errors by a long jump back here.
 PixelDensity ReadPixelDensity(const std::string& bytes) {
   PixelDensity density;
