@@ -82,7 +82,8 @@ void BM_SphereJobArchive(benchmark::State& state) {
     for (std::size_t i = 0; i < layers.size(); ++i) {
       archive.AddLayer(static_cast<int>(i) + 1, std::move(images[i]), layers[i].Count());
     }
-    if (!archive.Finish(stack, "{}\n", 0)) state.SkipWithError(archive.Error().c_str());
+    const Result<> written = archive.Finish(stack, "{}\n", 0);
+    if (!written.Ok()) state.SkipWithError(written.Why().english.c_str());
   }
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
   std::filesystem::remove(path);

@@ -58,6 +58,12 @@ std::string TakeWholeNumber(int& target, const std::string& value, int highest, 
   return {};
 }
 
+std::string TakeStepsFile(SliceOptions& options, const std::string& value) {
+  if (value.empty()) return "the steps file is empty";
+  options.stepsFile = value;
+  return {};
+}
+
 std::string TakeViewScale(SliceOptions& options, const std::string& value) {
   return TakeWholeNumber(options.viewScale, value, kMaxViewScale, "view scale");
 }
@@ -78,6 +84,7 @@ TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const s
 void DescribeOptions(CommandLine& line, SliceOptions& options) {
   line.Value("-r,--resolution", Into(options, TakeResolution));
   line.Value("-t,--transform", Into(options, TakeTransform));
+  line.Value("--steps", Into(options, TakeStepsFile));
   line.Value("-o,--output", Into(options, TakeOutputFolder));
   line.Flag("--views", options.views);
   line.Value("--view-scale", Into(options, TakeViewScale));
@@ -90,9 +97,13 @@ void DescribeOptions(CommandLine& line, SliceOptions& options) {
 }
 
 // The combinations that make no sense on their own, checked once all is read.
-std::string CheckCombination(const SliceOptions& options, int models, bool viewScaleGiven) {
+std::string CheckCombination(const SliceOptions& options, int models, bool viewScaleGiven,
+                             bool resolutionGiven) {
   if (models == 0) return "no model given";
   if (models > 1) return "more than one model given";
+  if (!options.stepsFile.empty() && (resolutionGiven || !options.transforms.empty())) {
+    return "--steps cannot go with -r or -t: the steps give the resolutions and the transforms";
+  }
   if (options.views && options.outputFolder.empty()) return "--views needs --output";
   if (viewScaleGiven && !options.views) return "--view-scale needs --views";
   if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
@@ -131,7 +142,9 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   if (help) return Ending(OptionsParse::Outcome::Help);
   if (version) return Ending(OptionsParse::Outcome::Version);
   std::string error = read.error;
-  if (error.empty()) error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"));
+  if (error.empty())
+    error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
+                             line.Given("--resolution"));
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
@@ -161,6 +174,10 @@ Options:
                        1 to 2000 (a decimal comma is read like a point); default 200
   -t, --transform OP   after the load, in the order given, each followed by a new
                        fit: mirror-x, mirror-y, mirror-z, turn-x, turn-y, turn-z
+      --steps FILE     replay the steps a summary.json records (FILE is one, or
+                       a list of the same form as its "steps") instead of -r and
+                       -t: with the same model the files are those of the run or
+                       the window's "Сохранить все слои…" that wrote it
   -o, --output DIR     write the files below into DIR (made when missing) instead
                        of printing the summary on standard output
       --views          also write the four window views (needs --output)
@@ -200,12 +217,24 @@ written. With --output DIR, nothing goes to standard output and DIR receives:
                        same load, transforms and build
   summary.json         written last: {"header", "facets", "resolution", "span"
                        (null for an empty model), "extents" {"MaxX", "MaxY",
-                       "MaxZ"}, "transforms" (the -t names in order), "layers"
-                       (filled cells of each layer from 1), "islands" (islands
-                       of each layer of at least --min-island cells),
-                       "unsupported" (filled cells of each layer over an empty
-                       cell of the layer below, whatever --min-island says;
-                       layer 1 stands on the platform and has none)}
+                       "MaxZ"}, "transforms" (the names of the mirrors and
+                       turns in order), "steps", "layers" (filled cells of each
+                       layer from 1), "islands" (islands of each layer of at
+                       least --min-island cells), "unsupported" (filled cells
+                       of each layer over an empty cell of the layer below,
+                       whatever --min-island says; layer 1 stands on the
+                       platform and has none)}
+                       "span" is the largest extent the last fit found, in the
+                       units of the table it scaled: file units when the last
+                       fit was the one after the load, else grid cells of the
+                       fit before it (about that fit's R), since every fit after
+                       a mirror or turn starts from the fitted table.
+                       "steps" lists what made the table, in order, each as
+                       {"step": NAME, "resolution": R}: "fit" with the R it
+                       fitted to, each mirror or turn with the R in force when
+                       it was made (turn-x depends on it), and "resolution" for
+                       an R set in the window without a refit; -r R -t OP gives
+                       fit R, OP R, fit R. --steps replays such a list.
 
 With a machine (--machine), every layer image is instead the machine's whole
 display: display width x height pixels, the part at its place on the display
@@ -235,12 +264,13 @@ terminal closes.
 
 Exit status:
   0  success
-  1  the reader refused the model (its message goes to standard error and
-     nothing is written), or an output file could not be written
+  1  the reader refused the model or the steps file (its message goes to
+     standard error and nothing is written), or an output file could not be
+     written
   2  usage error: unknown option, missing value, bad resolution, transform,
      view scale, thread count or minimum island size, no model or more
      than one, --views or --islands without --output, --view-scale without
-     --views, --islands with --no-layers
+     --views, --islands with --no-layers, --steps with -r or -t
 )";
 }
 

@@ -26,6 +26,7 @@ struct SliceOptions {
   std::string modelPath;
   std::string resolution = "200";     // a text ParseResolution accepts
   std::vector<Transform> transforms;  // in the order given
+  std::string stepsFile;              // --steps: replay these instead of -r and -t
   std::string outputFolder;           // empty: the summary goes to standard output
   bool views = false;
   int viewScale = 1;       // times the window's pixel sizes

@@ -16,10 +16,9 @@
 #include "cli/ModelInput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SliceOptions.h"
-#include "model/FitZone.h"
+#include "cli/StepsFile.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
-#include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
 #include "output/LayerFrame.h"
@@ -30,9 +29,9 @@
 #include "output/PrintArchiveSink.h"
 #include "output/SliceFolder.h"
 #include "output/SummaryJson.h"
-#include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
+#include "preview/StepReplay.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/GridBounds.h"
@@ -81,16 +80,10 @@ struct RunState {
   }
 };
 
-// The window's sequence: the fit and the preview after the load, then for
-// each mirror or turn button the transform, the fit and the preview.
-void FitAndTransform(Workspace& ws, const Pictures& pictures, const SliceOptions& options) {
-  FitZone(ws);
-  Show3D(ws, pictures);
-  for (Transform transform : options.transforms) {
-    ApplyTransform(ws, transform);
-    FitZone(ws);
-    Show3D(ws, pictures);
-  }
+// What to replay after the load: the steps file's, or those of -r and -t.
+Result<ModelSteps> StepsToReplay(const SliceOptions& options, const Workspace& ws) {
+  if (options.stepsFile.empty()) return StepsOf(ws.ResX, options.transforms);
+  return ReadStepsFile(options.stepsFile);
 }
 
 bool MakeOutputFolder(RunState& state) {
@@ -133,12 +126,12 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   LayerPngSink images(state.options.outputFolder, runs, frame);
   std::optional<PrintArchiveSink> archived;
   if (state.archive) archived.emplace(*state.archive, *frame, runs);
-  std::string islandError;
+  Result<> islandsWritten = Done{};
   LayerCallbacks islands;
   islands.inOrder = [&](const BitLayer& layer) {
-    islandError = WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())),
-                                   kept.Layer(layer.LayerZ()), state.options.minIslandCells);
-    return islandError.empty();
+    islandsWritten = WriteIslandImage(state.OutputPath(IslandFileName(layer.LayerZ())),
+                                      kept.Layer(layer.LayerZ()), state.options.minIslandCells);
+    return islandsWritten.Ok();
   };
   LayerCallbacks stop;
   stop.inOrder = [&](const BitLayer& layer) {
@@ -152,9 +145,9 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   progress.Finish();
   kept.FindIslands();
   AddLayers(summary, kept, state.options.minIslandCells);
-  if (!images.Error().empty()) return state.Failed(images.Error());
-  if (archived && !archived->Error().empty()) return state.Failed(archived->Error());
-  if (!islandError.empty()) return state.Failed(islandError);
+  if (!images.Written().Ok()) return state.Failed(images.Written().Why().english);
+  if (archived && !archived->Written().Ok()) return state.Failed(archived->Written().Why().english);
+  if (!islandsWritten.Ok()) return state.Failed(islandsWritten.Why().english);
   if (result.end == BuildEnd::Refused) return state.Failed(result.message);
   return !state.StopAsked();
 }
@@ -163,8 +156,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
   for (const auto& [name, surface] : views) {
-    if (std::string error = WriteSurfacePng(state.OutputPath(name), *surface); !error.empty()) {
-      return state.Failed(error);
+    if (Result<> written = WriteSurfacePng(state.OutputPath(name), *surface); !written.Ok()) {
+      return state.Failed(written.Why().english);
     }
     if (state.StopAsked()) return false;
   }
@@ -176,15 +169,15 @@ bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
 bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSurface& stack) {
   std::string json = SummaryJson(summary);
   if (state.archive) {
-    if (state.archive->Finish(stack, std::move(json), std::time(nullptr))) return true;
-    return state.Failed(state.archive->Error());
+    const Result<> written = state.archive->Finish(stack, std::move(json), std::time(nullptr));
+    return written.Ok() ? true : state.Failed(written.Why().english);
   }
   if (state.options.outputFolder.empty()) {
     state.streams.out << json << std::flush;
     return state.streams.out ? true : state.Failed("cannot write the summary to standard output");
   }
-  std::string error = WriteFileAtomically(state.OutputPath("summary.json"), json);
-  return error.empty() ? true : state.Failed(error);
+  const Result<> written = WriteFileAtomically(state.OutputPath("summary.json"), json);
+  return written.Ok() ? true : state.Failed(written.Why().english);
 }
 
 }  // namespace
@@ -199,6 +192,11 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   }
   ws->Machine = options.machine;
   ws->FileUnit = options.fileUnit;
+  const Result<ModelSteps> steps = StepsToReplay(options, *ws);
+  if (!steps.Ok()) {
+    state.Failed(steps.Why().english);
+    return state.exitStatus;
+  }
   StlReadResult read = LoadModel(*ws, options.modelPath, streams.input);
   if (!read.Ok()) {
     // A stop while waiting for standard input ends the run as a stop.
@@ -207,8 +205,8 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   }
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
-  FitAndTransform(*ws, pictures, options);
-  SliceSummary summary = FitSummary(read.Value().statusText, *ws, options.transforms);
+  ReplaySteps(*ws, pictures, steps.Value());
+  SliceSummary summary = FitSummary(read.Value().statusText, *ws, steps.Value());
 
   bool going = !state.StopAsked();
   if (WritesArchive(options)) {

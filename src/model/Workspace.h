@@ -61,6 +61,10 @@ class Workspace {
   // model of no facets.
   float* FacetVertices(int facet) { return facets_.Vertices(facet); }
   const float* FacetVertices(int facet) const { return facets_.Vertices(facet); }
+  // The normals the same way: X, Y, Z of each facet's, those of the next
+  // facet following at once.
+  float* FacetNormals(int facet) { return facets_.Normal(facet); }
+  const float* FacetNormals(int facet) const { return facets_.Normal(facet); }
 
   // Facets the table has room for: at least FacetCount and at least 1, and
   // kInitialFacets in a fresh session (all zero), so that a few facets can be

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+
+#include "model/SystemError.h"
 
 namespace stlprep {
 namespace {
@@ -32,55 +33,60 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
     int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) {
-      Fail("cannot create " + candidate);
+      Fail("не удалось создать файл", "cannot create the file");
       return;
     }
     temporaryPath_ = std::move(candidate);
     stream_ = ::fdopen(descriptor, "wb");
     if (stream_ == nullptr) {
-      Fail("cannot open " + temporaryPath_);
+      Fail("не удалось создать файл", "cannot create the file");
       ::close(descriptor);
       ::unlink(temporaryPath_.c_str());
       temporaryPath_.clear();
     }
     return;
   }
-  error_ = "cannot find a free temporary name for " + path_;
+  state_ = OfFile(path_, {"не удалось создать файл: все временные имена рядом с ним заняты",
+                          "cannot create the file: every temporary name beside it is taken"});
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-bool AtomicFile::Fail(const std::string& what) {
-  error_ = what + ": " + std::strerror(errno);
-  return false;
+Result<> AtomicFile::Fail(const std::string& russian, const std::string& english) {
+  const Refusal reason = SystemReason(errno, FileAccess::Write);
+  state_ = OfFile(path_, {russian + ": " + reason.russian, english + ": " + reason.english});
+  return state_;
 }
 
-bool AtomicFile::Close() {
-  if (stream_ == nullptr) return !temporaryPath_.empty();
-  bool written = std::ferror(stream_) == 0;
-  // The close flushes what is buffered, so a full disk may show only here.
-  bool closed = std::fclose(stream_) == 0;
+Result<> AtomicFile::Close() {
+  if (stream_ == nullptr) return state_;
+  // A failed write left its reason in errno; the close flushes what is
+  // buffered, so a full disk may show only here.
+  const int writeError = errno;
+  const bool written = std::ferror(stream_) == 0;
+  const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
+  if (!written) errno = writeError;
   if (!written || !closed) {
-    Fail("cannot write " + path_);
+    Fail("не удалось записать файл", "cannot write the file");
     Discard();
-    return false;
   }
-  return true;
+  return state_;
 }
 
-bool AtomicFile::Commit() {
-  if (!Close()) {
-    if (error_.empty()) error_ = "nothing to commit for " + path_;
-    return false;
+Result<> AtomicFile::Commit() {
+  if (!Close().Ok()) return state_;
+  if (temporaryPath_.empty()) {
+    return state_ =
+               OfFile(path_, {"файл уже сохранён или отменён", "the file was already committed or dropped"});
   }
   if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    Fail("cannot rename " + temporaryPath_ + " to " + path_);
+    Fail("не удалось заменить файл", "cannot replace the file");
     Discard();
-    return false;
+    return state_;
   }
   temporaryPath_.clear();
-  return true;
+  return state_;
 }
 
 void AtomicFile::Discard() {
@@ -94,22 +100,17 @@ void AtomicFile::Discard() {
   }
 }
 
-std::string WriteAndClose(AtomicFile& file, std::string_view bytes) {
-  if (file.Stream() == nullptr) return file.Error();
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
-    const std::string error = std::strerror(errno);
-    file.Discard();
-    return "cannot write " + file.Path() + ": " + error;
-  }
-  if (!file.Close()) return file.Error();
-  return {};
+Result<> WriteAndClose(AtomicFile& file, std::string_view bytes) {
+  if (file.Stream() == nullptr) return file.Ready();
+  // A short write marks the stream, and Close gives its reason.
+  std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
+  return file.Close();
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+Result<> WriteFileAtomically(const std::string& path, std::string_view bytes) {
   AtomicFile file(path);
-  if (std::string error = WriteAndClose(file, bytes); !error.empty()) return error;
-  if (!file.Commit()) return file.Error();
-  return {};
+  if (Result<> written = WriteAndClose(file, bytes); !written.Ok()) return written;
+  return file.Commit();
 }
 
 }  // namespace stlprep

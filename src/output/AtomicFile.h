@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
+// Every refusal names the target as the user chose it, never the temporary,
+// and gives the system's reason for writing in both languages.
 class AtomicFile {
  public:
   // Opens a fresh temporary file beside `path`. When that fails, Stream() is
-  // null and Error() says why.
+  // null and Ready() says why.
   explicit AtomicFile(std::string path);
   // Removes the temporary unless Commit succeeded.
   ~AtomicFile();
@@ -19,34 +23,35 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   std::FILE* Stream() const { return stream_; }
+  // Whether the file is still on its way: made, and nothing failed since.
+  const Result<>& Ready() const { return state_; }
   // Closes the temporary once all is written, leaving Commit only the
   // rename: the writing may come well before the file is to appear, e.g. on
-  // another thread. False when anything written or the close failed; the
+  // another thread. Refused when anything written or the close failed; the
   // temporary is then gone.
-  bool Close();
+  Result<> Close();
   // Closes the temporary unless it is closed, and renames it to the target.
-  // False when anything written, the close or the rename failed; the target
+  // Refused when anything written, the close or the rename failed; the target
   // is then untouched.
-  bool Commit();
+  Result<> Commit();
   // Gives up on the file: the temporary goes, the target stays as it was.
   void Discard();
-  const std::string& Error() const { return error_; }
   const std::string& Path() const { return path_; }  // the target
 
  private:
-  bool Fail(const std::string& what);
+  // Records the refusal with errno's reason after `russian` and `english`.
+  Result<> Fail(const std::string& russian, const std::string& english);
 
   std::string path_;
   std::string temporaryPath_;
   std::FILE* stream_ = nullptr;
-  std::string error_;
+  Result<> state_ = Done{};
 };
 
-// Writes `bytes` into the file and closes it, for a Commit later. Empty on
-// success, else why not.
-std::string WriteAndClose(AtomicFile& file, std::string_view bytes);
+// Writes `bytes` into the file and closes it, for a Commit later.
+Result<> WriteAndClose(AtomicFile& file, std::string_view bytes);
 
-// Writes `bytes` to `path` through an AtomicFile. Empty on success, else why not.
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Writes `bytes` to `path` through an AtomicFile.
+Result<> WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace stlprep

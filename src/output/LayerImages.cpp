@@ -43,18 +43,17 @@ std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_
   return ImageBytes(layer, layer.support.IslandRunsOfAtLeast(minIslandCells), kImageIsland, kImageHeld);
 }
 
-std::string StageLayerImage(AtomicFile& file, const LayerRuns& runs) {
+Result<> StageLayerImage(AtomicFile& file, const LayerRuns& runs) {
   return StageEncodedPng(file, EncodeLayerPng(runs));
 }
 
-std::string WriteLayerImage(const std::string& path, const LayerRuns& runs) {
+Result<> WriteLayerImage(const std::string& path, const LayerRuns& runs) {
   AtomicFile file(path);
-  std::string error = StageLayerImage(file, runs);
-  if (error.empty() && !file.Commit()) error = file.Error();
-  return error;
+  if (Result<> staged = StageLayerImage(file, runs); !staged.Ok()) return staged;
+  return file.Commit();
 }
 
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {
+Result<> WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells) {
   return WriteGreyPng(path, layer.runs.Columns(), layer.runs.Rows(),
                       IslandImageBytes(layer, minIslandCells).data());
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
 class AtomicFile;
@@ -24,15 +26,12 @@ std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_
 // The one way a layer image is written, by the tool as it builds and by the
 // window from its kept layers: encoded from the runs (LayerPng) under the
 // file's temporary name and closed, so that the file appears at its Commit.
-// Empty on success, else why not.
-std::string StageLayerImage(AtomicFile& file, const LayerRuns& runs);
+Result<> StageLayerImage(AtomicFile& file, const LayerRuns& runs);
 
 // Each writes its image as an 8-bit greyscale PNG, whole or not at all: the
-// layer image staged as above and committed at once. Empty on success, else
-// why not.
-std::string WriteLayerImage(const std::string& path, const LayerRuns& runs);
-std::string WriteIslandImage(const std::string& path, const StoredLayer& layer,
-                             std::int64_t minIslandCells = 1);
+// layer image staged as above and committed at once.
+Result<> WriteLayerImage(const std::string& path, const LayerRuns& runs);
+Result<> WriteIslandImage(const std::string& path, const StoredLayer& layer, std::int64_t minIslandCells = 1);
 
 // "layer-0057.png" and "islands-0057.png" for layer 57.
 std::string LayerFileName(int layerZ);

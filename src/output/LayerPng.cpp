@@ -39,8 +39,11 @@ std::string EncodeLayerPng(const LayerRuns& layer) {
   return png;
 }
 
-std::string StageEncodedPng(AtomicFile& file, const std::string& png) {
-  if (png.empty()) return "cannot write " + file.Path() + ": the layer has no cells to show";
+Result<> StageEncodedPng(AtomicFile& file, const std::string& png) {
+  if (png.empty()) {
+    return OfFile(file.Path(),
+                  {"в слое нет клеток, изображение не из чего сделать", "the layer has no cells to show"});
+  }
   return WriteAndClose(file, png);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
 class AtomicFile;
@@ -16,8 +18,8 @@ class LayerRuns;
 std::string EncodeLayerPng(const LayerRuns& layer);
 
 // Writes a file EncodeLayerPng gave under the file's temporary name and
-// closes it, so that the file appears when committed. Empty on success, else
-// why the file was not written (an empty `png` is a layer without cells).
-std::string StageEncodedPng(AtomicFile& file, const std::string& png);
+// closes it, so that the file appears when committed; an empty `png` is a
+// layer without cells, refused.
+Result<> StageEncodedPng(AtomicFile& file, const std::string& png);
 
 }  // namespace stlprep

@@ -20,7 +20,7 @@ LayerPngSink::~LayerPngSink() = default;
 void LayerPngSink::Open(const BuildPlan& plan) {
   staged_.clear();
   staged_.resize(static_cast<std::size_t>(plan.spaces));
-  error_.clear();
+  written_ = Done{};
 }
 
 void LayerPngSink::LayerCut(const BitLayer& layer, int space) {
@@ -28,18 +28,15 @@ void LayerPngSink::LayerCut(const BitLayer& layer, int space) {
   const std::string path = (std::filesystem::path(folder_) / LayerFileName(layer.LayerZ())).string();
   staged.file = std::make_unique<AtomicFile>(path);
   const LayerRuns& runs = runs_.Runs(space);
-  staged.error = frame_ ? StageEncodedPng(*staged.file, EncodeFramePng(*frame_, runs))
-                        : StageLayerImage(*staged.file, runs);
+  staged.written = frame_ ? StageEncodedPng(*staged.file, EncodeFramePng(*frame_, runs))
+                          : StageLayerImage(*staged.file, runs);
 }
 
 bool LayerPngSink::LayerInOrder(const BitLayer&, int space) {
   Staged& staged = staged_[static_cast<std::size_t>(space)];
-  std::string error = staged.error;
-  if (error.empty() && !staged.file->Commit()) error = staged.file->Error();
+  written_ = staged.written.Ok() ? staged.file->Commit() : staged.written;
   staged.file.reset();
-  if (error.empty()) return true;
-  error_ = error;
-  return false;
+  return written_.Ok();
 }
 
 }  // namespace stlprep

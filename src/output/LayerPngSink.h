@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Result.h"
 #include "output/LayerFrame.h"
 #include "slicing/LayerSink.h"
 
@@ -26,8 +27,8 @@ class LayerPngSink final : public LayerSink {
   LayerPngSink(std::string folder, const LayerRunsSink& runs, std::optional<LayerFrame> frame = {});
   ~LayerPngSink() override;
 
-  // Why the last image could not be written; empty when every one was.
-  const std::string& Error() const { return error_; }
+  // Whether every image was written, or why the last one could not be.
+  const Result<>& Written() const { return written_; }
 
   void Open(const BuildPlan& plan) override;
   void LayerCut(const BitLayer& layer, int space) override;
@@ -38,14 +39,14 @@ class LayerPngSink final : public LayerSink {
   // its temporary name, or why it could not be.
   struct Staged {
     std::unique_ptr<AtomicFile> file;
-    std::string error;
+    Result<> written = Done{};
   };
 
   std::string folder_;
   const LayerRunsSink& runs_;
   std::optional<LayerFrame> frame_;
   std::vector<Staged> staged_;  // by space
-  std::string error_;
+  Result<> written_ = Done{};
 };
 
 }  // namespace stlprep

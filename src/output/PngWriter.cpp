@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "output/AtomicFile.h"
@@ -26,17 +27,19 @@ png_image ImageOf(int width, int height, png_uint_32 format) {
   return image;
 }
 
-std::string WritePng(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
+Result<> WritePng(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
   AtomicFile file(path);
-  if (file.Stream() == nullptr) return file.Error();
+  if (file.Stream() == nullptr) return file.Ready();
   png_image image = ImageOf(width, height, format);
   if (png_image_write_to_stdio(&image, file.Stream(), 0, pixels, 0, nullptr) == 0) {
-    std::string message = "cannot write " + path + ": " + image.message;
+    const std::string reason = image.message;
     png_image_free(&image);
-    return message;
+    // A failed write has the system's reason; libpng's own is English, so
+    // the window gets a reason of its own.
+    if (std::ferror(file.Stream()) != 0) return file.Close();
+    return OfFile(path, {"не удалось записать изображение PNG", "cannot write the PNG image: " + reason});
   }
-  if (!file.Commit()) return file.Error();
-  return {};
+  return file.Commit();
 }
 
 // The surface keeps 0xFF000000 | Colour per pixel; the channels are taken out
@@ -54,7 +57,7 @@ std::vector<std::uint8_t> RgbBytes(const RasterSurface& surface) {
 
 }  // namespace
 
-std::string WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels) {
+Result<> WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels) {
   return WritePng(path, width, height, PNG_FORMAT_GRAY, pixels);
 }
 
@@ -75,7 +78,7 @@ std::string EncodeRgbPng(int width, int height, const std::uint8_t* pixels) {
   return png;
 }
 
-std::string WriteSurfacePng(const std::string& path, const RasterSurface& surface) {
+Result<> WriteSurfacePng(const std::string& path, const RasterSurface& surface) {
   std::vector<std::uint8_t> bytes = RgbBytes(surface);
   return WritePng(path, surface.Width(), surface.Height(), PNG_FORMAT_RGB, bytes.data());
 }

@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
 class RasterSurface;
 
 // Writes `height` rows of `width` bytes, top row first, as an 8-bit greyscale
-// PNG. Empty on success, else why the file was not written.
-std::string WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels);
+// PNG.
+Result<> WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels);
 
 // Writes the surface's image, top row first, as a 24-bit colour PNG.
-std::string WriteSurfacePng(const std::string& path, const RasterSurface& surface);
+Result<> WriteSurfacePng(const std::string& path, const RasterSurface& surface);
 
 // `height` rows of `width` pixels of red, green and blue bytes, top row first,
 // as a 24-bit colour PNG in memory; empty when libpng refuses them.

@@ -25,22 +25,24 @@ PrintArchive::PrintArchive(const std::string& path, const MachineProfile& machin
   job_.jobName = JobNameOf(path);
 }
 
-bool PrintArchive::AddLayer(int layerZ, std::string png, std::int64_t filledCells) {
+Result<> PrintArchive::AddLayer(int layerZ, std::string png, std::int64_t filledCells) {
   job_.layerCount = layerZ;
   job_.filledCells += filledCells;
   return zip_.Add(ArchiveLayerName(job_.jobName, layerZ), std::move(png), ZipArchive::Packing::Stored);
 }
 
-bool PrintArchive::Finish(const RasterSurface& stack, std::string summaryJson, std::time_t created) {
+// Each Add after a refusal gives the same refusal back, so the first one is
+// what the caller hears.
+Result<> PrintArchive::Finish(const RasterSurface& stack, std::string summaryJson, std::time_t created) {
   job_.created = created;
   using Packing = ZipArchive::Packing;
-  bool added = zip_.Add("config.ini", JobConfigIni(job_), Packing::Deflated) &&
-               zip_.Add("prusaslicer.ini", PrinterIni(job_.machine), Packing::Deflated);
+  zip_.Add("config.ini", JobConfigIni(job_), Packing::Deflated);
+  zip_.Add("prusaslicer.ini", PrinterIni(job_.machine), Packing::Deflated);
   for (const ThumbnailSize& size : kThumbnailSizes) {
-    added = added && zip_.Add(size.name, ThumbnailPng(stack, size.width, size.height), Packing::Stored);
+    zip_.Add(size.name, ThumbnailPng(stack, size.width, size.height), Packing::Stored);
   }
-  added = added && zip_.Add("summary.json", std::move(summaryJson), Packing::Deflated);
-  return added && zip_.Commit();
+  zip_.Add("summary.json", std::move(summaryJson), Packing::Deflated);
+  return zip_.Commit();
 }
 
 }  // namespace stlprep

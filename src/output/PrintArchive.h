@@ -37,14 +37,12 @@ class PrintArchive {
   const std::string& JobName() const { return job_.jobName; }
 
   // Adds layer z's image, in layer order from layer 1; `filledCells` counts
-  // towards the resin used. False when it could not be added (Error()).
-  bool AddLayer(int layerZ, std::string png, std::int64_t filledCells);
+  // towards the resin used.
+  Result<> AddLayer(int layerZ, std::string png, std::int64_t filledCells);
   // Adds the settings, the thumbnails drawn from `stack` and the summary, and
-  // makes the file appear. False when anything could not be written; nothing
-  // is then left on disk.
-  bool Finish(const RasterSurface& stack, std::string summaryJson, std::time_t created);
-
-  const std::string& Error() const { return zip_.Error(); }
+  // makes the file appear. Refused when anything could not be written;
+  // nothing is then left on disk.
+  Result<> Finish(const RasterSurface& stack, std::string summaryJson, std::time_t created);
 
  private:
   ZipArchive zip_;

@@ -13,7 +13,7 @@ PrintArchiveSink::PrintArchiveSink(PrintArchive& archive, const LayerFrame& fram
 
 void PrintArchiveSink::Open(const BuildPlan& plan) {
   encoded_.assign(static_cast<std::size_t>(plan.spaces), {});
-  error_.clear();
+  written_ = Done{};
 }
 
 void PrintArchiveSink::LayerCut(const BitLayer&, int space) {
@@ -23,9 +23,8 @@ void PrintArchiveSink::LayerCut(const BitLayer&, int space) {
 
 bool PrintArchiveSink::LayerInOrder(const BitLayer& layer, int space) {
   Encoded& encoded = encoded_[static_cast<std::size_t>(space)];
-  if (archive_.AddLayer(layer.LayerZ(), std::move(encoded.png), encoded.filledCells)) return true;
-  error_ = archive_.Error();
-  return false;
+  written_ = archive_.AddLayer(layer.LayerZ(), std::move(encoded.png), encoded.filledCells);
+  return written_.Ok();
 }
 
 }  // namespace stlprep

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Result.h"
 #include "output/LayerFrame.h"
 #include "slicing/LayerSink.h"
 
@@ -21,8 +22,8 @@ class PrintArchiveSink final : public LayerSink {
   // by the caller after the build.
   PrintArchiveSink(PrintArchive& archive, const LayerFrame& frame, const LayerRunsSink& runs);
 
-  // Why a layer could not be added, which stopped the build; empty when every one was.
-  const std::string& Error() const { return error_; }
+  // Whether every layer was added, or why the one that stopped the build was not.
+  const Result<>& Written() const { return written_; }
 
   void Open(const BuildPlan& plan) override;
   void LayerCut(const BitLayer& layer, int space) override;
@@ -38,7 +39,7 @@ class PrintArchiveSink final : public LayerSink {
   LayerFrame frame_;
   const LayerRunsSink& runs_;
   std::vector<Encoded> encoded_;  // by space
-  std::string error_;
+  Result<> written_ = Done{};
 };
 
 }  // namespace stlprep

@@ -24,19 +24,20 @@ SliceFolder::SliceFolder(const std::string& folder, const LayerStore& layers, co
 
 int SliceFolder::StepCount() const { return layers_.LayerCount() + 1; }
 
-std::string SliceFolder::WriteStep(int step) {
-  if (step == layers_.LayerCount()) return WriteViewsAndSummary();
-  const int layerZ = step + 1;
-  const StoredLayer& layer = layers_.Layer(layerZ);
-  std::string error = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer.runs);
-  if (error.empty())
-    error = WriteIslandImage(staged_.StagedPath(IslandFileName(layerZ)), layer, minIslandCells_);
-  return error;
+Result<> SliceFolder::WriteStep(int step) {
+  return staged_.AsInTarget(step == layers_.LayerCount() ? WriteViewsAndSummary() : WriteLayer(step + 1));
 }
 
-std::string SliceFolder::WriteViewsAndSummary() {
+Result<> SliceFolder::WriteLayer(int layerZ) {
+  const StoredLayer& layer = layers_.Layer(layerZ);
+  Result<> written = WriteLayerImage(staged_.StagedPath(LayerFileName(layerZ)), layer.runs);
+  if (!written.Ok()) return written;
+  return WriteIslandImage(staged_.StagedPath(IslandFileName(layerZ)), layer, minIslandCells_);
+}
+
+Result<> SliceFolder::WriteViewsAndSummary() {
   for (const auto& [name, surface] : views_) {
-    if (std::string error = WriteSurfacePng(staged_.StagedPath(name), *surface); !error.empty()) return error;
+    if (Result<> written = WriteSurfacePng(staged_.StagedPath(name), *surface); !written.Ok()) return written;
   }
   return WriteFileAtomically(staged_.StagedPath("summary.json"), summaryJson_);
 }

@@ -27,18 +27,19 @@ class SliceFolder {
   SliceFolder(const std::string& folder, const LayerStore& layers, const ViewImages& views,
               std::string summaryJson, std::int64_t minIslandCells = 1);
 
-  // Why the folder cannot be written; empty when it can.
-  const std::string& Error() const { return staged_.Error(); }
+  // Whether the folder can be written, or why not.
+  const Result<>& Ready() const { return staged_.Ready(); }
 
   // One step per layer, then one for the views and the summary.
   int StepCount() const;
-  // Writes step 0..StepCount() - 1 into the staging folder. Empty on success.
-  std::string WriteStep(int step);
-  // Moves everything written into the folder. Empty on success.
-  std::string Commit() { return staged_.Commit(); }
+  // Writes step 0..StepCount() - 1 into the staging folder.
+  Result<> WriteStep(int step);
+  // Moves everything written into the folder.
+  Result<> Commit() { return staged_.Commit(); }
 
  private:
-  std::string WriteViewsAndSummary();
+  Result<> WriteLayer(int layerZ);
+  Result<> WriteViewsAndSummary();
 
   StagedFolder staged_;
   const LayerStore& layers_;

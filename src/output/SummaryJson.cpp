@@ -33,6 +33,15 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// [{"step": "fit", "resolution": 200}, {"step": "turn-x", "resolution": 500}, ...]
+Json StepsValue(const ModelSteps& steps) {
+  Json list = Json::array();
+  for (const ModelStep& step : steps) {
+    list.push_back({{"step", StepName(step)}, {"resolution", NumberValue(ResolutionValue(step.resolution))}});
+  }
+  return list;
+}
+
 // The machine's part of a true-size summary: a layer's area is its filled
 // cells, each a pixel of the display.
 void AddMachine(Json& object, const SliceSummary& summary) {
@@ -57,6 +66,7 @@ Json SummaryObject(const SliceSummary& summary) {
                        {"MaxY", NumberValue(summary.maxY)},
                        {"MaxZ", NumberValue(summary.maxZ)}};
   object["transforms"] = summary.transforms;
+  object["steps"] = StepsValue(summary.steps);
   object["layers"] = summary.layers;
   object["islands"] = summary.islands;
   object["unsupported"] = summary.unsupported;
@@ -79,8 +89,7 @@ std::string OneLine(const Json& value) {
 
 }  // namespace
 
-SliceSummary FitSummary(const std::string& header, const Workspace& ws,
-                        const std::vector<Transform>& transforms) {
+SliceSummary FitSummary(const std::string& header, const Workspace& ws, const ModelSteps& steps) {
   SliceSummary summary;
   summary.header = header;
   summary.facets = ws.FacetCount;
@@ -89,7 +98,9 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws,
   summary.maxX = ws.MaxX;
   summary.maxY = ws.MaxY;
   summary.maxZ = ws.MaxZ;
-  for (Transform transform : transforms) summary.transforms.emplace_back(TransformOptionName(transform));
+  for (Transform transform : TransformsOf(steps))
+    summary.transforms.emplace_back(TransformOptionName(transform));
+  summary.steps = steps;
   if (ws.Machine) {
     summary.machine = ws.Machine;
     summary.sizeX = ws.SizeMmX;

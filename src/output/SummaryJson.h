@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/MachineProfile.h"
+#include "model/ModelSteps.h"
 #include "model/Transforms.h"
 
 namespace stlprep {
@@ -23,6 +24,7 @@ struct SliceSummary {
   std::optional<double> span;  // the fit's Span; none for an empty model
   double maxX = 0, maxY = 0, maxZ = 0;
   std::vector<std::string> transforms;    // the tool's names of the mirrors and turns, in order
+  ModelSteps steps;                       // the steps since the load that made the table
   std::vector<std::int64_t> layers;       // filled cells of layer 1, 2, ...
   std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
   std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
@@ -33,10 +35,10 @@ struct SliceSummary {
 };
 
 // The summary of a fit before any layer is cut: the header, FacetCount, the
-// work-zone size, Span (none for an empty model), the extents and the names
-// of the transforms; for a true-size fit also the machine and the real size.
-SliceSummary FitSummary(const std::string& header, const Workspace& ws,
-                        const std::vector<Transform>& transforms);
+// work-zone size, Span (none for an empty model), the extents, and the steps
+// since the load with the names of their transforms; for a true-size fit also
+// the machine and the real size.
+SliceSummary FitSummary(const std::string& header, const Workspace& ws, const ModelSteps& steps);
 
 // Adds the filled cells, islands and unsupported cells of every kept layer;
 // only islands of at least `minIslandCells` cells are counted.
@@ -52,11 +54,12 @@ std::string JsonString(std::string_view utf8);
 std::string JsonNumber(double value);
 
 // The keys "header" (without the blanks that pad it), "facets",
-// "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms", "layers",
-// "islands" and "unsupported", in that order, then for a true-size build
-// "machine" (the profile as its file holds it), "size" (X, Y, Z in mm) and
-// "areas" (mm² filled in layer 1, 2, ...): a key to a line, each value on one
-// line, ending with a newline.
+// "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms", "steps"
+// (each {"step": NAME, "resolution": R}), "layers", "islands" and
+// "unsupported", in that order, then for a true-size build "machine" (the
+// profile as its file holds it), "size" (X, Y, Z in mm) and "areas" (mm²
+// filled in layer 1, 2, ...): a key to a line, each value on one line, ending
+// with a newline.
 std::string SummaryJson(const SliceSummary& summary);
 
 }  // namespace stlprep

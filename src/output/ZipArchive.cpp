@@ -26,7 +26,7 @@ struct ZipTarget {
 
   std::string path;
   std::unique_ptr<AtomicFile> file;
-  std::string fileError;  // what the AtomicFile said last, for the message
+  Result<> fileState = Done{};  // what the AtomicFile said last: the message for a failed write
   zip_error_t error;
 };
 
@@ -42,23 +42,26 @@ zip_int64_t Seek(Target& target, void* data, zip_uint64_t length) {
 }
 
 zip_int64_t Commit(Target& target) {
-  const bool committed = target.file->Commit();
-  target.fileError = target.file->Error();
+  target.fileState = target.file->Commit();
   target.file.reset();
-  return committed ? 0 : target.Failed(ZIP_ER_WRITE);
+  return target.fileState.Ok() ? 0 : target.Failed(ZIP_ER_WRITE);
 }
 
 zip_int64_t BeginWrite(Target& target) {
   target.file = std::make_unique<AtomicFile>(target.path);
+  target.fileState = target.file->Ready();
   if (target.file->Stream() != nullptr) return 0;
-  target.fileError = target.file->Error();
   target.file.reset();
   return target.Failed(ZIP_ER_TMPOPEN);
 }
 
+// A failed write is closed at once, so that the file records the system's reason.
 zip_int64_t Write(Target& target, const void* data, zip_uint64_t length) {
-  if (std::fwrite(data, 1, length, target.file->Stream()) != length) return target.Failed(ZIP_ER_WRITE);
-  return static_cast<zip_int64_t>(length);
+  if (std::fwrite(data, 1, length, target.file->Stream()) == length) return static_cast<zip_int64_t>(length);
+  const int error = errno;
+  target.fileState = target.file->Close();
+  errno = error;
+  return target.Failed(ZIP_ER_WRITE);
 }
 
 zip_int64_t Tell(Target& target) {
@@ -112,7 +115,10 @@ ZipArchive::ZipArchive(std::string path)
     zip_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (zip_ == nullptr) zip_source_free(source);
   }
-  if (zip_ == nullptr) error_ = "cannot write " + path_ + ": " + zip_error_strerror(&error);
+  if (zip_ == nullptr) {
+    state_ = OfFile(path_, {"не удалось начать архив",
+                            std::string("cannot start the archive: ") + zip_error_strerror(&error)});
+  }
   zip_error_fini(&error);
 }
 
@@ -120,43 +126,45 @@ ZipArchive::~ZipArchive() {
   if (zip_ != nullptr) zip_discard(zip_);
 }
 
-bool ZipArchive::Fail(const std::string& why) {
-  error_ = "cannot write " + path_ + ": " + why;
-  return false;
+Result<> ZipArchive::Fail(const std::string& russian, const std::string& english) {
+  state_ = OfFile(path_, {"не удалось " + russian, "cannot " + english + ": " + zip_strerror(zip_)});
+  return state_;
 }
 
-bool ZipArchive::Add(const std::string& name, std::string bytes, Packing packing) {
-  if (zip_ == nullptr) return false;
+Result<> ZipArchive::Add(const std::string& name, std::string bytes, Packing packing) {
+  if (!state_.Ok()) return state_;
   const std::string& kept = contents_.emplace_back(std::move(bytes));
   zip_source_t* source = zip_source_buffer(zip_, kept.data(), kept.size(), 0);
-  if (source == nullptr) return Fail(zip_strerror(zip_));
+  if (source == nullptr) return Fail("добавить в архив " + name, "add " + name + " to the archive");
   const zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
-    return Fail(zip_strerror(zip_));
+    return Fail("добавить в архив " + name, "add " + name + " to the archive");
   }
   const zip_int32_t method = packing == Packing::Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
   if (zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), method, 0) != 0) {
-    return Fail(zip_strerror(zip_));
+    return Fail("добавить в архив " + name, "add " + name + " to the archive");
   }
-  return true;
+  return state_;
 }
 
-bool ZipArchive::Commit() {
-  if (zip_ == nullptr) return false;
+// A failed write is told by the file's own refusal, which gives the system's
+// reason in both languages; anything else by libzip's.
+Result<> ZipArchive::Commit() {
+  if (!state_.Ok()) return state_;
   if (zip_close(zip_) != 0) {
-    // The file's own message says more than libzip's code for it.
-    if (target_->fileError.empty())
-      Fail(zip_strerror(zip_));
-    else
-      error_ = target_->fileError;
+    if (!target_->fileState.Ok()) {
+      state_ = target_->fileState;
+    } else {
+      Fail("записать архив", "write the archive");
+    }
     zip_discard(zip_);
     zip_ = nullptr;
-    return false;
+    return state_;
   }
   zip_ = nullptr;
   contents_.clear();
-  return true;
+  return state_;
 }
 
 }  // namespace stlprep

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "model/Result.h"
+
 struct zip;
 
 namespace stlprep {
@@ -26,24 +28,26 @@ class ZipArchive {
   ZipArchive& operator=(const ZipArchive&) = delete;
 
   // Adds the entry `name` (UTF-8, folders parted by '/'), after those added
-  // so far; the archive keeps `bytes` until Commit. False when libzip refuses
-  // it, and Error() says why.
-  bool Add(const std::string& name, std::string bytes, Packing packing);
-  // Writes every entry and makes the file appear. False when anything could
-  // not be written; the target is then as it was and Error() says why.
-  bool Commit();
+  // so far; the archive keeps `bytes` until Commit. Refused when libzip
+  // refuses it.
+  Result<> Add(const std::string& name, std::string bytes, Packing packing);
+  // Writes every entry and makes the file appear. Refused when anything could
+  // not be written; the target is then as it was.
+  Result<> Commit();
 
-  const std::string& Error() const { return error_; }
+  // Whether the archive is still on its way: nothing refused so far.
+  const Result<>& Ready() const { return state_; }
   const std::string& Path() const { return path_; }
 
  private:
-  bool Fail(const std::string& why);
+  // Records libzip's refusal of `what` ("добавить config.ini", "add config.ini").
+  Result<> Fail(const std::string& russian, const std::string& english);
 
   std::string path_;
   std::unique_ptr<ZipTarget> target_;
   zip* zip_ = nullptr;
   std::deque<std::string> contents_;  // a deque: an entry's bytes never move once added
-  std::string error_;
+  Result<> state_ = Done{};
 };
 
 }  // namespace stlprep

@@ -26,6 +26,11 @@ namespace {
 const QString kSaveLayerTitle = QStringLiteral("Сохранить слой");
 const QString kSaveAllTitle = QStringLiteral("Сохранить все слои");
 const QString kSavePictureTitle = QStringLiteral("Сохранить изображение");
+// The folder holds the steps that made the model in summary.json, so the tool
+// makes the same folder again from it.
+const QString kSaveAllTip = QStringLiteral(
+    "Записать в папку все слои, их острова, четыре вида и summary.json с шагами от загрузки; "
+    "«stlprep-slice --steps summary.json -o ПАПКА --views --islands МОДЕЛЬ.stl» запишет ту же папку");
 
 std::string FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -34,6 +39,9 @@ QAction* MakeAction(QObject* owner, const QString& text, const char* name) {
   action->setObjectName(QString::fromLatin1(name));
   return action;
 }
+
+// The window's text of a refusal: its Russian, whole.
+QString RussianOf(const Result<>& refused) { return QString::fromStdString(refused.Why().russian); }
 
 }  // namespace
 
@@ -72,7 +80,7 @@ void LayerActions::UpdateActions() {
   saveLayer_->setEnabled(session_.Layers().LayerCount() > 0 && folder_ == nullptr);
   saveAllLayers_->setEnabled(session_.Complete() && !building_ && folder_ == nullptr);
   // The folder is the tool's for the whole model, so it needs every layer.
-  saveAllLayers_->setToolTip(session_.Complete() ? QString()
+  saveAllLayers_->setToolTip(session_.Complete() ? kSaveAllTip
                                                  : QStringLiteral("Сначала постройте все слои модели"));
 }
 
@@ -83,9 +91,12 @@ void LayerActions::ShowBrowser() {
   browser_->activateWindow();
 }
 
-void LayerActions::Warn(const QString& title, const QString& error) {
-  messages_.Warn(window_, title, QStringLiteral("Не удалось сохранить: ") + error);
+void LayerActions::OpenBrowserAtNewestLayer() {
+  ShowBrowser();
+  browser_->ShowLayer(session_.Layers().LayerCount());
 }
+
+void LayerActions::Warn(const QString& title, const QString& error) { messages_.Warn(window_, title, error); }
 
 // The layer the layer browser shows, or the newest one when it is closed.
 void LayerActions::OnSaveLayer() {
@@ -96,8 +107,8 @@ void LayerActions::OnSaveLayer() {
   const QString path =
       dialog_->ChoosePngFile(window_, kSaveLayerTitle, QString::fromStdString(LayerFileName(layerZ)));
   if (path.isEmpty()) return;
-  const std::string error = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
-  if (!error.empty()) return Warn(kSaveLayerTitle, QString::fromStdString(error));
+  const Result<> written = WriteLayerImage(FilePath(path), layers.Layer(layerZ).runs);
+  if (!written.Ok()) return Warn(kSaveLayerTitle, RussianOf(written));
   RememberSavedFile(path);
 }
 
@@ -105,8 +116,8 @@ void LayerActions::SavePicture(int picture) {
   const auto& [name, surface] = views_[static_cast<std::size_t>(picture)];
   const QString path = dialog_->ChoosePngFile(window_, kSavePictureTitle, QString::fromLatin1(name));
   if (path.isEmpty()) return;
-  const std::string error = WriteSurfacePng(FilePath(path), *surface);
-  if (!error.empty()) return Warn(kSavePictureTitle, QString::fromStdString(error));
+  const Result<> written = WriteSurfacePng(FilePath(path), *surface);
+  if (!written.Ok()) return Warn(kSavePictureTitle, RussianOf(written));
   RememberSavedFile(path);
 }
 
@@ -116,9 +127,9 @@ void LayerActions::OnSaveAllLayers() {
   if (folder.isEmpty()) return;
   folderPath_ = folder;
   folder_ = std::make_unique<SliceFolder>(FilePath(folder), session_.Layers(), views_,
-                                          SummaryJson(session_.Summary()));
-  if (!folder_->Error().empty()) {
-    EndFolderSave(false, QString::fromStdString(folder_->Error()));
+                                          SummaryJson(session_.Summary()), session_.MinIslandCells());
+  if (!folder_->Ready().Ok()) {
+    EndFolderSave(false, RussianOf(folder_->Ready()));
     return;
   }
   nextStep_ = 0;
@@ -132,14 +143,14 @@ void LayerActions::OnSaveAllLayers() {
 
 void LayerActions::SaveNextStep() {
   if (folder_ == nullptr) return;
-  if (const std::string error = folder_->WriteStep(nextStep_); !error.empty()) {
-    EndFolderSave(false, QString::fromStdString(error));
+  if (const Result<> written = folder_->WriteStep(nextStep_); !written.Ok()) {
+    EndFolderSave(false, RussianOf(written));
     return;
   }
   progress_->SetStepsDone(++nextStep_);
   if (nextStep_ < folder_->StepCount()) return;
-  const std::string error = folder_->Commit();
-  EndFolderSave(error.empty(), QString::fromStdString(error));
+  const Result<> committed = folder_->Commit();
+  EndFolderSave(committed.Ok(), committed.Ok() ? QString() : RussianOf(committed));
 }
 
 // Dropping the folder removes whatever it staged: a stopped or failed save

@@ -36,6 +36,10 @@ class LayerActions : public QObject {
   QAction* SaveLayer() const { return saveLayer_; }
   QAction* SaveAllLayers() const { return saveAllLayers_; }
 
+  // Opens the layer browser at the newest layer kept, the one the layer view
+  // and the pile's top show; Ctrl+L opens it where it was left.
+  void OpenBrowserAtNewestLayer();
+
   // Saves picture 0..3 (Picture1..Picture4) as a colour PNG the user names.
   void SavePicture(int picture);
 

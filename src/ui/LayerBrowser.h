@@ -3,15 +3,20 @@
 // the facts of the layer and the model, and the save buttons.
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace stlprep {
 
+class IslandList;
+class IslandSlider;
 class LayerActions;
 class LayerCanvas;
 class LayerSession;
@@ -29,10 +34,17 @@ class LayerBrowser : public QWidget {
   void ShowLayer(int layerZ);
   // Moves the shown layer by `layers` (positive: higher).
   void StepLayers(int layers);
+  // Goes to the next layer with islands above (step 1) or below (-1) the
+  // shown one, as F3 and Shift+F3 do; stays when there is none.
+  void StepToIslands(int step);
 
   LayerCanvas& Canvas() { return *canvas_; }
-  QSlider& Slider() { return *slider_; }
+  IslandSlider& Slider() { return *slider_; }
   QSpinBox& SpinBox() { return *spinBox_; }
+  QSpinBox& MinIslandBox() { return *minIsland_; }
+  QLabel& Readout() { return *readout_; }
+  // "Острова", made when first asked for.
+  IslandList& Islands();
   QString FactsText() const;
 
  protected:
@@ -40,16 +52,25 @@ class LayerBrowser : public QWidget {
 
  private:
   QWidget* BuildControls(LayerActions& actions);
+  void BuildIslandControls(QVBoxLayout& facts);
+  void BuildCanvasMenu(LayerActions& actions);
+  void ShowIslandList();
+  void IslandsChanged();
+  void ShowCursorCell(QPointF zonePoint);
   void LayersChanged();
   void ShowFacts();
   void ShowTitle();
 
   LayerSession& session_;
   LayerCanvas* canvas_ = nullptr;
-  QSlider* slider_ = nullptr;
+  IslandSlider* slider_ = nullptr;
   QSpinBox* spinBox_ = nullptr;
+  QSpinBox* minIsland_ = nullptr;
+  QLabel* readout_ = nullptr;
+  IslandList* islandList_ = nullptr;
   QLabel* layerFacts_ = nullptr;
   QLabel* modelFacts_ = nullptr;
+  std::optional<QPointF> cursorAt_;  // the zone point under the cursor, while it is over the picture
   int shownLayer_ = 0;
   int layersSeen_ = 0;
   bool followNewest_ = true;

@@ -3,7 +3,6 @@
 // screens of any pixel density; paint events draw only the exposed part.
 #include "ui/LayerCanvas.h"
 
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,25 +18,7 @@ namespace {
 constexpr double kZoomStep = 1.25;        // one wheel notch
 constexpr double kMaxPixelsPerCell = 64;  // a cell at most this wide on screen
 constexpr double kMinZoomOfFit = 0.25;    // zoomed out to a quarter of the fit at most
-constexpr int kAxisMargin = 44;           // room for the marks at the left and bottom
-constexpr int kEdgeMargin = 8;
-constexpr int kTopMargin = 30;          // room above the zone for the name of the Y axis
-constexpr double kMinMarkSpacing = 70;  // pixels between two axis marks at least
-constexpr int kWheelNotch = 120;        // angle delta of one notch
-
-// The smallest of 1, 2, 5 times a power of ten that is at least `least`.
-double RoundMarkStep(double least) {
-  const double power = std::pow(10.0, std::floor(std::log10(std::max(least, 1e-9))));
-  for (double step : {1.0, 2.0, 5.0, 10.0}) {
-    if (step * power >= least) return step * power;
-  }
-  return 10 * power;
-}
-
-// A place in file units as a Russian reader writes it: a decimal comma.
-QString FileUnitsText(double units) {
-  return QLocale(QLocale::Russian, QLocale::Russia).toString(units, 'g', 4);
-}
+constexpr int kWheelNotch = 120;          // angle delta of one notch
 
 void FillRun(QRgb* row, int first, int last, QRgb colour) { std::fill(row + first, row + last + 1, colour); }
 
@@ -48,6 +29,20 @@ LayerCanvas::LayerCanvas(QWidget* parent) : QWidget(parent) {
   setMinimumSize(240, 240);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::OpenHandCursor);
+  setMouseTracking(true);  // the cursor's cell is read out without a button held
+}
+
+void LayerCanvas::SetFileUnitsPerCell(double units) {
+  if (units == fileUnitsPerCell_) return;
+  fileUnitsPerCell_ = units;  // the labels' widths change the margins
+  if (fitted_) FitZone();
+  update();
+}
+
+void LayerCanvas::SetMinIslandCells(std::int64_t cells) {
+  minIslandCells_ = cells;
+  imageStale_ = true;
+  update();
 }
 
 void LayerCanvas::ShowLayer(const LayerStore& layers, int layerZ) {
@@ -66,38 +61,62 @@ const QImage& LayerCanvas::Image() {
   return image_;
 }
 
+const std::vector<bool>& LayerCanvas::IslandMarks() {
+  MakeImageIfStale();
+  return islandMarks_;
+}
+
 void LayerCanvas::MakeImageIfStale() {
   if (!imageStale_) return;
   imageStale_ = false;
   image_ = QImage(std::max(columns_, 1), std::max(rows_, 1), QImage::Format_RGB32);
   image_.fill(kEmpty);
+  islandMarks_.clear();
   if (layers_ == nullptr || layerZ_ < 1 || layerZ_ > layers_->LayerCount()) return;
   const StoredLayer& layer = layers_->Layer(layerZ_);
+  islandMarks_ = layer.support.IslandRunsOfAtLeast(minIslandCells_);
   const StoredLayer* below = layerZ_ >= 2 ? &layers_->Layer(layerZ_ - 1) : nullptr;
   for (int y = 0; y < rows_; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image_.scanLine(rows_ - 1 - y));  // +Y upward
     if (below != nullptr)
       below->ForEachRun(y, [&](int first, int last, bool) { FillRun(row, first, last, kShadow); });
-    layer.ForEachRun(
-        y, [&](int first, int last, bool island) { FillRun(row, first, last, island ? kIsland : kFilled); });
+    layer.ForEachRun(y, islandMarks_, [&](int first, int last, bool island) {
+      FillRun(row, first, last, island ? kIsland : kFilled);
+    });
   }
 }
 
+AxisMargins LayerCanvas::Margins() const {
+  return AxisMarginsFor(columns_, rows_, fileUnitsPerCell_, QFontMetricsF(font()));
+}
+
 double LayerCanvas::MinPixelsPerCell() const {
+  const AxisMargins margins = Margins();
   const double across = std::max(columns_, 1), up = std::max(rows_, 1);
-  const double fit =
-      std::min((width() - kAxisMargin - kEdgeMargin) / across, (height() - kAxisMargin - kTopMargin) / up);
+  const double fit = std::min((width() - margins.left - margins.right) / across,
+                              (height() - margins.top - margins.bottom) / up);
   return std::max(fit, 1e-3) * kMinZoomOfFit;
 }
 
 void LayerCanvas::FitZone() {
+  const AxisMargins margins = Margins();
   const double across = std::max(columns_, 1), up = std::max(rows_, 1);
-  const double roomX = width() - kAxisMargin - kEdgeMargin, roomY = height() - kAxisMargin - kTopMargin;
+  const double roomX = width() - margins.left - margins.right,
+               roomY = height() - margins.top - margins.bottom;
   pixelsPerCell_ = std::max(std::min(roomX / across, roomY / up), 1e-3);
-  const double left = kAxisMargin + (roomX - across * pixelsPerCell_) / 2;
-  const double top = kTopMargin + (roomY - up * pixelsPerCell_) / 2;
+  const double left = margins.left + (roomX - across * pixelsPerCell_) / 2;
+  const double top = margins.top + (roomY - up * pixelsPerCell_) / 2;
   zoneOrigin_ = QPointF(left, top + up * pixelsPerCell_);
   fitted_ = true;
+  update();
+}
+
+void LayerCanvas::CentreOn(QPointF zonePoint) {
+  const AxisMargins margins = Margins();
+  const QPointF middle((margins.left + width() - margins.right) / 2,
+                       (margins.top + height() - margins.bottom) / 2);
+  zoneOrigin_ += middle - WidgetPoint(zonePoint);
+  fitted_ = false;
   update();
 }
 
@@ -121,50 +140,48 @@ void LayerCanvas::ZoomAbout(QPointF widgetPoint, double factor) {
   update();
 }
 
+QRectF LayerCanvas::ZoneRect() const {
+  return QRectF(WidgetPoint(QPointF(0, rows_)), QSizeF(columns_ * pixelsPerCell_, rows_ * pixelsPerCell_));
+}
+
+AxisLayout LayerCanvas::Axes() const {
+  const bool hasLayer = layers_ != nullptr && layerZ_ >= 1;
+  return LayOutAxes({size(), ZoneRect(), hasLayer ? columns_ : 0, hasLayer ? rows_ : 0, fileUnitsPerCell_},
+                    QFontMetricsF(font()));
+}
+
+// Only the part of the zone inside the margins shows; the axes hug it.
 void LayerCanvas::paintEvent(QPaintEvent* event) {
   MakeImageIfStale();
   QPainter painter(this);
-  painter.setClipRect(event->rect());
   painter.fillRect(event->rect(), palette().window());
-  const QRectF zone(WidgetPoint(QPointF(0, rows_)),
-                    QSizeF(columns_ * pixelsPerCell_, rows_ * pixelsPerCell_));
+  const AxisLayout axes = Axes();
+  paintedLabels_.clear();
+  if (axes.shown.isEmpty()) return;  // no layer, or the zone panned out of view
+  painter.setClipRect(axes.shown & QRectF(event->rect()));
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (columns_ > 0 && rows_ > 0) painter.drawImage(zone, image_);
+  painter.drawImage(ZoneRect(), image_);
+  if (pixelsPerCell_ >= kMinGridPixels) PaintGrid(painter, axes.shown);
+  painter.setClipping(false);
   painter.setPen(QPen(palette().windowText().color(), 0));
-  painter.drawRect(zone);
-  PaintAxes(painter);
+  painter.drawRect(ZoneRect() & axes.plot);
+  paintedLabels_ = PaintAxes(painter, axes);
 }
 
-// Marks along the bottom and the left edge: the cell number, and under it the
-// same place in file units, as the legend in the corner says.
-void LayerCanvas::PaintAxes(QPainter& painter) const {
-  painter.setClipping(false);
-  const double step = RoundMarkStep(kMinMarkSpacing / pixelsPerCell_);
-  const QFontMetrics metrics(font());
-  const int bottom = height() - kAxisMargin;
-  painter.fillRect(QRect(0, bottom, width(), kAxisMargin), palette().window());
-  painter.fillRect(QRect(0, 0, kAxisMargin, bottom), palette().window());
-  for (double x = 0; x <= columns_; x += step) {
+// One line at each cell edge in view, one device pixel wide at any zoom.
+void LayerCanvas::PaintGrid(QPainter& painter, const QRectF& shown) const {
+  painter.setPen(QPen(QColor::fromRgb(kGrid), 0));
+  const QPointF low = ZonePoint(shown.bottomLeft()), high = ZonePoint(shown.topRight());
+  for (int x = std::max(0, static_cast<int>(std::ceil(low.x()))); x <= std::min<double>(columns_, high.x());
+       ++x) {
     const double at = WidgetPoint(QPointF(x, 0)).x();
-    if (at < kAxisMargin || at > width()) continue;
-    painter.drawLine(QPointF(at, bottom), QPointF(at, bottom + 5));
-    painter.drawText(QPointF(at + 2, bottom + 4 + metrics.ascent()), QString::number(x));
-    painter.drawText(QPointF(at + 2, bottom + 4 + metrics.ascent() + metrics.height()),
-                     FileUnitsText(x * fileUnitsPerCell_));
+    painter.drawLine(QPointF(at, shown.top()), QPointF(at, shown.bottom()));
   }
-  for (double y = 0; y <= rows_; y += step) {
+  for (int y = std::max(0, static_cast<int>(std::ceil(low.y()))); y <= std::min<double>(rows_, high.y());
+       ++y) {
     const double at = WidgetPoint(QPointF(0, y)).y();
-    if (at < kTopMargin || at > bottom) continue;
-    painter.drawLine(QPointF(kAxisMargin - 5, at), QPointF(kAxisMargin, at));
-    painter.drawText(QPointF(2, at - 2), QString::number(y));
-    painter.drawText(QPointF(2, at - 2 + metrics.height()), FileUnitsText(y * fileUnitsPerCell_));
+    painter.drawLine(QPointF(shown.left(), at), QPointF(shown.right(), at));
   }
-  painter.drawText(
-      QPointF(width() - 2 * kAxisMargin, bottom + 4 + 2 * metrics.height() + metrics.ascent() / 2),
-      QStringLiteral("X →"));
-  painter.drawText(QPointF(2, metrics.ascent()), QStringLiteral("Y ↑"));
-  painter.drawText(QPointF(2, bottom + 4 + metrics.ascent()), QStringLiteral("клетки"));
-  painter.drawText(QPointF(2, bottom + 4 + metrics.ascent() + metrics.height()), QStringLiteral("ед."));
 }
 
 void LayerCanvas::resizeEvent(QResizeEvent*) {
@@ -185,6 +202,7 @@ void LayerCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void LayerCanvas::mouseMoveEvent(QMouseEvent* event) {
+  emit CursorMoved(ZonePoint(event->position()));
   if (!dragging_) return;
   zoneOrigin_ += event->position() - dragFrom_;
   dragFrom_ = event->position();
@@ -197,5 +215,7 @@ void LayerCanvas::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   setCursor(Qt::OpenHandCursor);
 }
+
+void LayerCanvas::leaveEvent(QEvent*) { emit CursorLeft(); }
 
 }  // namespace stlprep

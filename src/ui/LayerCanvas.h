@@ -1,11 +1,17 @@
 // The layer browser's drawing: one layer with cells as squares, +X to the right
 // and +Y upward, the layer below as a shadow, islands in their own colour,
-// axis marks in cells and file units; zoom about the cursor, pan and fit.
+// axis marks in cells and file units, cell lines when zoomed in; zoom about
+// the cursor, pan, fit and centre on a place.
 #pragma once
 
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ui/LayerAxes.h"
 
 class QMouseEvent;
 class QPaintEvent;
@@ -27,12 +33,16 @@ class LayerCanvas : public QWidget {
   // them makes one picture a frame, not one a layer.
   void ShowLayer(const LayerStore& layers, int layerZ);
   // The side of a cell in the units of the file, for the axis marks.
-  void SetFileUnitsPerCell(double units) { fileUnitsPerCell_ = units; }
+  void SetFileUnitsPerCell(double units);
+  // Islands smaller than this many cells are shown as other filled cells.
+  void SetMinIslandCells(std::int64_t cells);
 
   // The whole zone in view, centred.
   void FitZone();
   // Zooms by `factor` keeping the point of the zone under `widgetPoint` there.
   void ZoomAbout(QPointF widgetPoint, double factor);
+  // Puts the zone point (in cells) in the middle of the picture, zoom kept.
+  void CentreOn(QPointF zonePoint);
 
   // Zone coordinates in cells (x right, y up, cell (x, y) spanning x..x + 1)
   // of a point of the widget, and back.
@@ -41,12 +51,28 @@ class LayerCanvas : public QWidget {
   double PixelsPerCell() const { return pixelsPerCell_; }
   // The picture of the shown layer, one pixel a cell.
   const QImage& Image();
+  // The island marks of the shown layer's runs after the minimum size.
+  const std::vector<bool>& IslandMarks();
+  // The axes as last laid out, and the rectangles their texts took when
+  // last painted.
+  AxisLayout Axes() const;
+  const std::vector<QRectF>& PaintedLabels() const { return paintedLabels_; }
+  // Whether cell lines are drawn: a cell is at least this wide on screen.
+  static constexpr double kMinGridPixels = 8;
 
   // The colours of a cell as shown.
   static constexpr QRgb kEmpty = 0xFFFFFFFF;
   static constexpr QRgb kShadow = 0xFFD8DCE4;
   static constexpr QRgb kFilled = 0xFF2A4F8C;
-  static constexpr QRgb kIsland = 0xFFE0452B;
+  // Orange against the blue of filled cells tells islands apart for every
+  // kind of colour vision, and the main window draws no layer in it.
+  static constexpr QRgb kIsland = 0xFFE69F00;
+  static constexpr QRgb kGrid = 0xFFA8AEB8;
+
+ signals:
+  // The cursor is over zone point `zonePoint` (cells), or left the picture.
+  void CursorMoved(QPointF zonePoint);
+  void CursorLeft();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -55,16 +81,22 @@ class LayerCanvas : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
-  void PaintAxes(QPainter& painter) const;
+  void PaintGrid(QPainter& painter, const QRectF& shown) const;
   void MakeImageIfStale();
   double MinPixelsPerCell() const;
+  AxisMargins Margins() const;
+  QRectF ZoneRect() const;
 
   const LayerStore* layers_ = nullptr;
   int layerZ_ = 0;
   bool imageStale_ = false;
   QImage image_;  // one pixel a cell, the top image row the zone's last row
+  std::vector<bool> islandMarks_;
+  std::int64_t minIslandCells_ = 1;
+  std::vector<QRectF> paintedLabels_;
   int columns_ = 0, rows_ = 0;
   double fileUnitsPerCell_ = 1;
   double pixelsPerCell_ = 1;

@@ -3,7 +3,9 @@
 // through every refit after the load, since each refit starts from cells.
 #include "ui/LayerSession.h"
 
+#include <QSettings>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 #include "model/Resolution.h"
@@ -12,27 +14,60 @@
 #include "slicing/GridBounds.h"
 
 namespace stlprep {
+namespace {
 
-void LayerSession::ModelLoaded(const QString& path, const std::string& header, const Workspace& ws) {
+const QString kMinIslandKey = QStringLiteral("layers/minIslandCells");
+
+}  // namespace
+
+LayerSession::LayerSession()
+    : minIslandCells_(std::max<qlonglong>(1, QSettings().value(kMinIslandKey, 1).toLongLong())) {}
+
+void LayerSession::SetMinIslandCells(std::int64_t cells) {
+  cells = std::max<std::int64_t>(cells, 1);
+  if (cells == minIslandCells_) return;
+  minIslandCells_ = cells;
+  QSettings().setValue(kMinIslandKey, static_cast<qlonglong>(cells));
+  emit MinIslandCellsChanged();
+}
+
+void LayerSession::ModelLoaded(const QString& path, const std::string& header, const Workspace& ws,
+                               const ModelSteps& steps) {
   model_ = ModelFacts{};
   model_.path = path;
-  Fitted(header, ws);
+  model_.fit.header = header;
+  cellSizes_ = {1};
+  ModelChanged(steps, ws);
 }
 
-void LayerSession::ModelTransformed(Transform transform, const Workspace& ws) {
-  model_.transforms.push_back(transform);
-  Fitted(model_.fit.header, ws);
-}
-
-void LayerSession::Fitted(const std::string& header, const Workspace& ws) {
-  model_.fit = FitSummary(header, ws, model_.transforms);
+// A step list with one fit more than before adds one cell size; one with
+// fewer (a step taken back) goes back to the size it had then.
+void LayerSession::ModelChanged(const ModelSteps& steps, const Workspace& ws) {
+  const auto fits = static_cast<std::size_t>(std::count_if(
+      steps.begin(), steps.end(), [](const ModelStep& step) { return step.kind == StepKind::Fit; }));
   const double resolution = ResolutionValue(ws.ResX);
-  if (ws.Span > 0 && resolution > 0) model_.fileUnitsPerCell *= ws.Span / resolution;
+  if (fits > cellSizes_.size() - 1) {
+    const double factor = ws.Span > 0 && resolution > 0 ? ws.Span / resolution : 1;
+    cellSizes_.push_back(cellSizes_.back() * factor);
+  } else {
+    cellSizes_.resize(fits + 1);
+  }
+  model_.fileUnitsPerCell = cellSizes_.back();
+  model_.steps = steps;
+  model_.transforms = TransformsOf(steps);
+  Fitted(ws);
+}
+
+void LayerSession::StepsNoted(const ModelSteps& steps) { model_.steps = steps; }
+
+void LayerSession::Fitted(const Workspace& ws) {
+  model_.fit = FitSummary(model_.fit.header, ws, model_.steps);
   layers_.Clear();
   emit LayersChanged();
 }
 
-void LayerSession::BuildStarted() {
+void LayerSession::BuildStarted(const Workspace& ws) {
+  model_.fit = FitSummary(model_.fit.header, ws, model_.steps);
   {
     std::lock_guard lock(arrivedMutex_);
     arrived_.clear();
@@ -74,7 +109,7 @@ void LayerSession::KeepArrivedLayers() {
 
 SliceSummary LayerSession::Summary() const {
   SliceSummary summary = model_.fit;
-  AddLayers(summary, layers_);
+  AddLayers(summary, layers_, minIslandCells_);
   return summary;
 }
 

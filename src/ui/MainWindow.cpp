@@ -22,10 +22,12 @@
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "preview/ModelPreview.h"
+#include "preview/StepReplay.h"
 #include "slicing/BuildRun.h"
 #include "slicing/LayerRuns.h"
 #include "ui/Artwork.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/ButtonTips.h"
 #include "ui/LayerActions.h"
 #include "ui/OpenDialog.h"
 #include "ui/ParallelPort.h"
@@ -114,6 +116,7 @@ MainWindow::MainWindow(ParallelPort* port, OpenDialog& dialog, UserMessages& mes
   BuildDecorations();
   BuildLayerTools();
   BuildKeys();
+  SetButtonTips(*this);
 
   if (port != nullptr) InitialisePort(*port, std::cerr);
   SetUpResolution();
@@ -211,7 +214,8 @@ void MainWindow::BuildLayerTools() {
 }
 
 // Enter in the resolution box is "ОК"; Ctrl+O, F5 and Esc are "Открыть файл",
-// "Построить сечения" and "Стоп", each only when its button would act.
+// "Построить сечения" and "Стоп", each only when its button would act; Ctrl+Z
+// takes back the last mirror or turn, Ctrl+Shift+Z and Ctrl+Y do it again.
 void MainWindow::BuildKeys() {
   connect(text1_, &QLineEdit::returnPressed, this, [this] { SetUpResolution(); });
   const struct {
@@ -220,7 +224,10 @@ void MainWindow::BuildKeys() {
     bool idleOnly;
   } kKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OnOpenFile, true},
                {QKeySequence(Qt::Key_F5), &MainWindow::OnBuild, true},
-               {QKeySequence(Qt::Key_Escape), &MainWindow::OnStop, false}};
+               {QKeySequence(Qt::Key_Escape), &MainWindow::OnStop, false},
+               {QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::OnUndo, true},
+               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &MainWindow::OnRedo, true},
+               {QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::OnRedo, true}};
   for (const auto& key : kKeys) {
     auto* shortcut = new QShortcut(key.keys, this);
     connect(shortcut, &QShortcut::activated, this, [this, key] {
@@ -238,12 +245,9 @@ void MainWindow::SetUpResolution() {
     text1_->setText(QString::fromStdString(ws_.ResX));
     return;
   }
-  const double resX = ResolutionValue(ws_.ResX);
-  const double resY = ResolutionValue(ws_.ResY);
-  picture1_.Scale(0, 0, resX, resY);
-  picture2_.Scale(0, 0, resX, resY);
-  picture3_.Scale(0, 0, 2 * resX, 2 * resY);
-  picture4_.Scale(0, 2 * resY, 2 * resX, 0);  // y grows upward
+  ScaleToResolution(ws_, pictures_);
+  history_.ResolutionSet(ws_.ResX);
+  session_.StepsNoted(history_.Steps());
 }
 
 bool MainWindow::OpenModel(const QString& path) {
@@ -254,8 +258,9 @@ bool MainWindow::OpenModel(const QString& path) {
     return false;
   }
   status_->SetStatusText(QString::fromStdString(read.Value().statusText));
+  history_.Loaded(ws_);
   FitAndShow();
-  session_.ModelLoaded(path, read.Value().statusText, ws_);
+  session_.ModelLoaded(path, read.Value().statusText, ws_, history_.Steps());
   RememberOpenedModel(path);
   return true;
 }
@@ -268,8 +273,29 @@ void MainWindow::OnOpenFile() {
 void MainWindow::OnTransform(Transform transform) {
   ApplyTransform(ws_, transform);
   FitAndShow();
-  session_.ModelTransformed(transform, ws_);
+  history_.Transformed(transform, ws_.ResX);
+  ShowChangedModel();
 }
+
+// The table as read, with every step but the last mirror or turn replayed:
+// what those steps give when done by hand.
+void MainWindow::OnUndo() {
+  if (!history_.Undo(ws_)) return;
+  ReplaySteps(ws_, pictures_, history_.Steps());
+  RepaintPictures();
+  ShowChangedModel();
+}
+
+// The mirror or turn last taken back, done again by hand at the resolution in force.
+void MainWindow::OnRedo() {
+  const std::optional<Transform> transform = history_.Redo(ws_.ResX);
+  if (!transform) return;
+  ApplyTransform(ws_, *transform);
+  FitAndShow();
+  ShowChangedModel();
+}
+
+void MainWindow::ShowChangedModel() { session_.ModelChanged(history_.Steps(), ws_); }
 
 void MainWindow::FitAndShow() {
   FitZone(ws_);
@@ -284,7 +310,7 @@ void MainWindow::RepaintPictures() {
 void MainWindow::OnBuild() {
   if (IsBuilding()) return;
   SetIdleControlsEnabled(false);
-  session_.BuildStarted();
+  session_.BuildStarted(ws_);
   layerActions_->SetBuilding(true);
   build_ = std::make_unique<BackgroundBuild>(
       ws_, std::array<const RasterSurface*, 4>{&picture1_, &picture2_, &picture3_, &picture4_},

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "model/ModelHistory.h"
 #include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
@@ -44,6 +45,8 @@ class MainWindow : public QWidget {
   bool IsBuilding() const { return build_ != nullptr; }
   // The layers of the last build and the layer browser's actions.
   const LayerSession& Layers() const { return session_; }
+  // The steps since the load, and whether one can be taken back or done again.
+  const ModelHistory& History() const { return history_; }
   LayerActions& LayerTools() { return *layerActions_; }
 
  protected:
@@ -63,6 +66,9 @@ class MainWindow : public QWidget {
   void SetUpResolution();
   void OnOpenFile();
   void OnTransform(Transform transform);
+  void OnUndo();
+  void OnRedo();
+  void ShowChangedModel();
   void OnBuild();
   void OnStop();
   void ShowBuildViews();
@@ -73,6 +79,7 @@ class MainWindow : public QWidget {
   void SetIdleControlsEnabled(bool enabled);
 
   Workspace ws_;
+  ModelHistory history_;
   RasterSurface picture1_{kPicture1Size.width, kPicture1Size.height};
   RasterSurface picture2_{kPicture2Size.width, kPicture2Size.height};
   RasterSurface picture3_{kPicture3Size.width, kPicture3Size.height};

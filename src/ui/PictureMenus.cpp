@@ -43,7 +43,9 @@ QMenu* PictureMenus::MenuFor(int picture) {
 bool PictureMenus::eventFilter(QObject* watched, QEvent* event) {
   const int picture = PictureIndex(watched);
   if (picture >= 0 && event->type() == QEvent::MouseButtonDblClick && ShowsLayers(picture)) {
-    actions_.OpenBrowser()->trigger();
+    // The layer view shows the newest layer during a build and the last one
+    // after it; the pile's top is the same layer.
+    actions_.OpenBrowserAtNewestLayer();
     return true;
   }
   if (picture >= 0 && event->type() == QEvent::ContextMenu) {

@@ -165,6 +165,9 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"--min-island", "0", "m.stl"}, "bad minimum island size \"0\""},
       {{"--min-island", "4008005", "m.stl"}, "bad minimum island size"},
       {{"--min-island", "3 cells", "m.stl"}, "bad minimum island size"},
+      {{"--steps", "", "m.stl"}, "the steps file is empty"},
+      {{"--steps", "s.json", "-r", "200", "m.stl"}, "--steps cannot go with -r or -t"},
+      {{"-t", "turn-x", "--steps", "s.json", "m.stl"}, "--steps cannot go with -r or -t"},
   };
   for (const UsageCase& usage : cases) {
     SCOPED_TRACE(std::string(usage.errorPart));

@@ -91,6 +91,11 @@ struct WindowSession {
     summary.maxZ = ws->MaxZ;
     for (Transform transform : options.transforms)
       summary.transforms.emplace_back(TransformOptionName(transform));
+    summary.steps = {{StepKind::Fit, Transform::MirrorX, ws->ResX}};
+    for (Transform transform : options.transforms) {
+      summary.steps.push_back({StepKind::Transform, transform, ws->ResX});
+      summary.steps.push_back({StepKind::Fit, Transform::MirrorX, ws->ResX});
+    }
     if (!build) return;
     LayerViewsSink views(*ws, pictures);
     LayerCallbacks hooks;
@@ -490,6 +495,47 @@ TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
   EXPECT_EQ(FileNames(options.outputFolder), expected) << "no later view, no summary";
 }
 
+// A steps file, a summary or a bare list, replays the steps it holds: the
+// -r and -t run's own summary gives that run's files again.
+TEST(SliceRun, AStepsFileReplaysTheRunThatWroteIt) {
+  SliceOptions options;
+  options.modelPath = ModelFile("run-steps", testing::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.resolution = "45.5";
+  options.transforms = {Transform::TurnX, Transform::MirrorZ, Transform::TurnY};
+  options.views = true;
+  options.outputFolder = FreshFolder("run-steps-options");
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  const std::string summary = ReadWholeFile(options.outputFolder + "/summary.json");
+  const std::string list = FreshFolder("run-steps-list") + "/steps.json";
+  testing::WriteFile(list, nlohmann::json::parse(summary)["steps"].dump());
+  for (const std::string& stepsFile : {options.outputFolder + "/summary.json", list}) {
+    SCOPED_TRACE(stepsFile);
+    SliceOptions replay = options;
+    replay.resolution = "200";
+    replay.transforms.clear();
+    replay.stepsFile = stepsFile;
+    replay.outputFolder = FreshFolder("run-steps-replay");
+    ASSERT_EQ(RunInProcess(replay).exitStatus, kExitSuccess);
+    EXPECT_EQ(testing::DifferingFiles(replay.outputFolder, options.outputFolder), std::set<std::string>{});
+  }
+}
+
+TEST(SliceRun, ARefusedStepsFileIsNamedAndNothingIsWritten) {
+  const std::string folder = FreshFolder("run-steps-refused");
+  const std::string steps = folder + "/steps.json";
+  testing::WriteFile(steps, R"([{"step": "turn-x", "resolution": 200}])");
+  SliceOptions options;
+  options.modelPath = ModelFile("run-steps-refused-model", testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  options.outputFolder = folder + "/out";
+  for (const std::string& stepsFile : {steps, folder + "/missing.json"}) {
+    options.stepsFile = stepsFile;
+    const RunOutput run = RunInProcess(options);
+    EXPECT_EQ(run.exitStatus, kExitFailure);
+    EXPECT_NE(run.err.find(stepsFile + ": "), std::string::npos) << run.err;
+    EXPECT_EQ(FileNames(folder), std::set<std::string>{"steps.json"});
+  }
+}
+
 TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   const std::string folder = FreshFolder("run-refused");
   const std::string model = folder + "/short.stl";
@@ -513,9 +559,12 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
     const char* name;
     bool layers;
     bool views;
+    const char* firstFile;
   };
   // Each run fails at its first file: a layer image, a view, the summary.
-  const DiskCase cases[] = {{"layers", true, true}, {"views", false, true}, {"summary", false, false}};
+  const DiskCase cases[] = {{"layers", true, true, "layer-0001.png"},
+                            {"views", false, true, "top.png"},
+                            {"summary", false, false, "summary.json"}};
   for (const DiskCase& disk : cases) {
     SCOPED_TRACE(disk.name);
     SliceOptions options;
@@ -530,7 +579,9 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
       run = RunInProcess(options);
     }
     EXPECT_EQ(run.exitStatus, kExitFailure);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "stlprep-slice: " + options.outputFolder + "/" + disk.firstFile +
+                           ": cannot write the file: File too large\n")
+        << "English alone, naming the file and not its temporary";
     EXPECT_EQ(FileNames(options.outputFolder), std::set<std::string>{}) << "no file, whole or in part";
   }
 }

@@ -27,4 +27,14 @@ std::string ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::set<std::string> DifferingFiles(const std::string& folder, const std::string& other) {
+  std::set<std::string> names = FileNames(folder);
+  names.merge(FileNames(other));
+  std::erase_if(names, [&](const std::string& name) {
+    return std::filesystem::exists(folder + "/" + name) && std::filesystem::exists(other + "/" + name) &&
+           ReadWholeFile(folder + "/" + name) == ReadWholeFile(other + "/" + name);
+  });
+  return names;
+}
+
 }  // namespace stlprep::testing

@@ -1,5 +1,5 @@
-// Test helpers for output folders: a fresh empty folder per test, and the
-// names a folder holds, hidden temporaries included.
+// Test helpers for output folders: a fresh empty folder per test, the names
+// a folder holds, hidden temporaries included, and how two folders differ.
 #pragma once
 
 #include <set>
@@ -13,5 +13,9 @@ std::string FreshFolder(const std::string& name);
 std::set<std::string> FileNames(const std::string& folder);
 
 std::string ReadWholeFile(const std::string& path);
+
+// The names of the files that are in only one of the two folders or differ
+// in a byte; empty when the folders hold the same files.
+std::set<std::string> DifferingFiles(const std::string& folder, const std::string& other);
 
 }  // namespace stlprep::testing

@@ -85,7 +85,7 @@ TEST(FramePng, EqualsThePlainEncodingForEveryMirrorAndPlacement) {
       const LayerFrame frame = FrameOf(machine, layer.Columns(), layer.Rows());
       const std::vector<std::uint8_t> reference = ReferencePixels(frame, layer);
       const std::string referencePath = folder + "/reference.png";
-      ASSERT_EQ(WriteGreyPng(referencePath, frame.width, frame.height, reference.data()), "");
+      ASSERT_TRUE(WriteGreyPng(referencePath, frame.width, frame.height, reference.data()).Ok());
 
       const testing::PngFile expected = ReadPng(referencePath);
       const testing::PngFile got = ReadPngBytes(EncodeFramePng(frame, layer));

@@ -59,7 +59,7 @@ TEST(LayerPng, ReadsBackAsTheLayersCells) {
     SCOPED_TRACE(c.name);
     const BitLayer layer = MakeLayer(c);
     const std::string path = folder + "/layer.png";
-    ASSERT_EQ(WriteLayerImage(path, LayerRuns(layer)), "");
+    ASSERT_TRUE(WriteLayerImage(path, LayerRuns(layer)).Ok());
     testing::PngFile png = ReadPng(path);
     ASSERT_TRUE(png.ok) << png.message;
     ASSERT_EQ(png.width, c.columns);
@@ -83,7 +83,9 @@ TEST(LayerPng, ALayerWithoutCellsIsNoImage) {
   layer.Reset(1, 0, 5);
   EXPECT_EQ(EncodeLayerPng(LayerRuns(layer)), "");
   const std::string path = FreshFolder("layer-png-none") + "/none.png";
-  EXPECT_NE(WriteLayerImage(path, LayerRuns(layer)), "");
+  const Result<> written = WriteLayerImage(path, LayerRuns(layer));
+  ASSERT_FALSE(written.Ok());
+  EXPECT_EQ(written.Why().english, path + ": the layer has no cells to show");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -19,7 +19,7 @@ TEST(PngWriter, GreyImageReadsBackWithItsSizeAndBytes) {
   const std::string folder = FreshFolder("png-grey");
   const std::vector<std::uint8_t> pixels = {0,   255, 255, 0, 0,   0,  //
                                             255, 0,   0,   0, 255, 255};
-  ASSERT_EQ(WriteGreyPng(folder + "/g.png", 6, 2, pixels.data()), "");
+  ASSERT_TRUE(WriteGreyPng(folder + "/g.png", 6, 2, pixels.data()).Ok());
   testing::PngFile png = ReadPng(folder + "/g.png");
   ASSERT_TRUE(png.ok) << png.message;
   EXPECT_EQ(png.width, 6);
@@ -36,7 +36,7 @@ TEST(PngWriter, SurfaceImageKeepsRedGreenAndBlue) {
   surface.Cls();
   surface.PSet(0.5f, 0.5f, 1127423);  // red 255, green 51, blue 17
   surface.PSet(4.5f, 3.5f, 1179426);  // red 34, green 255, blue 17
-  ASSERT_EQ(WriteSurfacePng(folder + "/s.png", surface), "");
+  ASSERT_TRUE(WriteSurfacePng(folder + "/s.png", surface).Ok());
   testing::PngFile png = ReadPng(folder + "/s.png");
   ASSERT_TRUE(png.ok) << png.message;
   ASSERT_EQ(png.width, 5);
@@ -60,7 +60,7 @@ TEST(PngWriter, SurfaceImageKeepsRedGreenAndBlue) {
 TEST(PngWriter, UnwritablePathGivesAMessageAndNoFile) {
   const std::string folder = FreshFolder("png-unwritable");
   const std::uint8_t pixel = 255;
-  EXPECT_NE(WriteGreyPng(folder + "/absent/g.png", 1, 1, &pixel), "");
+  EXPECT_FALSE(WriteGreyPng(folder + "/absent/g.png", 1, 1, &pixel).Ok());
   EXPECT_TRUE(testing::FileNames(folder).empty());
 }
 

@@ -45,7 +45,7 @@ Written WriteLayers(PrintArchive& archive, int count) {
     std::int64_t cells = 0;
     written.layers.push_back(LayerPng(z, cells));
     written.cells += cells;
-    EXPECT_TRUE(archive.AddLayer(z, written.layers.back(), cells)) << archive.Error();
+    EXPECT_TRUE(archive.AddLayer(z, written.layers.back(), cells).Ok());
   }
   return written;
 }
@@ -58,7 +58,8 @@ TEST(PrintArchive, HoldsTheLayersSettingsThumbnailsAndSummaryInOrder) {
   const Written written = WriteLayers(archive, 3);
   EXPECT_TRUE(FileNames(folder).empty()) << "nothing appears before the archive is finished";
   RasterSurface stack(257, 249);
-  ASSERT_TRUE(archive.Finish(stack, "{\"layers\": [3]}\n", 0)) << archive.Error();
+  const Result<> finished = archive.Finish(stack, "{\"layers\": [3]}\n", 0);
+  ASSERT_TRUE(finished.Ok()) << finished.Why().english;
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"pyramid.zip"});
 
   const testing::ZipRead read = testing::ReadZip(path);
@@ -120,9 +121,11 @@ TEST(PrintArchive, AFailedArchiveLeavesNothingAndSaysWhy) {
     SCOPED_TRACE(c.name);
     PrintArchive archive(c.path, Printer());
     WriteLayers(archive, 2);
-    EXPECT_FALSE(archive.Finish(RasterSurface(257, 249), "{}", 0));
-    const std::string where = std::filesystem::path(c.path).parent_path().string();
-    EXPECT_NE(archive.Error().find(where), std::string::npos) << archive.Error();
+    const Result<> finished = archive.Finish(RasterSurface(257, 249), "{}", 0);
+    ASSERT_FALSE(finished.Ok());
+    // The refusal names the archive as given, never its temporary.
+    EXPECT_EQ(finished.Why().english.rfind(c.path + ": ", 0), 0u) << finished.Why().english;
+    EXPECT_EQ(finished.Why().russian.rfind("«" + c.path + "»: ", 0), 0u) << finished.Why().russian;
     EXPECT_EQ(FileNames(folder), std::set<std::string>{"taken.zip"});
     EXPECT_TRUE(FileNames(folder + "/taken.zip").empty());
   }

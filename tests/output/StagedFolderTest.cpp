@@ -27,12 +27,12 @@ TEST(StagedFolder, FilesAppearOnlyAtCommitAndReplaceOlderOnes) {
   testing::WriteFile(folder + "/kept.txt", "not ours");
   {
     StagedFolder staged(folder);
-    ASSERT_EQ(staged.Error(), "");
-    ASSERT_EQ(WriteFileAtomically(staged.StagedPath("a.txt"), "new a"), "");
-    ASSERT_EQ(WriteFileAtomically(staged.StagedPath("b.txt"), "new b"), "");
+    ASSERT_TRUE(staged.Ready().Ok());
+    ASSERT_TRUE(WriteFileAtomically(staged.StagedPath("a.txt"), "new a").Ok());
+    ASSERT_TRUE(WriteFileAtomically(staged.StagedPath("b.txt"), "new b").Ok());
     EXPECT_EQ(ReadWholeFile(folder + "/a.txt"), "old") << "nothing changes before the commit";
     EXPECT_FALSE(std::filesystem::exists(folder + "/b.txt"));
-    ASSERT_EQ(staged.Commit(), "");
+    ASSERT_TRUE(staged.Commit().Ok());
   }
   EXPECT_EQ(FileNames(folder), (std::set<std::string>{"a.txt", "b.txt", "kept.txt"})) << "no staging left";
   EXPECT_EQ(ReadWholeFile(folder + "/a.txt"), "new a");
@@ -45,8 +45,8 @@ TEST(StagedFolder, AnAbandonedFolderLeavesTheTargetAsItWas) {
   testing::WriteFile(folder + "/a.txt", "old");
   {
     StagedFolder staged(folder);
-    ASSERT_EQ(WriteFileAtomically(staged.StagedPath("a.txt"), "new"), "");
-    ASSERT_EQ(WriteFileAtomically(staged.StagedPath("b.txt"), "new"), "");
+    ASSERT_TRUE(WriteFileAtomically(staged.StagedPath("a.txt"), "new").Ok());
+    ASSERT_TRUE(WriteFileAtomically(staged.StagedPath("b.txt"), "new").Ok());
   }
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"a.txt"});
   EXPECT_EQ(ReadWholeFile(folder + "/a.txt"), "old");
@@ -56,7 +56,10 @@ TEST(StagedFolder, ATargetBelowAFileIsRefused) {
   const std::string folder = FreshFolder("staged-refused");
   testing::WriteFile(folder + "/plain", "a file");
   StagedFolder staged(folder + "/plain/out");
-  EXPECT_NE(staged.Error(), "");
+  ASSERT_FALSE(staged.Ready().Ok());
+  EXPECT_EQ(staged.Ready().Why().russian,
+            "«" + folder + "/plain/out»: не удалось создать папку: часть пути не является папкой");
+  EXPECT_EQ(staged.Ready().Why().english, folder + "/plain/out: cannot make the folder: Not a directory");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"plain"});
 }
 

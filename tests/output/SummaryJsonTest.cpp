@@ -59,6 +59,9 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
   summary.maxY = 14;
   summary.maxZ = 2;
   summary.transforms = {"turn-x", "mirror-y"};
+  summary.steps = {{StepKind::Fit, Transform::MirrorX, "200"},
+                   {StepKind::Resolution, Transform::MirrorX, "20.5"},
+                   {StepKind::Transform, Transform::TurnX, "20.5"}};
   summary.layers = {300, 0};
   summary.islands = {0, 2};
   summary.unsupported = {0, 17};
@@ -70,6 +73,8 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
             "  \"span\": 10,\n"
             "  \"extents\": {\"MaxX\": 20, \"MaxY\": 14, \"MaxZ\": 2},\n"
             "  \"transforms\": [\"turn-x\", \"mirror-y\"],\n"
+            "  \"steps\": [{\"step\": \"fit\", \"resolution\": 200}, {\"step\": \"resolution\", "
+            "\"resolution\": 20.5}, {\"step\": \"turn-x\", \"resolution\": 20.5}],\n"
             "  \"layers\": [300, 0],\n"
             "  \"islands\": [0, 2],\n"
             "  \"unsupported\": [0, 17]\n"
@@ -143,7 +148,7 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "resolution", "span", "extents", "transforms",
-                                            "layers", "islands", "unsupported"}));
+                                            "steps", "layers", "islands", "unsupported"}));
   EXPECT_EQ(json["header"], "part");
   EXPECT_EQ(json["facets"].get<int>(), summary.facets);
   EXPECT_EQ(json["resolution"].get<double>(), 150.5);

@@ -1,5 +1,5 @@
-// A full disk for tests of writing: while a FullDisk lives, no file of this
-// process may grow beyond a few bytes, and a write beyond fails.
+// A full disk, as the files of this process see them, for the tests of
+// write failures: a file may not grow beyond 32 bytes while one lives.
 #pragma once
 
 #include <sys/resource.h>
@@ -8,7 +8,8 @@
 
 namespace stlprep::testing {
 
-// A write beyond the limit fails instead of raising a signal.
+// No file may grow beyond a few bytes while one lives, and a write beyond
+// fails (File too large) instead of a signal.
 class FullDisk {
  public:
   FullDisk() {

@@ -19,6 +19,7 @@
 
 #include "GivenPathDialog.h"
 #include "GivenSaveDialog.h"
+#include "LayerBrowserFixture.h"
 #include "RecordedMessages.h"
 #include "RecordingPort.h"
 #include "model/FitZone.h"
@@ -32,7 +33,10 @@
 #include "slicing/LayerStore.h"
 #include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
+#include "support/FullDisk.h"
 #include "support/Shapes.h"
+#include "ui/IslandList.h"
+#include "ui/IslandSlider.h"
 #include "ui/LayerActions.h"
 #include "ui/LayerBrowser.h"
 #include "ui/LayerCanvas.h"
@@ -46,15 +50,9 @@ namespace {
 namespace shapes = stlprep::testing;
 using shapes::FileNames;
 using shapes::FreshFolder;
+using shapes::LayerBrowserTest;
 using shapes::ReadWholeFile;
-
-// A block on the platform and a block floating beside it, higher up.
-shapes::Mesh StandingAndFloatingBlocks() {
-  shapes::Mesh mesh = shapes::MakeBox({0, 0, 0}, {10, 10, 12});
-  const shapes::Mesh floating = shapes::MakeBox({14, 0, 6}, {20, 10, 20});
-  mesh.insert(mesh.end(), floating.begin(), floating.end());
-  return mesh;
-}
+using shapes::StandingAndFloatingBlocks;
 
 // FillGrid after each layer, from a build by the core alone.
 std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const char* resolution) {
@@ -74,43 +72,6 @@ std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const
   RunBuild(ws, {&views, &hooks});
   return grids;
 }
-
-class LayerBrowserTest : public ::testing::Test {
- protected:
-  LayerBrowserTest() { window->LayerTools().UseSaveDialog(saveDialog); }
-
-  template <typename Control>
-  Control* Find(const char* name) {
-    auto* control = window->findChild<Control*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  std::string OpenModel(const std::string& name, const shapes::Mesh& mesh, const char* resolution) {
-    const std::string path = shapes::TempPath(name);
-    shapes::WriteFile(path, shapes::BinaryStlBytes(mesh));
-    Find<QLineEdit>("Text1")->setText(QString::fromLatin1(resolution));
-    Find<QPushButton>("Command1")->click();
-    EXPECT_TRUE(window->OpenModel(QString::fromStdString(path)));
-    return path;
-  }
-  // Presses "Построить сечения" and waits for the build's end.
-  void Build() {
-    Find<QPushButton>("Command7")->click();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->IsBuilding(); }, 20000));
-  }
-  LayerBrowser& Browser() {
-    window->LayerTools().OpenBrowser()->trigger();
-    LayerBrowser* browser = window->LayerTools().Browser();
-    EXPECT_NE(browser, nullptr);
-    return *browser;
-  }
-
-  shapes::RecordingPort port;
-  shapes::GivenPathDialog dialog;
-  shapes::GivenSaveDialog saveDialog;
-  shapes::RecordedMessages messages;
-  std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&port, dialog, messages);
-};
 
 TEST_F(LayerBrowserTest, TheSliderCoversTheBuiltLayersAndANewFitDropsThem) {
   OpenModel("inspect-range.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
@@ -270,7 +231,8 @@ TEST_F(LayerBrowserTest, ZoomAndPanKeepTheCellUnderTheCursor) {
 }
 
 // Painted on a screen of twice the pixel density and zoomed in, every device
-// pixel inside the zone has one of the cell colours: cells are never smoothed.
+// pixel inside the zone has one of the cell colours or that of the cell
+// lines: cells are never smoothed.
 TEST_F(LayerBrowserTest, CellsStaySharpOnADenseScreen) {
   OpenModel("inspect-sharp.stl", shapes::MakePyramid(0, 0, 10, 6, 0, 8), "30");
   Build();
@@ -288,15 +250,12 @@ TEST_F(LayerBrowserTest, CellsStaySharpOnADenseScreen) {
   QImage screen(canvas.size() * 2, QImage::Format_RGB32);
   screen.setDevicePixelRatio(2);
   canvas.render(&screen);
-  const QRectF zone(canvas.WidgetPoint(QPointF(0, canvas.Image().height())),
-                    canvas.WidgetPoint(QPointF(canvas.Image().width(), 0)));
-  // The axis marks take the left and bottom margins, the axis name the top.
-  const QRect marksLeftOut(100, 70, screen.width() - 110, screen.height() - 170);
-  const QRect inside =
-      QRectF(zone.topLeft() * 2, zone.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2) & marksLeftOut;
+  // The part of the zone that shows, inside the margins the axes keep.
+  const QRectF shown = canvas.Axes().shown;
+  const QRect inside = QRectF(shown.topLeft() * 2, shown.bottomRight() * 2).toRect().adjusted(2, 2, -2, -2);
   ASSERT_GT(inside.width(), 100);
   const std::set<QRgb> cellColours = {LayerCanvas::kEmpty, LayerCanvas::kShadow, LayerCanvas::kFilled,
-                                      LayerCanvas::kIsland};
+                                      LayerCanvas::kIsland, LayerCanvas::kGrid};
   std::set<QRgb> seen;
   for (int y = inside.top(); y <= inside.bottom(); ++y) {
     for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -347,7 +306,7 @@ TEST_F(LayerBrowserTest, IslandsAreColouredAndCounted) {
     EXPECT_EQ(islandPixels, layers.Layer(z).support.unsupported) << z;
     if (layers.Layer(z).support.islands == 0) continue;
     ++islandLayers;
-    EXPECT_TRUE(browser.FactsText().contains(QStringLiteral("Островов: <font color=\"#e0452b\">1</font>")))
+    EXPECT_TRUE(browser.FactsText().contains(QStringLiteral("Островов: <font color=\"#e69f00\">1</font>")))
         << browser.FactsText().toStdString();
   }
   EXPECT_EQ(islandLayers, 1);
@@ -418,14 +377,46 @@ TEST_F(LayerBrowserTest, AnUnwritableFolderGetsAMessageAndLosesNothing) {
   window->LayerTools().SaveAllLayers()->trigger();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].title, QStringLiteral("Сохранить все слои"));
-  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Не удалось сохранить: ")));
+  EXPECT_EQ(messages.shown[0].text,
+            QStringLiteral("«%1/plain/out»: не удалось создать папку: часть пути не является папкой")
+                .arg(folder.c_str()));
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"plain"});
   EXPECT_EQ(ReadWholeFile(folder + "/plain"), "a file");
 
   saveDialog.file = QString::fromStdString(folder + "/plain/layer.png");
   window->LayerTools().SaveLayer()->trigger();
-  EXPECT_EQ(messages.shown.size(), 2u);
+  ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(messages.shown.back().title, QStringLiteral("Сохранить слой"));
+  EXPECT_EQ(messages.shown.back().text,
+            QStringLiteral("«%1/plain/layer.png»: не удалось создать файл: часть пути не является папкой")
+                .arg(folder.c_str()));
+}
+
+// A write that fails midway is told in Russian alone, naming the file as the
+// user chose it and never its temporary, for a single file and a folder.
+TEST_F(LayerBrowserTest, AFailedWriteIsToldInRussianAlone) {
+  OpenModel("inspect-full.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "20");
+  Build();
+  const std::string folder = FreshFolder("inspect-full");
+  saveDialog.file = QString::fromStdString(folder + "/layer.png");
+  saveDialog.folder = QString::fromStdString(folder + "/all");
+  QSignalSpy ended(&window->LayerTools(), &LayerActions::FolderSaveEnded);
+  {
+    shapes::FullDisk full;
+    window->LayerTools().SaveLayer()->trigger();
+    window->LayerTools().SavePicture(0);
+    window->LayerTools().SaveAllLayers()->trigger();
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(5000));
+  }
+  ASSERT_EQ(messages.shown.size(), 3u);
+  const QString tooLarge = QStringLiteral(": не удалось записать файл: файл слишком велик");
+  EXPECT_EQ(messages.shown[0].text, QStringLiteral("«%1/layer.png»").arg(folder.c_str()) + tooLarge);
+  EXPECT_EQ(messages.shown[1].text, QStringLiteral("«%1/layer.png»").arg(folder.c_str()) + tooLarge)
+      << "the picture goes where the dialog says too";
+  EXPECT_EQ(messages.shown[2].text, QStringLiteral("«%1/all/layer-0001.png»").arg(folder.c_str()) + tooLarge)
+      << "named where it was to appear, not in the staging folder";
+  EXPECT_EQ(FileNames(folder), std::set<std::string>{"all"});
+  EXPECT_EQ(FileNames(folder + "/all"), std::set<std::string>{});
 }
 
 // The shown layer saved alone is the tool's layer image; a picture is saved

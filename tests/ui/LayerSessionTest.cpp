@@ -8,6 +8,7 @@
 #include <QThread>
 #include <memory>
 
+#include "model/Workspace.h"
 #include "slicing/BitLayer.h"
 #include "ui/LayerSession.h"
 
@@ -45,7 +46,8 @@ TEST(LayerSession, LayersFromAWorkerThreadAreKeptInOrder) {
     EXPECT_EQ(layer.support.islands, z % 5 == 0 ? 1 : 0);
   }
 
-  session.BuildStarted();
+  const auto ws = std::make_unique<Workspace>();
+  session.BuildStarted(*ws);
   EXPECT_EQ(session.Layers().LayerCount(), 0);
   session.LayerBuilt(BarLayer(1));
   EXPECT_EQ(session.Layers().LayerCount(), 1) << "on the session's thread a layer is kept at once";

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -131,6 +133,12 @@ TEST(WindowScreenshot, ShowsTheBrowserBesideTheWindow) {
   ASSERT_TRUE(layer.runs.Cell(columns / 2, rows / 2));
   ASSERT_FALSE(layer.runs.Cell(0, 0));
   LayerCanvas& canvas = browser.Canvas();
+  // The cursor over the disc's middle, so that the photograph shows its readout.
+  const QPointF middleCell = canvas.WidgetPoint(QPointF(columns / 2 + 0.5, rows / 2 + 0.5));
+  QMouseEvent move(QEvent::MouseMove, middleCell, canvas.mapToGlobal(middleCell), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&canvas, &move);
+  EXPECT_TRUE(browser.Readout().text().endsWith(QStringLiteral("заполнена")));
   QImage screen;
   auto showsTheLayer = [&] {
     return ShownCell(screen, canvas, columns / 2, rows / 2) == LayerCanvas::kFilled &&

@@ -1,0 +1,64 @@
+// The history's copy of the table holds facets 1..count, vertices and normals,
+// as the reader left them; putting it back goes through the workspace's fresh
+// table, as a load does, so the model's own table is never half written.
+#include "model/ModelHistory.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "model/Workspace.h"
+
+namespace stlprep {
+namespace {
+
+void CopyFacets(const float* vertices, const float* normals, int count, FacetTable& into) {
+  const std::size_t facets = static_cast<std::size_t>(count);
+  std::copy_n(vertices, facets * 9, into.Vertices(1));
+  std::copy_n(normals, facets * 3, into.Normal(1));
+}
+
+}  // namespace
+
+void ModelHistory::Loaded(const Workspace& ws) {
+  steps_.clear();
+  undone_.clear();
+  loadedCount_ = ws.FacetCount;
+  kept_ = loaded_.Reserve(std::max(loadedCount_, 1));
+  if (kept_) CopyFacets(ws.FacetVertices(1), ws.FacetNormals(1), loadedCount_, loaded_);
+  AddLoadFit(steps_, ws.ResX);
+}
+
+void ModelHistory::Transformed(Transform transform, const std::string& resolution) {
+  AddTransform(steps_, transform, resolution);
+  undone_.clear();
+}
+
+void ModelHistory::ResolutionSet(const std::string& resolution) {
+  if (!steps_.empty()) AddResolution(steps_, resolution);
+}
+
+bool ModelHistory::CanUndo() const {
+  return kept_ && std::any_of(steps_.begin(), steps_.end(),
+                              [](const ModelStep& step) { return step.kind == StepKind::Transform; });
+}
+
+std::optional<Transform> ModelHistory::Undo(Workspace& ws) {
+  if (!CanUndo()) return std::nullopt;
+  FacetTable* table = ws.FreshFacets(loadedCount_);
+  if (table == nullptr) return std::nullopt;
+  CopyFacets(loaded_.Vertices(1), loaded_.Normal(1), loadedCount_, *table);
+  ws.TakeFreshFacets(loadedCount_);
+  const std::optional<Transform> transform = TakeBackLastTransform(steps_);
+  undone_.push_back(*transform);
+  return transform;
+}
+
+std::optional<Transform> ModelHistory::Redo(const std::string& resolution) {
+  if (undone_.empty()) return std::nullopt;
+  const Transform transform = undone_.back();
+  undone_.pop_back();
+  AddTransform(steps_, transform, resolution);
+  return transform;
+}
+
+}  // namespace stlprep
