@@ -29,7 +29,7 @@ constexpr double kLayer = 0.05;   // mm
 constexpr int kLayers = 1600;
 const int kCells = static_cast<int>(std::ceil(kDiameter / kPixel));  // 2286
 
-MachineProfile FourK() { return testing::TestMachine(3840, 2400, kPixel); }
+MachineProfile FourK() { return support::TestMachine(3840, 2400, kPixel); }
 
 // The sphere's layer z cut at the middle of its slab: a disc in the part's box.
 LayerRuns SphereLayer(int layerZ) {

@@ -20,8 +20,8 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
+using support::FileNames;
+using support::FreshFolder;
 
 constexpr int kCubeLayers = 200;  // 10 mm of 0.05 mm layers
 
@@ -29,10 +29,10 @@ SliceOptions CubeJob(const std::string& name, const std::string& output) {
   SliceOptions options;
   const std::string folder = FreshFolder(name);
   options.modelPath = folder + "/cube.stl";
-  testing::WriteFile(options.modelPath,
-                     testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {10, 10, 10}), "cube"));
+  support::WriteFile(options.modelPath,
+                     support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {10, 10, 10}), "cube"));
   options.outputFolder = folder + "/" + output;
-  options.machine = testing::TestMachine(1920, 1080, 0.05);
+  options.machine = support::TestMachine(1920, 1080, 0.05);
   options.machine->mirror = ImageMirror::X;
   options.quiet = true;
   return options;
@@ -55,25 +55,25 @@ TEST(TrueSizeRun, TheArchiveHoldsTheFolderImagesAndTheSettings) {
   EXPECT_EQ(FileNames(std::filesystem::path(archiveJob.outputFolder).parent_path()),
             (std::set<std::string>{"cube.stl", "cube.zip"}));
 
-  const testing::ZipRead read = testing::ReadZip(archiveJob.outputFolder);
+  const support::ZipRead read = support::ReadZip(archiveJob.outputFolder);
   ASSERT_TRUE(read.ok) << read.message;
   ASSERT_EQ(read.entries.size(), kCubeLayers + 5u);
   for (int z = 1; z <= kCubeLayers; ++z) {
-    const testing::ZipEntry& entry = read.entries[static_cast<std::size_t>(z) - 1];
+    const support::ZipEntry& entry = read.entries[static_cast<std::size_t>(z) - 1];
     char name[32];
     std::snprintf(name, sizeof name, "cube%05d.png", z - 1);
     ASSERT_EQ(entry.name, name);
     EXPECT_TRUE(entry.stored);
     std::snprintf(name, sizeof name, "/layer-%04d.png", z);
-    ASSERT_EQ(entry.bytes, testing::ReadWholeFile(folderJob.outputFolder + name)) << "layer " << z;
+    ASSERT_EQ(entry.bytes, support::ReadWholeFile(folderJob.outputFolder + name)) << "layer " << z;
   }
   // Every layer is the cube's whole 200 x 200 pixel square, its spare pixels
   // shared out evenly beside it, under the mirror as on the display.
-  const testing::PngFile first = testing::ReadPngBytes(read.entries[0].bytes);
+  const support::PngFile first = support::ReadPngBytes(read.entries[0].bytes);
   ASSERT_TRUE(first.ok) << first.message;
   EXPECT_EQ(first.width, 1920);
   EXPECT_EQ(first.height, 1080);
-  const testing::FilledPixels square = testing::FilledPixelsOf(first);
+  const support::FilledPixels square = support::FilledPixelsOf(first);
   EXPECT_EQ(square.right - square.left + 1, 200);
   EXPECT_EQ(square.bottom - square.top + 1, 200);
   EXPECT_EQ(square.count, 200 * 200);
@@ -84,15 +84,15 @@ TEST(TrueSizeRun, TheArchiveHoldsTheFolderImagesAndTheSettings) {
   for (std::size_t i = kCubeLayers; i < read.entries.size(); ++i) rest.push_back(read.entries[i].name);
   EXPECT_EQ(rest, (std::vector<std::string>{"config.ini", "prusaslicer.ini", "thumbnail/thumbnail400x400.png",
                                             "thumbnail/thumbnail800x480.png", "summary.json"}));
-  const auto config = testing::IniValues(read.entries[kCubeLayers].bytes);
+  const auto config = support::IniValues(read.entries[kCubeLayers].bytes);
   EXPECT_EQ(config.at("numFast"), "200");
   EXPECT_EQ(config.at("jobDir"), "cube");
   EXPECT_EQ(config.at("usedMaterial"), "1");  // 10 mm x 10 mm x 10 mm
-  const auto printer = testing::IniValues(read.entries[kCubeLayers + 1].bytes);
+  const auto printer = support::IniValues(read.entries[kCubeLayers + 1].bytes);
   EXPECT_EQ(printer.at("display_mirror_x"), "1");
   EXPECT_EQ(printer.at("display_mirror_y"), "0");
   const auto summary = nlohmann::json::parse(read.entries.back().bytes);
-  EXPECT_EQ(summary, nlohmann::json::parse(testing::ReadWholeFile(folderJob.outputFolder + "/summary.json")));
+  EXPECT_EQ(summary, nlohmann::json::parse(support::ReadWholeFile(folderJob.outputFolder + "/summary.json")));
   EXPECT_EQ(summary.at("layers").size(), 200u);
   EXPECT_EQ(summary.at("size").at("X").get<double>(), 10);
   EXPECT_DOUBLE_EQ(summary.at("areas").at(0).get<double>(), 100);
@@ -115,7 +115,7 @@ TEST(TrueSizeRun, AStoppedOrFailingArchiveLeavesNoFile) {
     std::string err;
     int status = 0;
     {
-      std::optional<testing::FullDisk> full;
+      std::optional<support::FullDisk> full;
       if (c.fullDisk) full.emplace();
       status = RunJob(job, err, [&] { return ++questions == c.stopAtQuestion ? SIGINT : 0; });
     }

@@ -9,10 +9,10 @@
 namespace stlprep {
 namespace {
 
-using testing::IniValues;
+using support::IniValues;
 
 MachineProfile Printer() {
-  MachineProfile machine = testing::TestMachine(3840, 2400, 0.035);
+  MachineProfile machine = support::TestMachine(3840, 2400, 0.035);
   machine.name = "Тестовый 4K";
   return machine;
 }

@@ -23,9 +23,9 @@
 namespace stlprep {
 namespace {
 
-using testing::FreshFolder;
-using testing::ReadPng;
-using testing::ReadPngBytes;
+using support::FreshFolder;
+using support::ReadPng;
+using support::ReadPngBytes;
 
 constexpr ImageMirror kMirrors[] = {ImageMirror::None, ImageMirror::X, ImageMirror::Y, ImageMirror::XY};
 
@@ -78,7 +78,7 @@ TEST(FramePng, EqualsThePlainEncodingForEveryMirrorAndPlacement) {
   for (const Placement& p : placements) {
     for (ImageMirror mirror : kMirrors) {
       SCOPED_TRACE(std::string(p.name) + ", mirror " + ImageMirrorName(mirror));
-      MachineProfile machine = testing::TestMachine(p.width, p.height, 1.0);
+      MachineProfile machine = support::TestMachine(p.width, p.height, 1.0);
       machine.offsetX = p.offsetX;
       machine.offsetY = p.offsetY;
       machine.mirror = mirror;
@@ -87,8 +87,8 @@ TEST(FramePng, EqualsThePlainEncodingForEveryMirrorAndPlacement) {
       const std::string referencePath = folder + "/reference.png";
       ASSERT_TRUE(WriteGreyPng(referencePath, frame.width, frame.height, reference.data()).Ok());
 
-      const testing::PngFile expected = ReadPng(referencePath);
-      const testing::PngFile got = ReadPngBytes(EncodeFramePng(frame, layer));
+      const support::PngFile expected = ReadPng(referencePath);
+      const support::PngFile got = ReadPngBytes(EncodeFramePng(frame, layer));
       ASSERT_TRUE(got.ok) << got.message;
       EXPECT_EQ(got.width, expected.width);
       EXPECT_EQ(got.height, expected.height);
@@ -108,7 +108,7 @@ TEST(FramePng, PutsThePartWhereTheProfileSaysAndMirrorsAsNamed) {
     const char* name;
     ImageMirror mirror;
     std::optional<double> offsetX, offsetY;
-    testing::FilledPixels block;
+    support::FilledPixels block;
   };
   // Centred, the part's box spans display columns 860..1059 and rows 440..639
   // from the bottom, image rows 440..639 from the top.
@@ -123,15 +123,15 @@ TEST(FramePng, PutsThePartWhereTheProfileSaysAndMirrorsAsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MachineProfile machine = testing::TestMachine(1920, 1080, 0.05);
+    MachineProfile machine = support::TestMachine(1920, 1080, 0.05);
     machine.mirror = c.mirror;
     machine.offsetX = c.offsetX;
     machine.offsetY = c.offsetY;
-    const testing::PngFile image = ReadPngBytes(EncodeFramePng(FrameOf(machine, 200, 200), part));
+    const support::PngFile image = ReadPngBytes(EncodeFramePng(FrameOf(machine, 200, 200), part));
     ASSERT_TRUE(image.ok) << image.message;
     ASSERT_EQ(image.width, 1920);
     ASSERT_EQ(image.height, 1080);
-    const testing::FilledPixels box = testing::FilledPixelsOf(image);
+    const support::FilledPixels box = support::FilledPixelsOf(image);
     EXPECT_EQ(box.left, c.block.left);
     EXPECT_EQ(box.top, c.block.top);
     EXPECT_EQ(box.right, c.block.right);
@@ -148,10 +148,10 @@ TEST(FramePng, RecordsThePixelSizeInPixelsPerMetre) {
   const LayerRuns layer = MakeRuns(3, 3, [](int x, int y) { return x == y; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pixelX);
-    MachineProfile machine = testing::TestMachine(16, 9, c.pixelX);
+    MachineProfile machine = support::TestMachine(16, 9, c.pixelX);
     machine.pixelY = c.pixelY;
-    const testing::PixelDensity density =
-        testing::ReadPixelDensity(EncodeFramePng(FrameOf(machine, 3, 3), layer));
+    const support::PixelDensity density =
+        support::ReadPixelDensity(EncodeFramePng(FrameOf(machine, 3, 3), layer));
     EXPECT_TRUE(density.present);
     EXPECT_TRUE(density.perMetre);
     EXPECT_EQ(density.perX, c.perX);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 namespace {
 
@@ -90,4 +90,4 @@ PixelDensity ReadPixelDensity(const std::string& bytes) {
   return density;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

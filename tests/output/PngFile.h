@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct PngFile {
   bool ok = false;
@@ -38,4 +38,4 @@ struct PixelDensity {
 };
 PixelDensity ReadPixelDensity(const std::string& png);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -20,10 +20,10 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
+using support::FileNames;
+using support::FreshFolder;
 
-MachineProfile Printer() { return testing::TestMachine(192, 108, 0.05); }
+MachineProfile Printer() { return support::TestMachine(192, 108, 0.05); }
 
 // Layer z of a small pyramid: a square of 2 (4 - z) cells a side.
 std::string LayerPng(int layerZ, std::int64_t& cells) {
@@ -62,10 +62,10 @@ TEST(PrintArchive, HoldsTheLayersSettingsThumbnailsAndSummaryInOrder) {
   ASSERT_TRUE(finished.Ok()) << finished.Why().english;
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"pyramid.zip"});
 
-  const testing::ZipRead read = testing::ReadZip(path);
+  const support::ZipRead read = support::ReadZip(path);
   ASSERT_TRUE(read.ok) << read.message;
   std::vector<std::string> names;
-  for (const testing::ZipEntry& entry : read.entries) names.push_back(entry.name);
+  for (const support::ZipEntry& entry : read.entries) names.push_back(entry.name);
   const std::vector<std::string> expected = {"pyramid00000.png",
                                              "pyramid00001.png",
                                              "pyramid00002.png",
@@ -78,19 +78,19 @@ TEST(PrintArchive, HoldsTheLayersSettingsThumbnailsAndSummaryInOrder) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(read.entries[i].stored) << names[i];
     EXPECT_EQ(read.entries[i].bytes, written.layers[i]) << names[i];
-    const testing::PngFile layer = testing::ReadPngBytes(read.entries[i].bytes);
+    const support::PngFile layer = support::ReadPngBytes(read.entries[i].bytes);
     EXPECT_EQ(layer.width, 192);
     EXPECT_EQ(layer.height, 108);
   }
-  const auto config = testing::IniValues(read.entries[3].bytes);
+  const auto config = support::IniValues(read.entries[3].bytes);
   EXPECT_EQ(config.at("numFast"), "3");
   EXPECT_EQ(config.at("jobDir"), "pyramid");
   EXPECT_EQ(config.at("printTime"), "90");               // all 3 layers among the 4 slow ones, 30 s each
   EXPECT_EQ(std::stod(config.at("usedMaterial")), 0.0);  // 36 + 16 + 4 cells of 0.000125 mm³ round to 0 ml
-  EXPECT_EQ(testing::IniValues(read.entries[4].bytes).at("display_pixels_x"), "192");
+  EXPECT_EQ(support::IniValues(read.entries[4].bytes).at("display_pixels_x"), "192");
   for (std::size_t i = 5; i < 7; ++i) {
     EXPECT_TRUE(read.entries[i].stored) << names[i];
-    const testing::PngFile thumbnail = testing::ReadPngBytes(read.entries[i].bytes);
+    const support::PngFile thumbnail = support::ReadPngBytes(read.entries[i].bytes);
     ASSERT_TRUE(thumbnail.ok) << thumbnail.message;
     EXPECT_EQ(thumbnail.width, kThumbnailSizes[i - 5].width);
     EXPECT_EQ(thumbnail.height, kThumbnailSizes[i - 5].height);

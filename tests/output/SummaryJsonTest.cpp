@@ -169,7 +169,7 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
 TEST(SummaryJson, TrueSizeAddsTheMachineTheRealSizeAndTheAreas) {
   SliceSummary summary;
   summary.layers = {0, 400, 3};
-  summary.machine = testing::TestMachine(1920, 1080, 0.05);
+  summary.machine = support::TestMachine(1920, 1080, 0.05);
   summary.machine->mirror = ImageMirror::X;
   summary.sizeX = 10;
   summary.sizeY = 5.5;

@@ -16,7 +16,7 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-Rgb PixelOf(const testing::PngFile& image, int column, int row) {
+Rgb PixelOf(const support::PngFile& image, int column, int row) {
   const std::uint8_t* pixel = image.bytes.data() + (static_cast<std::size_t>(row) * image.width + column) * 3;
   return {pixel[0], pixel[1], pixel[2]};
 }
@@ -32,7 +32,7 @@ TEST(Thumbnail, ScalesThePictureToFitCentredOnWhite) {
   const Case cases[] = {{400, 400, 0, 100, 100}, {800, 480, 0, 40, 200}, {10, 10, 0, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    const testing::PngFile image = testing::ReadPngBytes(ThumbnailPng(picture, c.width, c.height));
+    const support::PngFile image = support::ReadPngBytes(ThumbnailPng(picture, c.width, c.height));
     ASSERT_TRUE(image.ok) << image.message;
     ASSERT_EQ(image.width, c.width);
     ASSERT_EQ(image.height, c.height);

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 namespace {
 
 bool ReadEntry(zip_t* archive, zip_uint64_t index, ZipEntry& entry) {
@@ -59,4 +59,4 @@ std::map<std::string, std::string> IniValues(const std::string& text) {
   return values;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct ZipEntry {
   std::string name;
@@ -25,4 +25,4 @@ ZipRead ReadZip(const std::string& path);
 // The "key = value" lines of an ini text by key.
 std::map<std::string, std::string> IniValues(const std::string& text);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -5,7 +5,7 @@
 
 #include "model/MachineProfile.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 inline MachineProfile TestMachine(int width, int height, double pixel) {
   MachineProfile machine;
@@ -20,4 +20,4 @@ inline MachineProfile TestMachine(int width, int height, double pixel) {
   return machine;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support
