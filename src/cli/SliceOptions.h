@@ -42,6 +42,9 @@ struct SliceOptions {
   double fileUnit = 1;  // millimetres a unit of the file stands for (--units)
 };
 
+// Whether --output names a print archive (FILE.zip, any case) rather than a folder.
+bool WritesArchive(const SliceOptions& options);
+
 struct OptionsParse {
   enum class Outcome { Run, Help, Version, UsageError };
   Outcome outcome = Outcome::Run;
