@@ -31,7 +31,7 @@ void BM_BuildSphere(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(2));
   Workspace& ws = bench::SphereWorkspace(resolution);
 
-  testing::DiscardSurface discard;
+  support::DiscardSurface discard;
   Pictures discarding{discard, discard, discard, discard};
   auto window = std::make_unique<bench::WindowSurfaces>();
   // The window's surfaces get their scales from the preview, as after a load.
@@ -39,16 +39,16 @@ void BM_BuildSphere(benchmark::State& state) {
   const Pictures& pictures = kind == kRaster ? window->pictures : discarding;
   const BuildSettings settings{threads == 0 ? BuildMethod::Reference : BuildMethod::Fast, threads};
 
-  BuildResult result;
+  BuildResult result = BuildOutcome{};
   for (auto _ : state) {
     LayerViewsSink views(ws, pictures);
     result = RunBuild(ws, {&views}, settings);
     benchmark::DoNotOptimize(result);
   }
-  if (result.end != BuildEnd::Finished) state.SkipWithError("the build did not finish");
-  state.counters["layers"] = result.layersBuilt;
+  if (result.Value().end != BuildEnd::Finished) state.SkipWithError("the build did not finish");
+  state.counters["layers"] = result.Value().layersBuilt;
   state.counters["per_layer"] =
-      benchmark::Counter(static_cast<double>(result.layersBuilt),
+      benchmark::Counter(static_cast<double>(result.Value().layersBuilt),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = bench::PeakMemoryMegabytes();
   state.SetLabel(std::string(threads == 0 ? "reference" : "fast") + ", " +
@@ -72,8 +72,8 @@ void BM_WriteCubeOfBytes(benchmark::State& state) {
 // What the build at R = 200 is held to: reading the sphere's file and fitting it.
 void BM_ReadAndFitSphere(benchmark::State& state) {
   static const std::string path = [] {
-    std::string made = testing::TempPath("build-bench-sphere.stl");
-    testing::WriteFile(made, testing::BinaryStlBytes(bench::SphereMesh()));
+    std::string made = support::TempPath("build-bench-sphere.stl");
+    support::WriteFile(made, support::BinaryStlBytes(bench::SphereMesh()));
     return made;
   }();
   static Workspace ws;

@@ -26,7 +26,7 @@ constexpr int kSegments = 1000;  // 2 * 1000 * 750 = 1.5 million facets
 const std::string& SphereFile() {
   static const std::string path = [] {
     const std::string file = (std::filesystem::temp_directory_path() / "stlprep-undo-bench.stl").string();
-    testing::WriteFile(file, testing::BinaryStlBytes(testing::MakeSphere({3, 1, 2}, 40, kRings, kSegments)));
+    support::WriteFile(file, support::BinaryStlBytes(support::MakeSphere({3, 1, 2}, 40, kRings, kSegments)));
     return file;
   }();
   return path;
@@ -56,7 +56,7 @@ void DoByHand(Workspace& ws, const Pictures& pictures, Transform transform) {
 // the same step.
 void BM_UndoOneStep(benchmark::State& state) {
   static Workspace ws;
-  testing::WindowSurfaces surfaces;
+  support::WindowSurfaces surfaces;
   ModelHistory history;
   if (!ReadStl(ws, SphereFile()).Ok()) state.SkipWithError("the sphere was not read");
   history.Loaded(ws);

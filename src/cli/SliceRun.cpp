@@ -129,7 +129,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   AddLayers(summary, kept, state.options.minIslandCells);
   if (!images.Written().Ok()) return state.Failed(images.Written().Why().english);
   if (!islandsWritten.Ok()) return state.Failed(islandsWritten.Why().english);
-  if (result.end == BuildEnd::Refused) return state.Failed(result.message);
+  if (!result.Ok()) return state.Failed(result.Why().english);
   return !state.StopAsked();
 }
 

@@ -10,10 +10,6 @@ namespace stlprep {
 class Workspace;
 struct Pictures;
 
-// The window's resolution set-up: the rectangles of the four pictures for
-// the work-zone size in force, nothing redrawn.
-void ScaleToResolution(const Workspace& ws, const Pictures& pictures);
-
 // The table, extents and resolution that the steps give, in order, from a
 // table as read (not fitted); bit for bit those of the same steps done one by
 // one by hand. The steps pass CheckSteps.

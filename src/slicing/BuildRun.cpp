@@ -19,14 +19,22 @@ namespace {
 constexpr double kMaxBuildColumns = kGridSize - 2;
 constexpr double kMaxBuildRows = kGridSize - 1;
 
-std::optional<std::string> ExtentRefusal(const Workspace& ws) {
+std::string Whole(double value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(0) << value;
+  return text.str();
+}
+
+std::optional<Refusal> ExtentRefusal(const Workspace& ws) {
   if (!(ws.MaxX > kMaxBuildColumns || ws.MaxY > kMaxBuildRows)) return std::nullopt;
-  std::ostringstream message;
-  message << std::fixed << std::setprecision(0)
-          << "Сечения не построены: модель не помещается в сетку слоёв (по X не более " << kMaxBuildColumns
-          << " клеток, по Y не более " << kMaxBuildRows << ", у модели " << ws.MaxX << " × " << ws.MaxY
-          << "). Уменьшите разрешение и откройте модель заново.";
-  return message.str();
+  const std::string columns = Whole(kMaxBuildColumns), rows = Whole(kMaxBuildRows);
+  const std::string model = Whole(ws.MaxX) + " × " + Whole(ws.MaxY);
+  return Refusal{"Сечения не построены: модель не помещается в сетку слоёв (по X не более " + columns +
+                     " клеток, по Y не более " + rows + ", у модели " + model +
+                     "). Уменьшите разрешение и откройте модель заново",
+                 "the layers cannot be built: the model does not fit the layer grid (at most " + columns +
+                     " cells along X and " + rows + " along Y, the model has " + Whole(ws.MaxX) + " x " +
+                     Whole(ws.MaxY) + "); use a lower resolution"};
 }
 
 BuildPlan PlanOf(const BuildSettings& settings, int lastLayer) {
@@ -46,18 +54,16 @@ int CutLayers(Workspace& ws, const BuildSettings& settings, int lastLayer, Layer
 }  // namespace
 
 BuildResult RunBuild(Workspace& ws, const std::vector<LayerSink*>& sinkList, const BuildSettings& settings) {
-  if (std::optional<std::string> refusal = ExtentRefusal(ws)) {
-    return {BuildEnd::Refused, 0, *refusal};
-  }
+  if (std::optional<Refusal> refusal = ExtentRefusal(ws)) return *refusal;
   const int lastLayer = LastLayerOf(ws.MaxZ);  // MaxZ, taken once
   LayerSinks sinks(sinkList);
   sinks.Open(PlanOf(settings, lastLayer));
   const int delivered = CutLayers(ws, settings, lastLayer, sinks);
   // A stop asked for at the last layer comes when nothing is left to stop.
-  const BuildResult result = delivered < lastLayer ? BuildResult{BuildEnd::Stopped, delivered, {}}
-                                                   : BuildResult{BuildEnd::Finished, lastLayer, {}};
-  sinks.Close(result.end);
-  return result;
+  const BuildOutcome outcome = delivered < lastLayer ? BuildOutcome{BuildEnd::Stopped, delivered}
+                                                     : BuildOutcome{BuildEnd::Finished, lastLayer};
+  sinks.Close(outcome.end);
+  return outcome;
 }
 
 }  // namespace stlprep

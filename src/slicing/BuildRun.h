@@ -2,9 +2,9 @@
 // with them: a cutter makes each layer 1..MaxZ and the caller's sinks take it.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "model/Result.h"
 #include "slicing/LayerSink.h"
 
 namespace stlprep {
@@ -19,11 +19,14 @@ struct BuildSettings {
   int threads = 0;  // threads of the fast build; 0 or less takes every core
 };
 
-struct BuildResult {
+// How a build that was not refused ended.
+struct BuildOutcome {
   BuildEnd end = BuildEnd::Finished;
   int layersBuilt = 0;
-  std::string message;  // the refusal, when the extents exceed the grids
 };
+
+// A refusal says why the model cannot be built.
+using BuildResult = Result<BuildOutcome>;
 
 // Cuts layers 1..LastLayerOf(MaxZ) (MaxZ taken once) and hands each to the
 // sinks in the order given: first LayerCut of every sink on the thread that
@@ -31,8 +34,8 @@ struct BuildResult {
 // the first layer, Close after the last one's turn: Stopped when a sink
 // stopped the build before the last layer, else Finished. A model whose
 // extents exceed the grids (MaxX above 2000 or MaxY above 2001) is refused
-// before any layer is cut: no sink hears of the build, and the result's
-// message says why.
+// before any layer is cut: no sink hears of the build, and the refusal says
+// why.
 //
 // What a caller does with the layers is a sink each. The tool's run, say:
 //

@@ -19,7 +19,7 @@ enum class BuildMethod {
   Fast,
 };
 
-enum class BuildEnd { Finished, Stopped, Refused };
+enum class BuildEnd { Finished, Stopped };
 
 // What a build tells its sinks before the first layer.
 struct BuildPlan {

@@ -76,7 +76,7 @@ class BackgroundBuild : public QObject {
   std::chrono::steady_clock::time_point lastOffer_{};
 
   std::atomic<bool> stopAsked_{false};
-  BuildResult result_;
+  BuildResult result_ = BuildOutcome{};
   std::unique_ptr<QThread> thread_;
 };
 

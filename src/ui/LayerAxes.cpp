@@ -71,19 +71,16 @@ class LabelPlacer {
 
 void PlaceNames(const AxisLayout& layout, const QFontMetricsF& metrics, LabelPlacer& placer) {
   const QRectF& shown = layout.shown;
-  const double line = std::ceil(metrics.height());
   const QSizeF xName = TextSize(kXName, metrics), yName = TextSize(kYName, metrics);
   placer.Place(QRectF(QPointF(shown.right() + kGap, shown.bottom() - xName.height()), xName), kXName,
                Qt::AlignLeft | Qt::AlignVCenter);
   placer.Place(QRectF(QPointF(shown.left() + kGap, shown.top() - kGap - yName.height()), yName), kYName,
                Qt::AlignLeft | Qt::AlignVCenter);
   // The names of the two lines of every mark, in the corner the axes leave.
-  const double top = shown.bottom() + kTick + kGap;
-  for (const auto& [name, row] : {std::pair{kCellsName, 0}, std::pair{kUnitsName, 1}}) {
-    const QSizeF size = TextSize(name, metrics);
-    placer.Place(QRectF(QPointF(shown.left() - kGap - size.width(), top + row * line), size), name,
-                 Qt::AlignRight | Qt::AlignVCenter);
-  }
+  const QString lineNames = kCellsName + QLatin1Char('\n') + kUnitsName;
+  const QSizeF size = TextSize(lineNames, metrics);
+  placer.Place(QRectF(QPointF(shown.left() - kGap - size.width(), shown.bottom() + kTick + kGap), size),
+               lineNames, Qt::AlignRight | Qt::AlignTop);
 }
 
 // Calls `mark` for each multiple of `step` cells from `from` to `to`.

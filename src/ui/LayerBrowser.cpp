@@ -186,7 +186,8 @@ void LayerBrowser::ShowIslandList() {
   list.raise();
 }
 
-// The marks along the slider and the list follow the islands that count.
+// The marks along the slider, the picture, the facts, the readout and the
+// list follow the islands that count.
 void LayerBrowser::IslandsChanged() {
   const LayerStore& layers = session_.Layers();
   const std::int64_t minCells = session_.MinIslandCells();

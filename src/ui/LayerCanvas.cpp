@@ -40,6 +40,7 @@ void LayerCanvas::SetFileUnitsPerCell(double units) {
 }
 
 void LayerCanvas::SetMinIslandCells(std::int64_t cells) {
+  if (cells == minIslandCells_) return;
   minIslandCells_ = cells;
   imageStale_ = true;
   update();

@@ -348,8 +348,8 @@ void MainWindow::OnBuildFinished() {
   SetIdleControlsEnabled(true);
   layerActions_->SetBuilding(false);
   RepaintPictures();
-  if (result.end == BuildEnd::Refused) {
-    messages_.Warn(this, QStringLiteral("Построить сечения"), QString::fromStdString(result.message));
+  if (!result.Ok()) {
+    messages_.Warn(this, QStringLiteral("Построить сечения"), QString::fromStdString(result.Why().russian));
   }
 }
 

@@ -34,7 +34,7 @@ std::string ResolutionText(std::uint8_t control) {
 
 struct Session {
   Workspace ws;
-  testing::WindowSurfaces surfaces;
+  support::WindowSurfaces surfaces;
 };
 
 // After a fit: every vertex in the zone and the maxima its whole extents.
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   };
   const BuildResult build = RunBuild(ws, {&views, &hooks});
-  Require(build.end == BuildEnd::Finished, "a small zone is built to the end");
-  Require(build.layersBuilt == layers && layers == static_cast<int>(ws.MaxZ), "every layer is built");
+  Require(build.Value().end == BuildEnd::Finished, "a small zone is built to the end");
+  Require(build.Value().layersBuilt == layers && layers == static_cast<int>(ws.MaxZ), "every layer is built");
   return 0;
 }

@@ -26,12 +26,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Kind = SurfaceCall::Kind;
-using testing::DiscardSurface;
-using testing::MakeBox;
-using testing::MakePyramid;
-using testing::MakeSphere;
-using testing::Mesh;
-using testing::PutMesh;
+using support::DiscardSurface;
+using support::MakeBox;
+using support::MakePyramid;
+using support::MakeSphere;
+using support::Mesh;
+using support::PutMesh;
 
 struct RecordedBuild {
   BuildResult Run() { return RunBuild(ws, {&status, &views, &hooks}); }
@@ -58,8 +58,8 @@ TEST(BuildRun, ShowsEachLayerBeforeCuttingItAndThenDone) {
   RecordedBuild build;
   build.ws.MaxZ = 57;
   BuildResult result = build.Run();
-  EXPECT_EQ(result.end, BuildEnd::Finished);
-  EXPECT_EQ(result.layersBuilt, 57);
+  EXPECT_EQ(result.Value().end, BuildEnd::Finished);
+  EXPECT_EQ(result.Value().layersBuilt, 57);
   ASSERT_EQ(build.statuses.size(), 58u);
   EXPECT_EQ(build.statuses.front(), "Слой 1 из  57...");
   EXPECT_EQ(build.statuses[56], "Слой 57 из  57...");
@@ -78,8 +78,8 @@ TEST(BuildRun, WithoutLayersOnlySaysDone) {
     int hookCalls = 0;
     build.hooks.inOrder = [&](const BitLayer&) { return ++hookCalls > 0; };
     BuildResult result = build.Run();
-    EXPECT_EQ(result.end, BuildEnd::Finished);
-    EXPECT_EQ(result.layersBuilt, 0);
+    EXPECT_EQ(result.Value().end, BuildEnd::Finished);
+    EXPECT_EQ(result.Value().layersBuilt, 0);
     EXPECT_THAT(build.statuses, ElementsAre(kBuildDoneText));
     EXPECT_THAT(build.layer.Calls(), IsEmpty());
     EXPECT_THAT(build.pile.Calls(), IsEmpty());
@@ -106,8 +106,8 @@ TEST(BuildRun, TheLayerHookStopsTheRun) {
     return layer.LayerZ() < 2;
   };
   BuildResult result = build.Run();
-  EXPECT_EQ(result.end, BuildEnd::Stopped);
-  EXPECT_EQ(result.layersBuilt, 2);
+  EXPECT_EQ(result.Value().end, BuildEnd::Stopped);
+  EXPECT_EQ(result.Value().layersBuilt, 2);
   EXPECT_THAT(layersSeen, ElementsAre(1, 2));
   EXPECT_THAT(filledSeen, ElementsAre(25, 25)) << "the hook sees the finished layer";
   EXPECT_THAT(build.statuses, ElementsAre("Слой 1 из  5...", "Слой 2 из  5...", kBuildStoppedText));
@@ -122,8 +122,8 @@ TEST(BuildRun, AStopAfterTheLastLayerStillEndsDone) {
   build.ws.MaxZ = 3;
   build.hooks.inOrder = [](const BitLayer& layer) { return layer.LayerZ() < 3; };
   BuildResult result = build.Run();
-  EXPECT_EQ(result.end, BuildEnd::Finished);
-  EXPECT_EQ(result.layersBuilt, 3);
+  EXPECT_EQ(result.Value().end, BuildEnd::Finished);
+  EXPECT_EQ(result.Value().layersBuilt, 3);
   EXPECT_EQ(build.statuses.back(), kBuildDoneText);
 }
 
@@ -143,15 +143,15 @@ TEST(BuildRun, RefusesExtentsBeyondTheGridsBeforeCutting) {
     build.ws.CrossCell(3, 3) = 5;
     BuildResult result = build.Run();
     if (c.refused) {
-      EXPECT_EQ(result.end, BuildEnd::Refused);
-      EXPECT_EQ(result.layersBuilt, 0);
-      EXPECT_THAT(result.message, ::testing::HasSubstr("2000"));
+      ASSERT_FALSE(result.Ok());
+      EXPECT_THAT(result.Why().russian, ::testing::HasSubstr("по Y не более 2001"));
+      EXPECT_THAT(result.Why().english, ::testing::HasSubstr("at most 2000 cells along X and 2001 along Y"));
       EXPECT_THAT(build.statuses, IsEmpty());
       EXPECT_THAT(build.layer.Calls(), IsEmpty());
       EXPECT_EQ(build.ws.CrossCell(3, 3), 5) << "no layer was cut";
     } else {
-      EXPECT_EQ(result.end, BuildEnd::Finished);
-      EXPECT_THAT(result.message, IsEmpty());
+      ASSERT_TRUE(result.Ok());
+      EXPECT_EQ(result.Value().end, BuildEnd::Finished);
       EXPECT_EQ(build.ws.CrossCell(3, 3), 0);
     }
   }
@@ -165,11 +165,11 @@ TEST(BuildRun, AWiderEarlierBuildLeavesNoGreyEdge) {
   build.ws.MaxX = 8;
   build.ws.MaxY = 3;
   build.ws.MaxZ = 1;
-  ASSERT_EQ(build.Run().end, BuildEnd::Finished);
+  ASSERT_EQ(build.Run().Value().end, BuildEnd::Finished);
   PutMesh(build.ws, MakeBox({0, 0, 0}, {5, 3, 2}));
   build.ws.MaxX = 5;
   build.pile.Forget();
-  ASSERT_EQ(build.Run().end, BuildEnd::Finished);
+  ASSERT_EQ(build.Run().Value().end, BuildEnd::Finished);
   ASSERT_EQ(build.ws.FillCell(6, 0), 1) << "the stale cell is still there";
   std::vector<SurfaceCall> points = build.pile.CallsOf(Kind::PSet);
   ASSERT_EQ(points.size(), 24u);
@@ -181,7 +181,7 @@ TEST(BuildRun, AWiderEarlierBuildLeavesNoGreyEdge) {
 
 // Filled cells of every layer of a fitted model, counted in the layer hook.
 struct SolidLayers {
-  BuildResult result;
+  BuildResult result = BuildOutcome{};
   std::vector<long> filledPerLayer;  // index 0 is layer 1
   long Total() const {
     long total = 0;
@@ -209,7 +209,7 @@ SolidLayers CutFitted(const Mesh& mesh) {
 
 TEST(BuildRun, AClosedCubeFillsEveryLayerWholly) {
   SolidLayers layers = CutFitted(MakeBox({-3, 2, 5}, {7, 12, 15}));
-  EXPECT_EQ(layers.result.end, BuildEnd::Finished);
+  EXPECT_EQ(layers.result.Value().end, BuildEnd::Finished);
   ASSERT_EQ(layers.filledPerLayer.size(), 200u);
   for (std::size_t i = 0; i < layers.filledPerLayer.size(); ++i) {
     EXPECT_EQ(layers.filledPerLayer[i], 201L * 201L) << "layer " << i + 1;

@@ -29,10 +29,10 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::MakePyramid;
-using testing::MakeSphere;
-using testing::Mesh;
+using support::MakeBox;
+using support::MakePyramid;
+using support::MakeSphere;
+using support::Mesh;
 
 // One mesh after another in one table: shells side by side or one inside
 // the other.
@@ -53,7 +53,7 @@ std::uint64_t PixelHash(const RasterSurface& surface) {
 struct RecordedSession {
   RecordedSession(const Mesh& mesh, int resolution, const std::vector<Transform>& transforms) {
     SetResolution(*ws, std::to_string(resolution));
-    testing::PutMesh(*ws, mesh);
+    support::PutMesh(*ws, mesh);
     FitZone(*ws);
     Show3D(*ws, pictures);
     for (Transform transform : transforms) {
@@ -91,7 +91,7 @@ struct RecordedSession {
   RasterSurface picture4{kPicture4Size.width, kPicture4Size.height};
   Pictures pictures{picture1, picture2, picture3, picture4};
 
-  BuildResult result;
+  BuildResult result = BuildOutcome{};
   std::vector<std::string> statuses;
   std::vector<BitLayer> layers;                             // as each turn in order saw it
   std::vector<std::array<std::uint64_t, 2>> layerPictures;  // Picture2 and Picture4 at each turn
@@ -119,9 +119,14 @@ std::string CellDifference(const BitLayer& expected, const BitLayer& actual) {
 }
 
 void ExpectSameBuild(const RecordedSession& reference, const RecordedSession& fast) {
-  EXPECT_EQ(fast.result.end, reference.result.end);
-  EXPECT_EQ(fast.result.layersBuilt, reference.result.layersBuilt);
-  EXPECT_EQ(fast.result.message, reference.result.message);
+  ASSERT_EQ(fast.result.Ok(), reference.result.Ok());
+  if (reference.result.Ok()) {
+    EXPECT_EQ(fast.result.Value().end, reference.result.Value().end);
+    EXPECT_EQ(fast.result.Value().layersBuilt, reference.result.Value().layersBuilt);
+  } else {
+    EXPECT_EQ(fast.result.Why().russian, reference.result.Why().russian);
+    EXPECT_EQ(fast.result.Why().english, reference.result.Why().english);
+  }
   EXPECT_EQ(fast.statuses, reference.statuses);
   EXPECT_EQ(fast.ws->LayerZ, reference.ws->LayerZ);
   ASSERT_EQ(fast.layers.size(), reference.layers.size());
@@ -180,7 +185,7 @@ TEST(FastBuildRun, WholeRunsEqualTheReference) {
     SCOPED_TRACE(shape.name);
     RecordedSession reference(shape.mesh, shape.resolution, shape.transforms);
     reference.Build({BuildMethod::Reference});
-    ASSERT_EQ(reference.result.end, BuildEnd::Finished);
+    ASSERT_EQ(reference.result.Value().end, BuildEnd::Finished);
     for (int threads : kThreadCounts) {
       SCOPED_TRACE(::testing::Message() << threads << " threads");
       RecordedSession fast(shape.mesh, shape.resolution, shape.transforms);
@@ -199,7 +204,7 @@ TEST(FastBuildRun, StoppedRunsEqualTheReference) {
     SCOPED_TRACE(::testing::Message() << "stop after layer " << stopAfter);
     RecordedSession reference(sphere, kResolution, {Transform::TurnX});
     reference.Build({BuildMethod::Reference}, stopAfter);
-    ASSERT_EQ(reference.result.end, BuildEnd::Stopped);
+    ASSERT_EQ(reference.result.Value().end, BuildEnd::Stopped);
     for (int threads : kThreadCounts) {
       SCOPED_TRACE(::testing::Message() << threads << " threads");
       RecordedSession fast(sphere, kResolution, {Transform::TurnX});
@@ -216,7 +221,7 @@ TEST(FastBuildRun, RefusesWhatTheReferenceRefuses) {
   reference.ws->MaxX = fast.ws->MaxX = 2001;
   reference.Build({BuildMethod::Reference});
   fast.Build({BuildMethod::Fast, 4});
-  EXPECT_EQ(fast.result.end, BuildEnd::Refused);
+  EXPECT_FALSE(fast.result.Ok());
   ExpectSameBuild(reference, fast);
 }
 
@@ -229,7 +234,7 @@ TEST(FastBuildRun, OtherSurfacesGetTheSameCallsOnAnyNumberOfThreads) {
   };
   const auto record = [](int threads, Journal& journal) {
     Workspace ws;
-    testing::PutMesh(ws, MakeSphere({0, 0, 0}, 5, 24, 48));
+    support::PutMesh(ws, MakeSphere({0, 0, 0}, 5, 24, 48));
     ws.ResX = ws.ResY = ws.ResZ = "40";
     FitZone(ws);
     BuildStatus status([&journal](const std::string& text) { journal.statuses.push_back(text); });

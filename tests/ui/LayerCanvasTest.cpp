@@ -18,7 +18,7 @@
 namespace stlprep {
 namespace {
 
-using testing::DrawnLayersBrowser;
+using support::DrawnLayersBrowser;
 
 // Layer 2 of 2 holds a held block at columns 0..9, rows 0..9, a block
 // sticking out over nothing at columns 10..12 of rows 0..9 joined to it, and
@@ -112,8 +112,14 @@ TEST(LayerCanvas, AxisLabelsNeverOverlapAndAreNeverCutOff) {
           canvas.render(&screen);
           ASSERT_EQ(canvas.size(), size);
           const std::vector<QRectF>& labels = canvas.PaintedLabels();
-          ASSERT_GE(labels.size(), 4u) << "the names of the axes and of the marks' lines";
-          markLabels += labels.size() - 4;
+          const AxisLayout axes = canvas.Axes();
+          QStringList names;
+          for (std::size_t i = 0; i < 3 && i < axes.labels.size(); ++i) names << axes.labels[i].text;
+          ASSERT_EQ(names, (QStringList{QStringLiteral("X →"), QStringLiteral("Y ↑"),
+                                        QStringLiteral("клетки\nед.")}))
+              << "the names of the axes and of the marks' two lines are always there";
+          ASSERT_EQ(labels.size(), axes.labels.size()) << "each label painted";
+          markLabels += labels.size() - 3;
           const QRectF widget(QPointF(0, 0), QSizeF(size));
           for (std::size_t i = 0; i < labels.size(); ++i) {
             EXPECT_TRUE(widget.contains(labels[i]))
@@ -122,7 +128,6 @@ TEST(LayerCanvas, AxisLabelsNeverOverlapAndAreNeverCutOff) {
             for (std::size_t j = i + 1; j < labels.size(); ++j)
               EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " " << j;
           }
-          const AxisLayout axes = canvas.Axes();
           const QRectF zone(canvas.WidgetPoint(QPointF(0, cells)), canvas.WidgetPoint(QPointF(cells, 0)));
           EXPECT_NEAR(axes.shown.bottom(), std::min(zone.bottom(), axes.plot.bottom()), 1e-6)
               << "the X axis hugs the zone";

@@ -43,7 +43,7 @@ using stlprep::RasterSurface;
 using stlprep::SurfaceView;
 using stlprep::Transform;
 using stlprep::Workspace;
-namespace shapes = stlprep::testing;
+namespace shapes = stlprep::support;
 
 using PicturePixels = std::array<std::vector<std::uint32_t>, 4>;
 
@@ -409,7 +409,7 @@ TEST_F(MainWindow, WholeBuildEndsInDoneAndDrawsWhatTheCoreDraws) {
 
   CoreSession core("30", path);
   stlprep::LayerViewsSink views(core.ws, core.pictures);
-  ASSERT_EQ(stlprep::RunBuild(core.ws, {&views}).end, stlprep::BuildEnd::Finished);
+  ASSERT_EQ(stlprep::RunBuild(core.ws, {&views}).Value().end, stlprep::BuildEnd::Finished);
   EXPECT_EQ(window->StatusText(), QStringLiteral("Готово"));
   EXPECT_EQ(Ws().LayerZ, core.ws.LayerZ);
   EXPECT_EQ(Pixels(), core.Pixels());
