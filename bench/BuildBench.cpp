@@ -31,7 +31,7 @@ void BM_BuildSphere(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(2));
   Workspace& ws = bench::SphereWorkspace(resolution);
 
-  testing::DiscardSurface discard;
+  support::DiscardSurface discard;
   Pictures discarding{discard, discard, discard, discard};
   auto window = std::make_unique<bench::WindowSurfaces>();
   // The window's surfaces get their scales from the preview, as after a load.
@@ -72,8 +72,8 @@ void BM_WriteCubeOfBytes(benchmark::State& state) {
 // What the build at R = 200 is held to: reading the sphere's file and fitting it.
 void BM_ReadAndFitSphere(benchmark::State& state) {
   static const std::string path = [] {
-    std::string made = testing::TempPath("build-bench-sphere.stl");
-    testing::WriteFile(made, testing::BinaryStlBytes(bench::SphereMesh()));
+    std::string made = support::TempPath("build-bench-sphere.stl");
+    support::WriteFile(made, support::BinaryStlBytes(bench::SphereMesh()));
     return made;
   }();
   static Workspace ws;

@@ -67,7 +67,7 @@ void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
   LayerScratch scratch;
   BitLayer layer;
   BuildLayerFast(source, source.LastLayer() / 2, scratch, layer);
-  testing::DiscardSurface discard;
+  support::DiscardSurface discard;
   const int only = static_cast<int>(state.range(1));
   DrawingSurface& top = only == 4 ? static_cast<DrawingSurface&>(discard) : window->picture2;
   DrawingSurface& pile = only == 2 ? static_cast<DrawingSurface&>(discard) : window->picture4;

@@ -39,7 +39,7 @@ void SphereLayer(int layerZ, BitLayer& layer) {
 }
 
 // The sphere's layers kept in a session, shown in a browser of its usual size.
-struct SphereBrowser : testing::DrawnLayersBrowser {
+struct SphereBrowser : support::DrawnLayersBrowser {
   SphereBrowser() : DrawnLayersBrowser(kLayers, kCells, kCells, SphereLayer) {
     browser.resize(900, 640);
     browser.show();

@@ -61,7 +61,7 @@ void BM_BuildKeepingLayers(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(2));
   const bool raster = state.range(3) != 0;
   const BuildSettings settings = threads == 0 ? BuildSettings{} : FastOn(threads);
-  testing::DiscardSurface discard;
+  support::DiscardSurface discard;
   const Pictures discarding{discard, discard, discard, discard};
   auto window = std::make_unique<bench::WindowSurfaces>();
   // The window's surfaces get their scales from the preview, as after a load.
@@ -89,7 +89,7 @@ BENCHMARK(BM_BuildKeepingLayers)
 void BM_KeepOneLayer(benchmark::State& state) {
   static std::vector<BitLayer>* built = [] {
     auto* layers = new std::vector<BitLayer>;
-    testing::DiscardSurface discard;
+    support::DiscardSurface discard;
     Workspace& ws = bench::SphereWorkspace(1000);
     LayerViewsSink views(ws, Pictures{discard, discard, discard, discard});
     LayerCallbacks keep;
@@ -119,7 +119,7 @@ BENCHMARK(BM_KeepOneLayer)->Unit(benchmark::kMicrosecond);
 void BM_LayerAsImage(benchmark::State& state) {
   static LayerStore* store = [] {
     auto* made = new LayerStore;
-    testing::DiscardSurface discard;
+    support::DiscardSurface discard;
     BuildInto(bench::SphereWorkspace(2000), Pictures{discard, discard, discard, discard}, *made, kStore,
               FastOn(8));
     return made;

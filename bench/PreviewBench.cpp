@@ -25,7 +25,7 @@ namespace {
 std::unique_ptr<Workspace> Sphere(const benchmark::State& state) {
   const int rings = static_cast<int>(state.range(0) / 500) + 1;
   auto ws = std::make_unique<Workspace>();
-  testing::PutMesh(*ws, testing::MakeSphere({0, 0, 0}, 10, rings, 250));
+  support::PutMesh(*ws, support::MakeSphere({0, 0, 0}, 10, rings, 250));
   FitZone(*ws);
   return ws;
 }

@@ -28,15 +28,15 @@ std::string MakeBenchFile(int facets) {
     state = state * 1664525u + 1013904223u;
     return range * static_cast<float>(state >> 8) / 16777216.0f;
   };
-  stlprep::testing::Mesh mesh(static_cast<std::size_t>(facets));
-  for (stlprep::testing::Triangle& triangle : mesh) {
+  stlprep::support::Mesh mesh(static_cast<std::size_t>(facets));
+  for (stlprep::support::Triangle& triangle : mesh) {
     triangle.normal = {0, 0, 1};
     float x = next(100), y = next(60), z = next(80);
-    for (stlprep::testing::Vec3& vertex : triangle.vertices) vertex = {x + next(1), y + next(1), z + next(1)};
+    for (stlprep::support::Vec3& vertex : triangle.vertices) vertex = {x + next(1), y + next(1), z + next(1)};
   }
   const std::string name = "stlprep-read-fit-bench-" + std::to_string(facets) + ".stl";
   std::string file = (std::filesystem::temp_directory_path() / name).string();
-  stlprep::testing::WriteFile(file, stlprep::testing::BinaryStlBytes(mesh, ""));
+  stlprep::support::WriteFile(file, stlprep::support::BinaryStlBytes(mesh, ""));
   return file;
 }
 

@@ -36,8 +36,8 @@ std::string ToolPath() {
 
 const std::string& SphereFile() {
   static const std::string path = [] {
-    std::string made = testing::TempPath("slice-bench-sphere.stl");
-    testing::WriteFile(made, testing::BinaryStlBytes(testing::MakeSphere({0, 0, 0}, 50, kRings, kSegments)));
+    std::string made = support::TempPath("slice-bench-sphere.stl");
+    support::WriteFile(made, support::BinaryStlBytes(support::MakeSphere({0, 0, 0}, 50, kRings, kSegments)));
     return made;
   }();
   return path;
@@ -49,9 +49,9 @@ const std::string& BigSphereFile(int facets) {
   static std::map<int, std::string> files;
   auto found = files.find(facets);
   if (found == files.end()) {
-    const std::string made = testing::TempPath("slice-bench-sphere-" + std::to_string(facets) + ".stl");
+    const std::string made = support::TempPath("slice-bench-sphere-" + std::to_string(facets) + ".stl");
     const int rings = facets / 2000 + 1;
-    testing::WriteFile(made, testing::BinaryStlBytes(testing::MakeSphere({-30, 20, -10}, 50, rings, 1000)));
+    support::WriteFile(made, support::BinaryStlBytes(support::MakeSphere({-30, 20, -10}, 50, rings, 1000)));
     found = files.emplace(facets, made).first;
   }
   return found->second;
@@ -92,7 +92,7 @@ void BM_SliceSphere(benchmark::State& state) {
   const std::string resolution = std::to_string(state.range(0));
   const bool writeLayers = state.range(1) != 0;
   const int threads = static_cast<int>(state.range(2));
-  const std::string output = testing::TempPath("slice-bench-out");
+  const std::string output = support::TempPath("slice-bench-out");
   ChildRun run;
   for (auto _ : state) {
     std::filesystem::remove_all(output);

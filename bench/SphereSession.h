@@ -19,8 +19,8 @@ namespace stlprep::bench {
 constexpr int kSphereRings = 301;
 constexpr int kSphereSegments = 250;
 
-inline testing::Mesh SphereMesh() {
-  return testing::MakeSphere({0, 0, 0}, 50, kSphereRings, kSphereSegments);
+inline support::Mesh SphereMesh() {
+  return support::MakeSphere({0, 0, 0}, 50, kSphereRings, kSphereSegments);
 }
 
 // Made once: a fresh table per benchmark would only measure the allocation.
@@ -28,7 +28,7 @@ inline testing::Mesh SphereMesh() {
 inline Workspace& SphereWorkspace(int resolution) {
   static Workspace* ws = [] {
     auto* made = new Workspace;
-    testing::PutMesh(*made, SphereMesh());
+    support::PutMesh(*made, SphereMesh());
     return made;
   }();
   ws->ResX = ws->ResY = ws->ResZ = std::to_string(resolution);
@@ -36,7 +36,7 @@ inline Workspace& SphereWorkspace(int resolution) {
   return *ws;
 }
 
-using testing::WindowSurfaces;
+using support::WindowSurfaces;
 
 // The process's largest resident size so far.
 inline double PeakMemoryMegabytes() {

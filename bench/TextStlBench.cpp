@@ -32,14 +32,14 @@ const BenchFile& TextFile(const benchmark::State& state) {
   auto found = files.find(facets);
   if (found == files.end()) {
     const int rings = facets / (2 * kSegments) + 1;
-    stlprep::testing::Mesh sphere = stlprep::testing::MakeSphere({12.5f, -40, 7}, 55.3f, rings, kSegments);
-    std::string bytes = stlprep::testing::TextStlBytes(sphere, "sphere");
+    stlprep::support::Mesh sphere = stlprep::support::MakeSphere({12.5f, -40, 7}, 55.3f, rings, kSegments);
+    std::string bytes = stlprep::support::TextStlBytes(sphere, "sphere");
     BenchFile made;
     const std::string name = "stlprep-text-stl-bench-" + std::to_string(facets) + ".stl";
     made.path = (std::filesystem::temp_directory_path() / name).string();
     made.size = bytes.size();
     made.facets = static_cast<int>(sphere.size());
-    stlprep::testing::WriteFile(made.path, bytes);
+    stlprep::support::WriteFile(made.path, bytes);
     found = files.emplace(facets, made).first;
   }
   return found->second;

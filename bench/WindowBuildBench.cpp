@@ -29,16 +29,16 @@ constexpr int kResolution = 2000;
 
 const std::string& SphereFile() {
   static const std::string path = [] {
-    std::string made = testing::TempPath("window-bench-sphere.stl");
-    testing::WriteFile(made, testing::BinaryStlBytes(bench::SphereMesh()));
+    std::string made = support::TempPath("window-bench-sphere.stl");
+    support::WriteFile(made, support::BinaryStlBytes(bench::SphereMesh()));
     return made;
   }();
   return path;
 }
 
 void BM_WindowBuild(benchmark::State& state) {
-  testing::GivenPathDialog dialog;
-  testing::RecordedMessages messages;
+  support::GivenPathDialog dialog;
+  support::RecordedMessages messages;
   MainWindow window(nullptr, dialog, messages);
   window.show();
   for (int turn = 0; turn < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++turn) {
@@ -47,11 +47,11 @@ void BM_WindowBuild(benchmark::State& state) {
   window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(kResolution));
   window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   if (!window.OpenModel(QString::fromStdString(SphereFile()))) state.SkipWithError("the sphere was refused");
-  testing::PaintCounter counter;
+  support::PaintCounter counter;
   window.findChild<SurfaceView*>(QStringLiteral("Picture2"))->installEventFilter(&counter);
   for (auto _ : state) {
     window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
-    testing::WaitForBuild(window);
+    support::WaitForBuild(window);
   }
   if (window.StatusText() != QStringLiteral("Готово")) state.SkipWithError("the build did not finish");
   state.counters["layer_view_paints"] =

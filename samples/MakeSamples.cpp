@@ -5,7 +5,7 @@
 
 #include "support/Shapes.h"
 
-using namespace stlprep::testing;
+using namespace stlprep::support;
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -35,10 +35,6 @@ std::string NumberedName(const char* pattern, int layerZ) {
 
 }  // namespace
 
-std::vector<std::uint8_t> LayerImageBytes(const StoredLayer& layer) {
-  return ImageBytes(layer, layer.support.islandRun, kImageFilled, kImageFilled);
-}
-
 std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_t minIslandCells) {
   return ImageBytes(layer, layer.support.IslandRunsOfAtLeast(minIslandCells), kImageIsland, kImageHeld);
 }

@@ -19,7 +19,6 @@ inline constexpr std::uint8_t kImageFilled = 255;
 inline constexpr std::uint8_t kImageIsland = 255;
 inline constexpr std::uint8_t kImageHeld = 128;
 
-std::vector<std::uint8_t> LayerImageBytes(const StoredLayer& layer);
 // Islands smaller than `minIslandCells` are shown as other filled cells.
 std::vector<std::uint8_t> IslandImageBytes(const StoredLayer& layer, std::int64_t minIslandCells = 1);
 

@@ -83,6 +83,15 @@ void DrawFrameEdges(const Workspace& ws, DrawingSurface& surface, int firstEdge,
 
 // Picture3 and Picture4 show exactly the projected bounding box: its left,
 // top, right and bottom are the projections of four of its corners.
+// The top view and the layer view in grid cells: model X to the right, model
+// Y downward.
+void ScaleToCells(const Workspace& ws, const Pictures& pictures) {
+  const double cellsX = ResolutionValue(ws.ResX);
+  const double cellsY = ResolutionValue(ws.ResY);
+  pictures.Picture1.Scale(0, 0, cellsX, cellsY);
+  pictures.Picture2.Scale(0, 0, cellsX, cellsY);
+}
+
 void ScaleToProjectedBox(const Workspace& ws, DrawingSurface& surface) {
   surface.Scale(Project(ws, {Max, Min, Min}).x, Project(ws, {Min, Min, Max}).y,
                 Project(ws, {Min, Max, Min}).x, Project(ws, {Max, Max, Min}).y);
@@ -187,12 +196,7 @@ void Show3D(const Workspace& ws, const Pictures& pictures) {
   pictures.Picture3.Cls();
   pictures.Picture4.Cls();
 
-  // The top view and the layer view in grid cells: model X to the right,
-  // model Y downward.
-  const double cellsX = ResolutionValue(ws.ResX);
-  const double cellsY = ResolutionValue(ws.ResY);
-  pictures.Picture1.Scale(0, 0, cellsX, cellsY);
-  pictures.Picture2.Scale(0, 0, cellsX, cellsY);
+  ScaleToCells(ws, pictures);
   ScaleToProjectedBox(ws, pictures.Picture3);
   ScaleToProjectedBox(ws, pictures.Picture4);
 
@@ -200,6 +204,14 @@ void Show3D(const Workspace& ws, const Pictures& pictures) {
   DrawFrameEdges(ws, pictures.Picture4, 0, kEdgesUnderTheModel);
   DrawFacets(ws, pictures.Picture1, pictures.Picture3);
   DrawFrameEdges(ws, pictures.Picture3, kEdgesUnderTheModel, static_cast<int>(kFrameEdges.size()));
+}
+
+void ScaleToResolution(const Workspace& ws, const Pictures& pictures) {
+  ScaleToCells(ws, pictures);
+  const double cellsX = ResolutionValue(ws.ResX);
+  const double cellsY = ResolutionValue(ws.ResY);
+  pictures.Picture3.Scale(0, 0, 2 * cellsX, 2 * cellsY);
+  pictures.Picture4.Scale(0, 2 * cellsY, 2 * cellsX, 0);
 }
 
 }  // namespace stlprep

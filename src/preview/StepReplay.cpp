@@ -23,15 +23,6 @@ std::size_t LastFit(const ModelSteps& steps) {
 
 }  // namespace
 
-void ScaleToResolution(const Workspace& ws, const Pictures& pictures) {
-  const double resX = ResolutionValue(ws.ResX);
-  const double resY = ResolutionValue(ws.ResY);
-  pictures.Picture1.Scale(0, 0, resX, resY);
-  pictures.Picture2.Scale(0, 0, resX, resY);
-  pictures.Picture3.Scale(0, 0, 2 * resX, 2 * resY);
-  pictures.Picture4.Scale(0, 2 * resY, 2 * resX, 0);  // y grows upward
-}
-
 void ReplaySteps(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
   assert(CheckSteps(steps).Ok());
   const std::size_t lastFit = LastFit(steps);

@@ -10,10 +10,6 @@ namespace stlprep {
 class Workspace;
 struct Pictures;
 
-// The window's resolution set-up: the rectangles of the four pictures for
-// the work-zone size in force, nothing redrawn.
-void ScaleToResolution(const Workspace& ws, const Pictures& pictures);
-
 // All the steps, in order, on a table as read (not fitted): the same table,
 // extents and pictures as the same steps done one by one by hand. The steps
 // pass CheckSteps. The preview is drawn once, at the last fit, since each

@@ -61,12 +61,4 @@ void CopyFillGridTo(const Workspace& ws, BitLayer& layer) {
   }
 }
 
-void CopyToFillGrid(const BitLayer& layer, Workspace& ws) {
-  assert(layer.Columns() <= kGridSize && layer.Rows() <= kGridSize);
-  ws.LayerZ = layer.LayerZ();
-  for (int y = 0; y < layer.Rows(); ++y) {
-    for (int x = 0; x < layer.Columns(); ++x) ws.FillCell(x, y) = layer.Cell(x, y) ? 1 : 0;
-  }
-}
-
 }  // namespace stlprep

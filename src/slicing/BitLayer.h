@@ -72,9 +72,4 @@ class BitLayer {
 // plane ws.LayerZ. Nothing past that extent is read.
 void CopyFillGridTo(const Workspace& ws, BitLayer& layer);
 
-// Writes the layer's cells into FillGrid as 1 and 0 over its columns x rows
-// (which must lie within the grid) and sets ws.LayerZ to its plane, as the
-// reference build leaves the workspace; cells past that extent stay as they are.
-void CopyToFillGrid(const BitLayer& layer, Workspace& ws);
-
 }  // namespace stlprep

@@ -90,21 +90,21 @@ void AddFacetMarks(CrossingMarks& marks, const SourceFacet& f, int layerZ) {
 // are counted: a small layer's sort costs its marks, not the grid's width.
 void SortMarks(LayerScratch& scratch, int rows, int columns) {
   std::vector<CrossingMark>& marks = scratch.marks;
-  std::vector<CrossingMark>& byColumn = scratch.sortedMarks;
+  std::vector<CrossingMark>& byColumn = scratch.marksByColumn;
   byColumn.resize(marks.size());
-  std::vector<std::int32_t>& columnStarts = scratch.columnStarts;
-  std::fill_n(columnStarts.begin(), columns + 1, 0);
-  for (CrossingMark mark : marks) ++columnStarts[MarkColumn(mark) + 1];
-  for (int c = 0; c < columns; ++c) columnStarts[c + 1] += columnStarts[c];
-  for (CrossingMark mark : marks) byColumn[static_cast<std::size_t>(columnStarts[MarkColumn(mark)]++)] = mark;
+  std::vector<std::int32_t>& nextInColumn = scratch.columnCursors;
+  std::fill_n(nextInColumn.begin(), columns + 1, 0);
+  for (CrossingMark mark : marks) ++nextInColumn[MarkColumn(mark) + 1];
+  for (int c = 0; c < columns; ++c) nextInColumn[c + 1] += nextInColumn[c];
+  for (CrossingMark mark : marks) byColumn[static_cast<std::size_t>(nextInColumn[MarkColumn(mark)]++)] = mark;
 
   std::vector<std::int32_t>& rowStarts = scratch.rowStarts;
   std::fill_n(rowStarts.begin(), rows + 1, 0);
   for (CrossingMark mark : byColumn) ++rowStarts[MarkRow(mark) + 1];
   for (int r = 0; r < rows; ++r) rowStarts[r + 1] += rowStarts[r];
-  std::vector<std::int32_t>& next = scratch.columnStarts;  // its counts are spent
-  std::copy_n(rowStarts.begin(), rows, next.begin());
-  for (CrossingMark mark : byColumn) marks[static_cast<std::size_t>(next[MarkRow(mark)]++)] = mark;
+  std::vector<std::int32_t>& nextInRow = scratch.rowCursors;
+  std::copy_n(rowStarts.begin(), rows, nextInRow.begin());
+  for (CrossingMark mark : byColumn) marks[static_cast<std::size_t>(nextInRow[MarkRow(mark)]++)] = mark;
 }
 
 // The cells a row's marks fill, as FillLayer's two passes find them. Its
@@ -153,9 +153,10 @@ void CleanRows(BitLayer& layer) {
 
 LayerScratch::LayerScratch() {
   marks.reserve(1 << 16);
-  sortedMarks.reserve(1 << 16);
+  marksByColumn.reserve(1 << 16);
   rowStarts.assign(kGridSize + 1, 0);
-  columnStarts.assign(kMarkColumns + 1, 0);
+  columnCursors.assign(kMarkColumns + 1, 0);
+  rowCursors.assign(kGridSize, 0);
 }
 
 void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch, BitLayer& out) {

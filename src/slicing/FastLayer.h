@@ -17,12 +17,16 @@ class LayerScratch {
  public:
   LayerScratch();
 
-  // Marks of the layer in the order Lin would add them, then ordered by row
-  // and column; and per row the start of its marks.
+  // The layer's marks in the order Lin would add them; after the sort, ordered
+  // by row and column, row y's from rowStarts[y] to rowStarts[y + 1].
   std::vector<CrossingMark> marks;
-  std::vector<CrossingMark> sortedMarks;
   std::vector<std::int32_t> rowStarts;
-  std::vector<std::int32_t> columnStarts;
+  // The sort's first pass, by column: the marks in column order and the next
+  // place of each column's; its second pass, by row: the next place of each
+  // row's.
+  std::vector<CrossingMark> marksByColumn;
+  std::vector<std::int32_t> columnCursors;
+  std::vector<std::int32_t> rowCursors;
 };
 
 // Equals Layerize, FillLayer and CleanLayer run on the workspace the source

@@ -49,10 +49,6 @@ class LayerSource {
   // outside 1..LastLayer().
   std::span<const std::int32_t> CandidatesOf(int layerZ) const;
 
-  // Layers per band: a power of two chosen so that the band lists stay within
-  // a small multiple of the facet count however tall the facets are.
-  int BandLayers() const { return 1 << bandShift_; }
-
  private:
   int lastLayer_ = 0;
   double maxX_ = 0, maxY_ = 0;

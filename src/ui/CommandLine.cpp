@@ -8,16 +8,16 @@ namespace {
 
 constexpr std::string_view kPortOption = "--port";
 
-CommandLine Refused(std::string error) {
-  CommandLine line;
+WindowArguments Refused(std::string error) {
+  WindowArguments line;
   line.error = std::move(error);
   return line;
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CommandLine line;
+WindowArguments ParseWindowArguments(const std::vector<std::string>& args) {
+  WindowArguments line;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {

@@ -1,4 +1,4 @@
-// The program's arguments: stlprep [--port MODE] [MODEL.stl].
+// The window program's arguments, WindowArguments: stlprep [--port MODE] [MODEL.stl].
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@ namespace stlprep {
 constexpr const char* kUsageLine =
     "usage: stlprep [--port auto|none|ppdev[:DEVICE]|devport[:FILE]] [MODEL.stl]";
 
-struct CommandLine {
+struct WindowArguments {
   PortMode port;
   std::string model;  // empty: open none at start
   bool help = false;
@@ -19,6 +19,6 @@ struct CommandLine {
 };
 
 // The arguments after the program name.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+WindowArguments ParseWindowArguments(const std::vector<std::string>& args);
 
 }  // namespace stlprep

@@ -17,8 +17,8 @@ constexpr int kUsageExit = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
-  const stlprep::CommandLine line =
-      stlprep::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const stlprep::WindowArguments line =
+      stlprep::ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (line.help) {
     std::cout << stlprep::kUsageLine << '\n';
     return 0;

@@ -111,7 +111,7 @@ TEST(ModelInput, RedirectedFileIsReadFromWhereItStands) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
     const std::string skipped = "already read ";
     const std::string bytes = NumberedBytes(c.size);
-    const std::string path = testing::TempFileWith("stream.bin", skipped + bytes);
+    const std::string path = support::TempFileWith("stream.bin", skipped + bytes);
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(file, 0);
     ASSERT_EQ(::lseek(file, static_cast<off_t>(skipped.size()), SEEK_SET),
@@ -178,13 +178,13 @@ TEST(ModelInput, SignalWhileWaitingEndsTheRead) {
 // as for a file of the same bytes but for the name (the reader's tests
 // compare the tables of memory and file reads; the tool's, whole runs).
 TEST(ModelInput, StandardInputReadsLikeAFileOfItsBytes) {
-  const std::string binary = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {2, 3, 4}), "box \"A\"");
-  const std::string text = testing::TextStlBytes(testing::MakeBox({0, 0, 0}, {2, 3, 4}), "box");
+  const std::string binary = support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {2, 3, 4}), "box \"A\"");
+  const std::string text = support::TextStlBytes(support::MakeBox({0, 0, 0}, {2, 3, 4}), "box");
   for (const std::string& bytes :
        {binary, text, std::string(), std::string("solid x\n"), binary.substr(0, 90)}) {
     SCOPED_TRACE(bytes.substr(0, 12));
     Workspace fromFile, fromStream;
-    const std::string path = testing::TempFileWith("model.stl", bytes);
+    const std::string path = support::TempFileWith("model.stl", bytes);
     const StlReadResult file = ReadStl(fromFile, path);
     FedPipe pipe(bytes);
     const StlReadResult stream = LoadModel(fromStream, kStandardInputPath, pipe.ReadEnd());
@@ -202,7 +202,7 @@ TEST(ModelInput, StandardInputReadsLikeAFileOfItsBytes) {
 // A sparse file past the limit costs no disk; its offset shows how much of
 // it was read.
 TEST(ModelInput, StreamPastTheLimitIsRefusedUnreadBeyondIt) {
-  const std::string path = testing::TempPath("huge.stl");
+  const std::string path = support::TempPath("huge.stl");
   const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(file, 0);
   ASSERT_EQ(::write(file, "solid huge\n", 11), 11);

@@ -32,10 +32,10 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
-using testing::ReadPng;
-using testing::ReadWholeFile;
+using support::FileNames;
+using support::FreshFolder;
+using support::ReadPng;
+using support::ReadWholeFile;
 
 struct RunOutput {
   int exitStatus;
@@ -50,9 +50,9 @@ RunOutput RunInProcess(
   return {status, out.str(), err.str()};
 }
 
-std::string ModelFile(const std::string& folderName, const testing::Mesh& mesh) {
+std::string ModelFile(const std::string& folderName, const support::Mesh& mesh) {
   std::string path = FreshFolder(folderName) + "/model.stl";
-  testing::WriteFile(path, testing::BinaryStlBytes(mesh, "header \"quoted\" \\ Деталь"));
+  support::WriteFile(path, support::BinaryStlBytes(mesh, "header \"quoted\" \\ Деталь"));
   return path;
 }
 
@@ -121,7 +121,7 @@ struct WindowSession {
 
 void ExpectPngShowsSurface(const std::string& path, const RasterSurface& surface) {
   SCOPED_TRACE(path);
-  testing::PngFile png = ReadPng(path);
+  support::PngFile png = ReadPng(path);
   ASSERT_TRUE(png.ok) << png.message;
   ASSERT_EQ(png.width, surface.Width());
   ASSERT_EQ(png.height, surface.Height());
@@ -148,7 +148,7 @@ std::set<Colour> ColoursOf(const RasterSurface& surface) {
 
 TEST(SliceRun, CubeAtTwentyFillsEveryCellOfEveryLayer) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-cube", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+  options.modelPath = ModelFile("run-cube", support::MakeBox({0, 0, 0}, {10, 10, 10}));
   options.resolution = "20";
   options.outputFolder = FreshFolder("run-cube-out");
   RunOutput run = RunInProcess(options);
@@ -160,7 +160,7 @@ TEST(SliceRun, CubeAtTwentyFillsEveryCellOfEveryLayer) {
   EXPECT_EQ(FileNames(options.outputFolder), expectedNames);
   for (int layer = 1; layer <= 20; ++layer) {
     SCOPED_TRACE(LayerName(layer));
-    testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layer));
+    support::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layer));
     ASSERT_TRUE(png.ok) << png.message;
     EXPECT_EQ(png.width, 21);
     EXPECT_EQ(png.height, 21);
@@ -182,7 +182,7 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   // A pyramid's layers shrink upward and are not symmetric in x and y, so a
   // transposed or flipped image cannot pass.
   SliceOptions options;
-  options.modelPath = ModelFile("run-rows", testing::MakePyramid(0, 0, 12, 5, 0, 9));
+  options.modelPath = ModelFile("run-rows", support::MakePyramid(0, 0, 12, 5, 0, 9));
   options.resolution = "24";
   options.outputFolder = FreshFolder("run-rows-out");
   ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
@@ -195,7 +195,7 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
   hooks.inOrder = [&](const BitLayer& built) {
     const int layerZ = built.LayerZ();
     SCOPED_TRACE(LayerName(layerZ));
-    testing::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
+    support::PngFile png = ReadPng(options.outputFolder + "/" + LayerName(layerZ));
     EXPECT_TRUE(png.ok) << png.message;
     EXPECT_EQ(png.width, width);
     EXPECT_EQ(png.height, height);
@@ -220,8 +220,8 @@ TEST(SliceRun, LayerImagesHoldTheFillGridRowByRow) {
 // block's lowest layer is an island in its image (255) and in the summary,
 // the other filled cells are 128, and without --islands no image is written.
 TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
-  testing::Mesh mesh = testing::MakeBox({0, 0, 0}, {10, 10, 12});
-  const testing::Mesh floating = testing::MakeBox({14, 0, 6}, {20, 10, 20});
+  support::Mesh mesh = support::MakeBox({0, 0, 0}, {10, 10, 12});
+  const support::Mesh floating = support::MakeBox({14, 0, 6}, {20, 10, 20});
   mesh.insert(mesh.end(), floating.begin(), floating.end());
   SliceOptions options;
   options.modelPath = ModelFile("run-islands", mesh);
@@ -236,10 +236,10 @@ TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
   int islandLayers = 0;
   for (int z = 1; z <= lastLayer; ++z) {
     SCOPED_TRACE(z);
-    const testing::PngFile layer = ReadPng(options.outputFolder + "/" + LayerName(z));
+    const support::PngFile layer = ReadPng(options.outputFolder + "/" + LayerName(z));
     char name[32];
     std::snprintf(name, sizeof name, "islands-%04d.png", z);
-    const testing::PngFile islands = ReadPng(options.outputFolder + "/" + name);
+    const support::PngFile islands = ReadPng(options.outputFolder + "/" + name);
     ASSERT_TRUE(layer.ok && islands.ok) << layer.message << islands.message;
     ASSERT_EQ(islands.bytes.size(), layer.bytes.size());
     EXPECT_EQ(islands.channels, 1);
@@ -280,7 +280,7 @@ TEST(SliceRun, IslandImagesMarkWhereAFloatingBlockBegins) {
     ASSERT_EQ(RunInProcess(withMinimum).exitStatus, kExitSuccess);
     char name[32];
     std::snprintf(name, sizeof name, "islands-%04d.png", static_cast<int>(islandLayer) + 1);
-    const testing::PngFile islands = ReadPng(withMinimum.outputFolder + "/" + name);
+    const support::PngFile islands = ReadPng(withMinimum.outputFolder + "/" + name);
     EXPECT_EQ(std::count(islands.bytes.begin(), islands.bytes.end(), 255), kept ? blockCells : 0);
     const auto json = nlohmann::json::parse(ReadWholeFile(withMinimum.outputFolder + "/summary.json"));
     std::vector<std::int64_t> expected = window.summary.islands;
@@ -314,7 +314,7 @@ TEST(SliceRun, TransformsGiveTheSummaryOfTheWindowsButtons) {
   for (const TransformCase& sequence : cases) {
     SCOPED_TRACE(sequence.name);
     SliceOptions options;
-    options.modelPath = ModelFile("run-transforms", testing::MakePyramid(0, 0, 10, 6, 0, 8));
+    options.modelPath = ModelFile("run-transforms", support::MakePyramid(0, 0, 10, 6, 0, 8));
     options.resolution = sequence.resolution;
     options.transforms = sequence.transforms;
     RunOutput run = RunInProcess(options);
@@ -334,7 +334,7 @@ TEST(SliceRun, TransformsGiveTheSummaryOfTheWindowsButtons) {
 
 struct ViewCase {
   const char* name;
-  testing::Mesh mesh;
+  support::Mesh mesh;
   const char* resolution;
   std::vector<Transform> transforms;
   int viewScale;
@@ -343,7 +343,7 @@ struct ViewCase {
 TEST(SliceRun, ViewsAreTheWindowsSurfacesAfterTheBuild) {
   const ViewCase cases[] = {
       {"empty", {}, "20", {}, 1},
-      {"pyramid", testing::MakePyramid(0, 0, 10, 6, 0, 8), "40", {Transform::TurnY}, 2},
+      {"pyramid", support::MakePyramid(0, 0, 10, 6, 0, 8), "40", {Transform::TurnY}, 2},
   };
   for (const ViewCase& view : cases) {
     SCOPED_TRACE(view.name);
@@ -368,7 +368,7 @@ TEST(SliceRun, ViewsAreTheWindowsSurfacesAfterTheBuild) {
 TEST(SliceRun, SummaryParsesBackWithTheWindowsHeaderText) {
   const std::string header = "\"q\" \\ \x01\x1f\x7f \xC4\xE5\xF2\xE0\xEB\xFC \x98\xFF";
   const std::string path = FreshFolder("run-header") + "/model.stl";
-  testing::WriteFile(path, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}), header));
+  support::WriteFile(path, support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {1, 1, 1}), header));
   Workspace ws;
   std::string statusText = ReadStl(ws, path).Value().statusText;
   ASSERT_TRUE(statusText.ends_with(' ')) << "the status text pads the header with blanks";
@@ -406,7 +406,7 @@ TEST(SliceRun, EmptyModelShowsTheFrameOnlyAndHasNoSpan) {
 
 TEST(SliceRun, NoLayersWritesTheViewsAndTheSummaryOnly) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-no-layers", testing::MakeBox({0, 0, 0}, {4, 3, 2}));
+  options.modelPath = ModelFile("run-no-layers", support::MakeBox({0, 0, 0}, {4, 3, 2}));
   options.resolution = "16";
   options.outputFolder = FreshFolder("run-no-layers-out");
   options.views = true;
@@ -432,7 +432,7 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
     for (const StopCase& stop : cases) {
       SCOPED_TRACE(::testing::Message() << stop.stopAtQuestion << ", " << threads << " threads");
       SliceOptions options;
-      options.modelPath = ModelFile("run-stop", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+      options.modelPath = ModelFile("run-stop", support::MakeBox({0, 0, 0}, {10, 10, 10}));
       options.resolution = "20";
       options.outputFolder = FreshFolder("run-stop-out") + "/made";
       options.views = true;
@@ -456,7 +456,7 @@ TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
 // write the same files, byte for byte.
 TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-methods", testing::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.modelPath = ModelFile("run-methods", support::MakeSphere({1, 2, 3}, 5, 24, 48));
   options.resolution = "60";
   options.transforms = {Transform::TurnX, Transform::MirrorZ};
   options.views = true;
@@ -483,7 +483,7 @@ TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
 
 TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-stop-views", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+  options.modelPath = ModelFile("run-stop-views", support::MakeBox({0, 0, 0}, {10, 10, 10}));
   options.resolution = "20";
   options.outputFolder = FreshFolder("run-stop-views-out");
   options.views = true;
@@ -499,7 +499,7 @@ TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
 // -r and -t run's own summary gives that run's files again.
 TEST(SliceRun, AStepsFileReplaysTheRunThatWroteIt) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-steps", testing::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.modelPath = ModelFile("run-steps", support::MakeSphere({1, 2, 3}, 5, 24, 48));
   options.resolution = "45.5";
   options.transforms = {Transform::TurnX, Transform::MirrorZ, Transform::TurnY};
   options.views = true;
@@ -507,7 +507,7 @@ TEST(SliceRun, AStepsFileReplaysTheRunThatWroteIt) {
   ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
   const std::string summary = ReadWholeFile(options.outputFolder + "/summary.json");
   const std::string list = FreshFolder("run-steps-list") + "/steps.json";
-  testing::WriteFile(list, nlohmann::json::parse(summary)["steps"].dump());
+  support::WriteFile(list, nlohmann::json::parse(summary)["steps"].dump());
   for (const std::string& stepsFile : {options.outputFolder + "/summary.json", list}) {
     SCOPED_TRACE(stepsFile);
     SliceOptions replay = options;
@@ -516,16 +516,16 @@ TEST(SliceRun, AStepsFileReplaysTheRunThatWroteIt) {
     replay.stepsFile = stepsFile;
     replay.outputFolder = FreshFolder("run-steps-replay");
     ASSERT_EQ(RunInProcess(replay).exitStatus, kExitSuccess);
-    EXPECT_EQ(testing::DifferingFiles(replay.outputFolder, options.outputFolder), std::set<std::string>{});
+    EXPECT_EQ(support::DifferingFiles(replay.outputFolder, options.outputFolder), std::set<std::string>{});
   }
 }
 
 TEST(SliceRun, ARefusedStepsFileIsNamedAndNothingIsWritten) {
   const std::string folder = FreshFolder("run-steps-refused");
   const std::string steps = folder + "/steps.json";
-  testing::WriteFile(steps, R"([{"step": "turn-x", "resolution": 200}])");
+  support::WriteFile(steps, R"([{"step": "turn-x", "resolution": 200}])");
   SliceOptions options;
-  options.modelPath = ModelFile("run-steps-refused-model", testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  options.modelPath = ModelFile("run-steps-refused-model", support::MakeBox({0, 0, 0}, {1, 1, 1}));
   options.outputFolder = folder + "/out";
   for (const std::string& stepsFile : {steps, folder + "/missing.json"}) {
     options.stepsFile = stepsFile;
@@ -539,8 +539,8 @@ TEST(SliceRun, ARefusedStepsFileIsNamedAndNothingIsWritten) {
 TEST(SliceRun, RefusedFileIsReportedAndNothingIsWritten) {
   const std::string folder = FreshFolder("run-refused");
   const std::string model = folder + "/short.stl";
-  std::string bytes = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}));
-  testing::WriteFile(model, bytes.substr(0, bytes.size() - 10));
+  std::string bytes = support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {1, 1, 1}));
+  support::WriteFile(model, bytes.substr(0, bytes.size() - 10));
   SliceOptions options;
   options.modelPath = model;
   options.outputFolder = folder + "/out";
@@ -568,14 +568,14 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
   for (const DiskCase& disk : cases) {
     SCOPED_TRACE(disk.name);
     SliceOptions options;
-    options.modelPath = ModelFile("run-full-disk", testing::MakeBox({0, 0, 0}, {10, 10, 10}));
+    options.modelPath = ModelFile("run-full-disk", support::MakeBox({0, 0, 0}, {10, 10, 10}));
     options.resolution = "20";
     options.outputFolder = FreshFolder("run-full-disk-out");
     options.layers = disk.layers;
     options.views = disk.views;
     RunOutput run;
     {
-      testing::FullDisk full;
+      support::FullDisk full;
       run = RunInProcess(options);
     }
     EXPECT_EQ(run.exitStatus, kExitFailure);
@@ -588,7 +588,7 @@ TEST(SliceRun, FullDiskIsAFailureAndLeavesNoPartOfAnyFile) {
 
 TEST(SliceRun, OutputFolderThatIsAFileIsAFailure) {
   SliceOptions options;
-  options.modelPath = ModelFile("run-folder-file", testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  options.modelPath = ModelFile("run-folder-file", support::MakeBox({0, 0, 0}, {1, 1, 1}));
   options.outputFolder = options.modelPath;
   RunOutput run = RunInProcess(options);
   EXPECT_EQ(run.exitStatus, kExitFailure);

@@ -22,21 +22,21 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
-using testing::ReadWholeFile;
-using testing::RunTool;
-using testing::ToolRun;
+using support::FileNames;
+using support::FreshFolder;
+using support::ReadWholeFile;
+using support::RunTool;
+using support::ToolRun;
 
 class SliceTool : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     cube = folder + "/cube.stl";
-    testing::WriteFile(cube, testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {10, 10, 10})));
-    const std::string bytes = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+    support::WriteFile(cube, support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {10, 10, 10})));
+    const std::string bytes = support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {1, 1, 1}));
     truncated = folder + "/truncated.stl";
-    testing::WriteFile(truncated, bytes.substr(0, bytes.size() - 1));
+    support::WriteFile(truncated, bytes.substr(0, bytes.size() - 1));
   }
 
   std::string folder;
@@ -160,15 +160,15 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
 }
 
 TEST_F(SliceTool, StandardInputGivesWhatTheSameFileGives) {
-  const testing::Mesh sphere = testing::MakeSphere({0, 0, 0}, 5, 12, 24);
+  const support::Mesh sphere = support::MakeSphere({0, 0, 0}, 5, 12, 24);
   const std::pair<const char*, std::string> models[] = {
-      {"binary", testing::BinaryStlBytes(sphere, "ball \"1\" \\ \xC4\xE5\xF2")},
-      {"text", testing::TextStlBytes(sphere, "ball")},
+      {"binary", support::BinaryStlBytes(sphere, "ball \"1\" \\ \xC4\xE5\xF2")},
+      {"text", support::TextStlBytes(sphere, "ball")},
   };
   for (const auto& [form, bytes] : models) {
     SCOPED_TRACE(form);
     const std::string path = folder + "/" + form + ".stl";
-    testing::WriteFile(path, bytes);
+    support::WriteFile(path, bytes);
     const std::vector<std::string> options = {"-q", "-r", "24", "-t", "turn-x", "-t", "mirror-y"};
     auto withModel = [&](std::vector<std::string> more, const std::string& model) {
       std::vector<std::string> arguments = options;
@@ -198,7 +198,7 @@ TEST_F(SliceTool, StandardInputGivesWhatTheSameFileGives) {
 
 TEST_F(SliceTool, EmptyStandardInputIsRefusedLikeAnEmptyFile) {
   const std::string empty = folder + "/empty.stl";
-  testing::WriteFile(empty, "");
+  support::WriteFile(empty, "");
   Workspace ws;
   const StlReadResult read = ReadStl(ws, empty);
   ASSERT_FALSE(read.Ok());
@@ -213,7 +213,7 @@ TEST_F(SliceTool, EmptyStandardInputIsRefusedLikeAnEmptyFile) {
 // beyond what the tool took, so a tool that read on would show.
 TEST_F(SliceTool, StandardInputPastTheLimitIsRefusedUnreadBeyondIt) {
   constexpr std::size_t kLargestPipe = std::size_t{1} << 20;
-  std::string huge = testing::BinaryStlBytes(testing::MakeBox({0, 0, 0}, {1, 1, 1}));
+  std::string huge = support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {1, 1, 1}));
   huge.resize(kMaxStlBytes + 4 * kLargestPipe, ' ');
   const ToolRun run = RunTool({"-q", "-"}, false, std::move(huge));
   EXPECT_EQ(run.exitStatus, 1);
@@ -228,12 +228,12 @@ TEST_F(SliceTool, StandardInputPastTheLimitIsRefusedUnreadBeyondIt) {
 TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {
   // Large layers on a big zone, so the run is still cutting when the signal comes.
   const std::string sphere = folder + "/sphere.stl";
-  testing::WriteFile(sphere, testing::BinaryStlBytes(testing::MakeSphere({0, 0, 0}, 10, 40, 80)));
+  support::WriteFile(sphere, support::BinaryStlBytes(support::MakeSphere({0, 0, 0}, 10, 40, 80)));
   const std::string out = folder + "/out";
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     std::filesystem::remove_all(out);
-    testing::ToolProcess tool({"-r", "2000", "-o", out, "--views", sphere});
+    support::ToolProcess tool({"-r", "2000", "-o", out, "--views", sphere});
     WaitForFirstLayer(out);
     tool.Signal(signal);
     ToolRun run = tool.Wait();
@@ -244,14 +244,14 @@ TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {
     EXPECT_LT(names.size(), 2000u) << "the run went on to the end";
     for (const std::string& name : names) {
       EXPECT_TRUE(name.starts_with("layer-")) << name << ": no summary, no views, no temporaries";
-      EXPECT_TRUE(testing::ReadPng(out + "/" + name).ok) << name;
+      EXPECT_TRUE(support::ReadPng(out + "/" + name).ok) << name;
     }
   }
 }
 
 TEST_F(SliceTool, StartedWithHangupIgnoredOutlivesItsTerminal) {
   const std::string out = folder + "/out";
-  testing::ToolProcess tool({"-r", "200", "-o", out, cube}, false, std::nullopt, {SIGHUP});
+  support::ToolProcess tool({"-r", "200", "-o", out, cube}, false, std::nullopt, {SIGHUP});
   WaitForFirstLayer(out);
   tool.Signal(SIGHUP);
   ToolRun run = tool.Wait();

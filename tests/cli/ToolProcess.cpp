@@ -15,7 +15,7 @@
 #include "output/FolderListing.h"
 #include "support/Shapes.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 namespace {
 
 constexpr int kSignalExitBase = 128;
@@ -140,4 +140,4 @@ ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal,
   return ToolProcess(arguments, errorOnTerminal, std::move(input)).Wait();
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

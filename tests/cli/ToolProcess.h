@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct ToolRun {
   int exitStatus = -1;         // the exit code, or 128 + the signal that ended it
@@ -52,4 +52,4 @@ class ToolProcess {
 ToolRun RunTool(const std::vector<std::string>& arguments, bool errorOnTerminal = false,
                 std::optional<std::string> input = std::nullopt);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

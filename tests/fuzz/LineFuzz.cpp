@@ -58,7 +58,7 @@ std::size_t Inked(const RasterSurface& surface) {
 std::vector<std::uint32_t> PlainPixels(const RasterSurface& surface, PixelPoint from, PixelPoint to) {
   std::vector<std::uint32_t> pixels(surface.Pixels().size(), kWhitePixel);
   const auto cell = [](double coordinate) { return static_cast<std::int64_t>(std::floor(coordinate)); };
-  testing::PlainLineWalk(cell(from.column), cell(from.row), cell(to.column), cell(to.row), surface.Width(),
+  support::PlainLineWalk(cell(from.column), cell(from.row), cell(to.column), cell(to.row), surface.Width(),
                          surface.Height(), [&](int column, int row) {
                            pixels[static_cast<std::size_t>(row) * surface.Width() + column] =
                                0xFF000000u | kInk;

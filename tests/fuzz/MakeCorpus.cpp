@@ -10,7 +10,7 @@
 
 #include "support/Shapes.h"
 
-using namespace stlprep::testing;
+using namespace stlprep::support;
 
 namespace {
 

@@ -34,7 +34,7 @@ std::string ResolutionText(std::uint8_t control) {
 
 struct Session {
   Workspace ws;
-  testing::WindowSurfaces surfaces;
+  support::WindowSurfaces surfaces;
 };
 
 // After a fit: every vertex in the zone and the maxima its whole extents.

@@ -67,7 +67,7 @@ Workspace& SharedWorkspace() {
 
 // A model already loaded, which a refused input must leave as it is.
 void LoadTheBox(Workspace& ws) {
-  static const std::string box = testing::BinaryStlBytes(testing::MakeBox({-1, 2, 3}, {4, 5.5f, 6}));
+  static const std::string box = support::BinaryStlBytes(support::MakeBox({-1, 2, 3}, {4, 5.5f, 6}));
   const StlReadResult read = ReadStlBytes(ws, std::as_bytes(std::span(box)), "box.stl");
   Require(read.Ok(), "the box loads");
 }

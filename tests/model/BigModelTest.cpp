@@ -29,7 +29,7 @@
 namespace stlprep {
 namespace {
 
-using testing::Mesh;
+using support::Mesh;
 
 constexpr float kRadius = 50;
 
@@ -38,10 +38,10 @@ constexpr float kRadius = 50;
 // both readers to mend.
 const Mesh& BigSphere() {
   static const Mesh mesh = [] {
-    Mesh sphere = testing::MakeSphere({0, 0, 0}, kRadius, 751, 1000);
-    for (testing::Triangle& facet : sphere) {
+    Mesh sphere = support::MakeSphere({0, 0, 0}, kRadius, 751, 1000);
+    for (support::Triangle& facet : sphere) {
       facet.normal = {0, 0, 0};
-      for (testing::Vec3& v : facet.vertices) {
+      for (support::Vec3& v : facet.vertices) {
         for (float* c : {&v.x, &v.y, &v.z}) *c = static_cast<float>(std::nearbyint(*c * 100.0f)) / 100.0f;
       }
     }
@@ -60,9 +60,9 @@ void AppendNumber(std::string& out, float value) {
 std::string ShortTextStl(const Mesh& mesh) {
   std::string text = "solid big sphere\n";
   text.reserve(mesh.size() * 130);
-  for (const testing::Triangle& facet : mesh) {
+  for (const support::Triangle& facet : mesh) {
     text += "facet normal 0 0 0\nouter loop\n";
-    for (const testing::Vec3& v : facet.vertices) {
+    for (const support::Vec3& v : facet.vertices) {
       text += "vertex ";
       AppendNumber(text, v.x);
       text += ' ';
@@ -84,7 +84,7 @@ struct LayerSummary {
 };
 
 std::vector<LayerSummary> Build(Workspace& ws) {
-  testing::DiscardSurface discard;
+  support::DiscardSurface discard;
   const Pictures pictures{discard, discard, discard, discard};
   std::vector<LayerSummary> layers;
   LayerViewsSink views(ws, pictures);
@@ -120,8 +120,8 @@ void LoadFitTurn(Workspace& ws, const std::string& path) {
 class BigModel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    binaryPath_ = testing::TempFileWith("big-sphere-binary.stl", testing::BinaryStlBytes(BigSphere()));
-    textPath_ = testing::TempFileWith("big-sphere-text.stl", ShortTextStl(BigSphere()));
+    binaryPath_ = support::TempFileWith("big-sphere-binary.stl", support::BinaryStlBytes(BigSphere()));
+    textPath_ = support::TempFileWith("big-sphere-text.stl", ShortTextStl(BigSphere()));
   }
   static void TearDownTestSuite() {
     ::unlink(binaryPath_.c_str());
@@ -159,7 +159,7 @@ TEST_F(BigModel, TextAndBinaryTwinsLoadFitTurnAndBuildAlikeFillingTheSphere) {
 
 // Counts the edges a surface is handed and, given the model, checks that they
 // come as the facets' edges in facet order from above.
-struct EdgeOrderSurface : testing::DiscardSurface {
+struct EdgeOrderSurface : support::DiscardSurface {
   explicit EdgeOrderSurface(const Workspace* model = nullptr) : ws(model) {}
   void Line(float x1, float y1, float x2, float y2, Colour) override {
     if (ws != nullptr && lines < 3L * ws->FacetCount) {
@@ -223,19 +223,19 @@ TEST_F(BigModel, PreviewOnPixelSurfacesDrawsThePixelsOfTheBatchesInTurn) {
 
 TEST_F(BigModel, ABrokenLargeFileLeavesTheSmallModelAsItWas) {
   Workspace ws;
-  testing::PutMesh(ws, testing::MakeBox({0, 0, 0}, {1, 2, 3}));
+  support::PutMesh(ws, support::MakeBox({0, 0, 0}, {1, 2, 3}));
   const float* const table = ws.FacetVertices(1);
-  std::string bytes = testing::BinaryStlBytes(BigSphere());
-  const std::string cut = testing::TempFileWith("big-cut.stl", bytes.substr(0, bytes.size() / 2));
+  std::string bytes = support::BinaryStlBytes(BigSphere());
+  const std::string cut = support::TempFileWith("big-cut.stl", bytes.substr(0, bytes.size() / 2));
   std::memcpy(&bytes[84 + 50 * std::size_t{1200000} + 12 + 4], "\x00\x00\xC0\x7F", 4);  // not-a-number
-  const std::string spoiled = testing::TempFileWith("big-spoiled.stl", bytes);
+  const std::string spoiled = support::TempFileWith("big-spoiled.stl", bytes);
   for (const std::string& path : {cut, spoiled}) {
     SCOPED_TRACE(path);
     const StlReadResult result = ReadStl(ws, path);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(ws.FacetCount, 12);
     EXPECT_EQ(ws.FacetVertices(1), table);
-    EXPECT_EQ(ws.Facets(12, kLastVertexRow, kZ), testing::MakeBox({0, 0, 0}, {1, 2, 3})[11].vertices[2].z);
+    EXPECT_EQ(ws.Facets(12, kLastVertexRow, kZ), support::MakeBox({0, 0, 0}, {1, 2, 3})[11].vertices[2].z);
     ::unlink(path.c_str());
   }
 }

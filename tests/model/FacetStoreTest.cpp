@@ -62,7 +62,7 @@ TEST(FacetStore, MendsOnlyNormalsThatAreZeroOrNotFinite) {
 
 TEST(FacetStore, MendedNormalHasUnitLengthForASkewFacet) {
   const std::array<float, 3> stored = Stored({1, 2, 3, 4, -1, 7, -2, 5, 0.5f}, {0, 0, 0});
-  testing::Vec3 expected = testing::FaceNormal({testing::Vec3{1, 2, 3}, {4, -1, 7}, {-2, 5, 0.5f}});
+  support::Vec3 expected = support::FaceNormal({support::Vec3{1, 2, 3}, {4, -1, 7}, {-2, 5, 0.5f}});
   EXPECT_NEAR(stored[0], expected.x, 1e-6);
   EXPECT_NEAR(stored[1], expected.y, 1e-6);
   EXPECT_NEAR(stored[2], expected.z, 1e-6);

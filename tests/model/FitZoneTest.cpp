@@ -17,10 +17,10 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::Mesh;
-using testing::PutMesh;
-using testing::Vec3;
+using support::MakeBox;
+using support::Mesh;
+using support::PutMesh;
+using support::Vec3;
 
 struct AxisRange {
   float low = std::numeric_limits<float>::infinity();
@@ -249,7 +249,7 @@ TEST(FitZone, ManyFacetsScaleEachVertexByTheFormulaFromTheTrueExtents) {
   for (int facet = 1; facet <= ws.FacetCount; ++facet) {
     for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
       for (int coord = kX; coord <= kZ; ++coord) {
-        const testing::Vec3 given = mesh[static_cast<std::size_t>(facet - 1)].vertices[row - kFirstVertexRow];
+        const support::Vec3 given = mesh[static_cast<std::size_t>(facet - 1)].vertices[row - kFirstVertexRow];
         const float value = coord == kX ? given.x : coord == kY ? given.y : given.z;
         const float fraction = (value - ranges[coord - kX].low) / span;
         const float want = static_cast<float>(500.0 * static_cast<double>(fraction));

@@ -36,7 +36,7 @@ FacetTable& FillFresh(Workspace& ws, int count, const std::array<float, 9>& vert
 
 TEST(FreshFacets, CommitMakesTheFreshFacetsTheModelExactly) {
   Workspace ws;
-  testing::PutMesh(ws, testing::MakeBox({0, 0, 0}, {1, 2, 3}));
+  support::PutMesh(ws, support::MakeBox({0, 0, 0}, {1, 2, 3}));
   FacetTable& fresh = FillFresh(ws, 2, {1.1f, -2.2f, 3.3e-30f, 4e30f, 5, -0.0f, 7, 8, 9});
   fresh.Normal(2)[0] = -0.5f;
   ASSERT_TRUE(CommitFreshFacets(ws, fresh, 2).Ok());
@@ -63,11 +63,11 @@ TEST(FreshFacets, RefusalLeavesTheModelAndCountAlone) {
       {"not-a-number vertex", 1, {kNaN, 0, 0, 1, 0, 0, 0, 1, 0}, "грань 1, вершина 1: координата X"},
       {"extent beyond single precision", 2, {-kMax, 0, 0, kMax, 0, 0, 0, 1, 0}, "по оси X"},
   };
-  const testing::Mesh box = testing::MakeBox({0, 0, 0}, {1, 2, 3});
+  const support::Mesh box = support::MakeBox({0, 0, 0}, {1, 2, 3});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Workspace ws;
-    testing::PutMesh(ws, box);
+    support::PutMesh(ws, box);
     FacetTable& fresh = FillFresh(ws, 4, {0, 0, 1, 4, 0, 1, 0, 3, 1});
     std::copy(c.vertices.begin(), c.vertices.end(), fresh.Vertices(c.facet));
 

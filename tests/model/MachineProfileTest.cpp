@@ -10,7 +10,7 @@
 namespace stlprep {
 namespace {
 
-using testing::TempFileWith;
+using support::TempFileWith;
 
 TEST(MachineProfile, ReadsEveryKey) {
   std::string path = TempFileWith("full.json", R"({
@@ -172,9 +172,9 @@ TEST(MachineProfile, BadFileGetsOneMessageNamingFileKeyAndRange) {
 }
 
 TEST(MachineProfile, FileThatCannotBeReadIsNamed) {
-  std::string missing = testing::TempPath("no-such-profile.json");
+  std::string missing = support::TempPath("no-such-profile.json");
   EXPECT_EQ(ReadMachineProfile(missing).Why().russian, "«" + missing + "»: файл не найден");
-  std::string folder = testing::TempPath("");
+  std::string folder = support::TempPath("");
   EXPECT_EQ(ReadMachineProfile(folder).Why().russian, "«" + folder + "»: это папка, а не файл");
   std::string huge = TempFileWith("huge.json", std::string((1 << 20) + 1, ' '));
   EXPECT_EQ(ReadMachineProfile(huge).Why().english, huge + ": not a machine profile: the file is over 1 MB");

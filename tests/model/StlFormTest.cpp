@@ -10,9 +10,9 @@
 namespace stlprep {
 namespace {
 
-using testing::BinaryStlBytes;
-using testing::MakeBox;
-using testing::TextStlBytes;
+using support::BinaryStlBytes;
+using support::MakeBox;
+using support::TextStlBytes;
 
 struct FormCase {
   const char* what;

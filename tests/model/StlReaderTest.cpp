@@ -28,12 +28,12 @@
 namespace stlprep {
 namespace {
 
-using testing::BinaryStlBytes;
-using testing::MakeBox;
-using testing::MakeSphere;
-using testing::Mesh;
-using testing::TempFileWith;
-using testing::TempPath;
+using support::BinaryStlBytes;
+using support::MakeBox;
+using support::MakeSphere;
+using support::Mesh;
+using support::TempFileWith;
+using support::TempPath;
 using namespace std::string_literals;
 
 // Where real `axis` (0..2) of row `row` of facet `facet` (from 1) lies in a file.
@@ -208,7 +208,7 @@ TEST(StlReader, EachLoadReplacesTheWholeModel) {
     SCOPED_TRACE(mesh->size());
     ASSERT_TRUE(ReadStl(ws, TempFileWith("model.stl", BinaryStlBytes(*mesh))).Ok());
     Workspace want;
-    testing::PutMesh(want, *mesh);
+    support::PutMesh(want, *mesh);
     ASSERT_EQ(ws.FacetCount, static_cast<int>(mesh->size()));
     for (int facet = 1; facet <= ws.FacetCount; ++facet) {
       for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
@@ -259,7 +259,7 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
   std::string unbackedCount = Patched(good, 80, "\xF1\x49\x02\x00"s);  // 150001
   std::string fourBillion = Patched(good, 80, "\x00\x28\x6B\xEE"s);    // 4000000000
   // Text that does not open with "solid" is no text STL file: the binary reader takes it.
-  std::string textForm = testing::TextStlBytes(MakeBox({0, 0, 0}, {1, 1, 1}));
+  std::string textForm = support::TextStlBytes(MakeBox({0, 0, 0}, {1, 1, 1}));
   textForm.erase(0, textForm.find('\n') + 1);
   std::string farApart = Patched(Patched(good, RealOffset(2, 1, 1), "\xFF\xFF\x7F\xFF"s),
                                  RealOffset(40, 3, 1), "\xFF\xFF\x7F\x7F"s);
@@ -344,9 +344,11 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
        "модель слишком велика: её размер по оси Y не представим числом одинарной точности",
        "the model is too large: its size along Y does not fit single precision", ""},
   };
-  // Rights do not hold the superuser back.
-  if (::geteuid() != 0) {
-    cases.push_back({"no right to read", unreadable, "не удалось открыть: нет прав на чтение",
+  // Rights do not hold the superuser back, but nobody reads a write-only
+  // file of sysfs.
+  const std::string noRight = ::geteuid() != 0 ? unreadable : "/sys/bus/pci/rescan";
+  if (::access(noRight.c_str(), F_OK) == 0) {
+    cases.push_back({"no right to read", noRight, "не удалось открыть: нет прав на чтение",
                      "cannot open: Permission denied", ""});
   }
 
@@ -403,7 +405,7 @@ TEST(StlReader, BytesInMemoryReadExactlyAsTheSameFile) {
   const Mesh sphere = MakeSphere({1, -2, 3}, 5, 30, 40);  // 2320 facets: three chunks of records
   const std::string binary = BinaryStlBytes(sphere, "solid-looking header");
   std::string hugeVertex = Patched(binary, RealOffset(7, 2, 0), "\xFF\xFF\x7F\x7F"s);
-  std::string text = testing::TextStlBytes(sphere, "шар");
+  std::string text = support::TextStlBytes(sphere, "шар");
   struct Case {
     const char* name;
     std::string bytes;
@@ -508,7 +510,7 @@ TEST(StlReader, CountAboveTheLimitIsRefusedEvenWhenTheSizeBacksIt) {
       SparseFileWith("over-limit.stl", BinaryHead(count), 84 + 50 * std::uint64_t{count});
   ASSERT_FALSE(path.empty());
   Workspace ws;
-  testing::PutMesh(ws, MakeBox({0, 0, 0}, {1, 2, 3}));
+  support::PutMesh(ws, MakeBox({0, 0, 0}, {1, 2, 3}));
   StlReadResult result = ReadStl(ws, path);
   ::unlink(path.c_str());
   ASSERT_FALSE(result.Ok());

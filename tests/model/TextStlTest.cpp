@@ -17,13 +17,13 @@
 namespace stlprep {
 namespace {
 
-using testing::BinaryStlBytes;
-using testing::MakeBox;
-using testing::MakeSphere;
-using testing::Mesh;
-using testing::TempFileWith;
-using testing::TextStlBytes;
-using testing::Vec3;
+using support::BinaryStlBytes;
+using support::MakeBox;
+using support::MakeSphere;
+using support::Mesh;
+using support::TempFileWith;
+using support::TextStlBytes;
+using support::Vec3;
 
 constexpr std::string_view kOneFacet =
     "facet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 0\n endloop\nendfacet\n";
@@ -341,7 +341,7 @@ TEST_F(TextStl, BinaryFileWhoseHeaderOpensWithSolidIsReadAsBinary) {
   const Mesh mesh = MakeBox({0, 0, 0}, {3, 2, 1});
   const std::string bytes = BinaryStlBytes(mesh, "solid box, exported as binary");
   Workspace want;
-  testing::PutMesh(want, mesh);
+  support::PutMesh(want, mesh);
   // A size that matches the count is binary at once; one with bytes after the
   // records is first tried as text, fails there and holds the count's records.
   struct Case {
@@ -387,7 +387,7 @@ TEST_F(TextStl, BinaryFileWhoseHeaderOpensWithSolidIsReadAsBinary) {
 
 TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {
   const Mesh box = MakeBox({0, 0, 0}, {1, 1, 1});
-  const Mesh pyramid = testing::MakePyramid(5, 5, 7, 7, 0, 3);
+  const Mesh pyramid = support::MakePyramid(5, 5, 7, 7, 0, 3);
   Workspace ws;
   StlReadResult result =
       ReadStl(ws, TempFileWith("two.stl", TextStlBytes(box, "корпус") + TextStlBytes(pyramid, "top")));
@@ -396,7 +396,7 @@ TEST_F(TextStl, SolidsOneAfterTheOtherFillOneTableNamedByTheFirst) {
   Mesh both = box;
   both.insert(both.end(), pyramid.begin(), pyramid.end());
   Workspace want;
-  testing::PutMesh(want, both);
+  support::PutMesh(want, both);
   ExpectSameTables(ws, want);
 }
 

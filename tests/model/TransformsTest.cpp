@@ -12,7 +12,7 @@
 namespace stlprep {
 namespace {
 
-using testing::Vec3;
+using support::Vec3;
 
 Vec3 Row(const Workspace& ws, int facet, int row) {
   return {ws.Facets(facet, row, kX), ws.Facets(facet, row, kY), ws.Facets(facet, row, kZ)};
@@ -46,7 +46,7 @@ TEST(Transforms, MoveVerticesFromTheirOffsetAndNormalsWithoutIt) {
   for (const Mapping& m : kMappings) {
     SCOPED_TRACE(m.name);
     Workspace ws;
-    testing::PutMesh(ws, {{{0.25f, -0.5f, 2}, {{{3, 5, 7}, {11, 13, 17}, {19, 23, 29}}}}});
+    support::PutMesh(ws, {{{0.25f, -0.5f, 2}, {{{3, 5, 7}, {11, 13, 17}, {19, 23, 29}}}}});
     ws.MaxX = 100;
     ws.MaxY = 50;
     ws.MaxZ = 30;
@@ -71,7 +71,7 @@ TEST(Transforms, UpwardNormalFollowsTheTurnsAndMirrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.transform));
     Workspace ws;
-    testing::PutMesh(ws, {{{0, 0, 1}, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}}});
+    support::PutMesh(ws, {{{0, 0, 1}, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}}});
     ApplyTransform(ws, c.transform);
     ExpectRow(ws, 1, kNormalRow, c.normal);
   }
@@ -79,10 +79,10 @@ TEST(Transforms, UpwardNormalFollowsTheTurnsAndMirrors) {
 
 // A model with no symmetry and extents that do not divide evenly, fitted.
 void PutFittedModel(Workspace& ws) {
-  testing::Mesh mesh = testing::MakePyramid(0, 0, 10, 7, 0, 9);
-  testing::Mesh sphere = testing::MakeSphere({3, 2, 6}, 2.5f, 5, 7);
+  support::Mesh mesh = support::MakePyramid(0, 0, 10, 7, 0, 9);
+  support::Mesh sphere = support::MakeSphere({3, 2, 6}, 2.5f, 5, 7);
   mesh.insert(mesh.end(), sphere.begin(), sphere.end());
-  testing::PutMesh(ws, mesh);
+  support::PutMesh(ws, mesh);
   FitZone(ws);
 }
 
@@ -131,7 +131,7 @@ TEST(Transforms, TurnExchangesTheExtentsOfTheTwoAxesItChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.transform));
     Workspace ws;
-    testing::PutMesh(ws, testing::MakeBox({0, 0, 0}, {10, 7, 9}));
+    support::PutMesh(ws, support::MakeBox({0, 0, 0}, {10, 7, 9}));
     FitZone(ws);
     ApplyTransform(ws, c.transform);
     FitZone(ws);

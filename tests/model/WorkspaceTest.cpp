@@ -79,7 +79,7 @@ TEST(Workspace, EveryFacetValueHasItsOwnSlotAndVerticesLieSideBySide) {
 // taking it swaps the two, so the next load reuses the old model's room.
 TEST(Workspace, FreshFacetsLeaveTheModelUntilTakenAndReuseTheSpare) {
   Workspace ws;
-  testing::PutMesh(ws, testing::MakeBox({0, 0, 0}, {1, 2, 3}));
+  support::PutMesh(ws, support::MakeBox({0, 0, 0}, {1, 2, 3}));
   const float boxValue = ws.Facets(12, kLastVertexRow, kZ);
   const float* boxTable = ws.FacetVertices(1);
 

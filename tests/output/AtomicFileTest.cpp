@@ -12,9 +12,9 @@
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
-using testing::ReadWholeFile;
+using support::FileNames;
+using support::FreshFolder;
+using support::ReadWholeFile;
 
 TEST(AtomicFile, WritesTheBytesAndLeavesOnlyTheTarget) {
   const std::string folder = FreshFolder("atomic-write");
@@ -117,7 +117,7 @@ TEST(AtomicFile, AFailedWriteNamesTheTargetInEachLanguage) {
   const std::string folder = FreshFolder("atomic-full");
   Result<> full = Done{};
   {
-    testing::FullDisk disk;
+    support::FullDisk disk;
     full = WriteFileAtomically(folder + "/layer-0049.png", std::string(100, 'x'));
   }
   ASSERT_FALSE(full.Ok());

@@ -7,7 +7,7 @@
 
 #include "support/Shapes.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 std::string FreshFolder(const std::string& name) {
   std::string folder = TempPath(name);
@@ -37,4 +37,4 @@ std::set<std::string> DifferingFiles(const std::string& folder, const std::strin
   return names;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

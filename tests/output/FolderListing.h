@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 // An empty folder under the test's temporary folder; emptied if it exists.
 std::string FreshFolder(const std::string& name);
@@ -18,4 +18,4 @@ std::string ReadWholeFile(const std::string& path);
 // in a byte; empty when the folders hold the same files.
 std::set<std::string> DifferingFiles(const std::string& folder, const std::string& other);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

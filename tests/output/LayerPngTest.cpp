@@ -18,8 +18,8 @@
 namespace stlprep {
 namespace {
 
-using testing::FreshFolder;
-using testing::ReadPng;
+using support::FreshFolder;
+using support::ReadPng;
 
 struct LayerCase {
   const char* name;
@@ -60,7 +60,7 @@ TEST(LayerPng, ReadsBackAsTheLayersCells) {
     const BitLayer layer = MakeLayer(c);
     const std::string path = folder + "/layer.png";
     ASSERT_TRUE(WriteLayerImage(path, LayerRuns(layer)).Ok());
-    testing::PngFile png = ReadPng(path);
+    support::PngFile png = ReadPng(path);
     ASSERT_TRUE(png.ok) << png.message;
     ASSERT_EQ(png.width, c.columns);
     ASSERT_EQ(png.height, c.rows);

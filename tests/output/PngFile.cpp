@@ -4,7 +4,7 @@
 
 #include <png.h>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 PngFile ReadPng(const std::string& path) {
   PngFile file;
@@ -28,4 +28,4 @@ PngFile ReadPng(const std::string& path) {
   return file;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

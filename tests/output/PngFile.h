@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct PngFile {
   bool ok = false;
@@ -20,4 +20,4 @@ struct PngFile {
 
 PngFile ReadPng(const std::string& path);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

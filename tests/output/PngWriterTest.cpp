@@ -12,15 +12,15 @@
 namespace stlprep {
 namespace {
 
-using testing::FreshFolder;
-using testing::ReadPng;
+using support::FreshFolder;
+using support::ReadPng;
 
 TEST(PngWriter, GreyImageReadsBackWithItsSizeAndBytes) {
   const std::string folder = FreshFolder("png-grey");
   const std::vector<std::uint8_t> pixels = {0,   255, 255, 0, 0,   0,  //
                                             255, 0,   0,   0, 255, 255};
   ASSERT_TRUE(WriteGreyPng(folder + "/g.png", 6, 2, pixels.data()).Ok());
-  testing::PngFile png = ReadPng(folder + "/g.png");
+  support::PngFile png = ReadPng(folder + "/g.png");
   ASSERT_TRUE(png.ok) << png.message;
   EXPECT_EQ(png.width, 6);
   EXPECT_EQ(png.height, 2);
@@ -37,7 +37,7 @@ TEST(PngWriter, SurfaceImageKeepsRedGreenAndBlue) {
   surface.PSet(0.5f, 0.5f, 1127423);  // red 255, green 51, blue 17
   surface.PSet(4.5f, 3.5f, 1179426);  // red 34, green 255, blue 17
   ASSERT_TRUE(WriteSurfacePng(folder + "/s.png", surface).Ok());
-  testing::PngFile png = ReadPng(folder + "/s.png");
+  support::PngFile png = ReadPng(folder + "/s.png");
   ASSERT_TRUE(png.ok) << png.message;
   ASSERT_EQ(png.width, 5);
   ASSERT_EQ(png.height, 4);
@@ -61,7 +61,7 @@ TEST(PngWriter, UnwritablePathGivesAMessageAndNoFile) {
   const std::string folder = FreshFolder("png-unwritable");
   const std::uint8_t pixel = 255;
   EXPECT_FALSE(WriteGreyPng(folder + "/absent/g.png", 1, 1, &pixel).Ok());
-  EXPECT_TRUE(testing::FileNames(folder).empty());
+  EXPECT_TRUE(support::FileNames(folder).empty());
 }
 
 }  // namespace

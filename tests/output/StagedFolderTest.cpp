@@ -12,19 +12,20 @@
 #include "output/StagedFolder.h"
 #include "slicing/BitLayer.h"
 #include "slicing/LayerStore.h"
+#include "support/LayerImageBytes.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
 namespace {
 
-using testing::FileNames;
-using testing::FreshFolder;
-using testing::ReadWholeFile;
+using support::FileNames;
+using support::FreshFolder;
+using support::ReadWholeFile;
 
 TEST(StagedFolder, FilesAppearOnlyAtCommitAndReplaceOlderOnes) {
   const std::string folder = FreshFolder("staged-commit");
-  testing::WriteFile(folder + "/a.txt", "old");
-  testing::WriteFile(folder + "/kept.txt", "not ours");
+  support::WriteFile(folder + "/a.txt", "old");
+  support::WriteFile(folder + "/kept.txt", "not ours");
   {
     StagedFolder staged(folder);
     ASSERT_TRUE(staged.Ready().Ok());
@@ -42,7 +43,7 @@ TEST(StagedFolder, FilesAppearOnlyAtCommitAndReplaceOlderOnes) {
 
 TEST(StagedFolder, AnAbandonedFolderLeavesTheTargetAsItWas) {
   const std::string folder = FreshFolder("staged-abandon");
-  testing::WriteFile(folder + "/a.txt", "old");
+  support::WriteFile(folder + "/a.txt", "old");
   {
     StagedFolder staged(folder);
     ASSERT_TRUE(WriteFileAtomically(staged.StagedPath("a.txt"), "new").Ok());
@@ -54,7 +55,7 @@ TEST(StagedFolder, AnAbandonedFolderLeavesTheTargetAsItWas) {
 
 TEST(StagedFolder, ATargetBelowAFileIsRefused) {
   const std::string folder = FreshFolder("staged-refused");
-  testing::WriteFile(folder + "/plain", "a file");
+  support::WriteFile(folder + "/plain", "a file");
   StagedFolder staged(folder + "/plain/out");
   ASSERT_FALSE(staged.Ready().Ok());
   EXPECT_EQ(staged.Ready().Why().russian,
@@ -76,7 +77,8 @@ TEST(LayerImages, IslandsAndLayerBytesFollowTheRuns) {
   store.Add(below);
   store.Add(top);
   EXPECT_EQ(IslandImageBytes(store.Layer(2)), (std::vector<std::uint8_t>{128, 128, 0, 0, 0, 0, 0, 255}));
-  EXPECT_EQ(LayerImageBytes(store.Layer(2)), (std::vector<std::uint8_t>{255, 255, 0, 0, 0, 0, 0, 255}));
+  EXPECT_EQ(support::LayerImageBytes(store.Layer(2)),
+            (std::vector<std::uint8_t>{255, 255, 0, 0, 0, 0, 0, 255}));
   EXPECT_EQ(IslandImageBytes(store.Layer(1)), (std::vector<std::uint8_t>{128, 128, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(LayerFileName(57), "layer-0057.png");
   EXPECT_EQ(IslandFileName(12345), "islands-12345.png");

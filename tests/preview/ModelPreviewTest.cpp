@@ -115,6 +115,19 @@ TEST_F(ModelPreview, FramesACubeOf200InTheProjectedBoundingBox) {
   EXPECT_EQ(wireframe[9], LineCall(250, 155, 250, 155, kModel)) << "the vertex (50, 100, 30)";
 }
 
+// A new resolution sets the rectangles alone, the pile's upside down, and
+// draws nothing: X of 150 cells and Y of 120.
+TEST_F(ModelPreview, ANewResolutionScalesEveryPictureAndDrawsNothing) {
+  ws.ResX = "150";
+  ws.ResY = "120";
+  ScaleToResolution(ws, pictures);
+  const SurfaceCall cells{Kind::Scale, 0, 0, 150, 120};
+  EXPECT_EQ(picture1.Calls(), std::vector<SurfaceCall>{cells});
+  EXPECT_EQ(picture2.Calls(), std::vector<SurfaceCall>{cells});
+  EXPECT_EQ(picture3.Calls(), (std::vector<SurfaceCall>{{Kind::Scale, 0, 0, 300, 240}}));
+  EXPECT_EQ(picture4.Calls(), (std::vector<SurfaceCall>{{Kind::Scale, 0, 240, 300, 0}}));
+}
+
 TEST_F(ModelPreview, AnEmptyModelGetsTheFrameAndBlankTopViews) {
   SetExtents(100, 60, 40);
   Show();

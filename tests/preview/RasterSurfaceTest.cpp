@@ -177,10 +177,10 @@ class ReferenceImage {
     const double ends[] = {(x1 - left_) * columnsPerUnit_, (y1 - top_) * rowsPerUnit_,
                            (x2 - left_) * columnsPerUnit_, (y2 - top_) * rowsPerUnit_};
     for (double coordinate : ends) {
-      ASSERT_TRUE(std::abs(coordinate) < static_cast<double>(testing::kPlainWalkMostCell)) << coordinate;
+      ASSERT_TRUE(std::abs(coordinate) < static_cast<double>(support::kPlainWalkMostCell)) << coordinate;
     }
     const auto cell = [](double coordinate) { return static_cast<std::int64_t>(std::floor(coordinate)); };
-    testing::PlainLineWalk(cell(ends[0]), cell(ends[1]), cell(ends[2]), cell(ends[3]), width_, height_,
+    support::PlainLineWalk(cell(ends[0]), cell(ends[1]), cell(ends[2]), cell(ends[3]), width_, height_,
                            [&](int column, int row) { pixels_[Index(column, row)] = colour; });
   }
 

@@ -8,6 +8,7 @@
 
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
+#include "support/FillGridLayer.h"
 
 namespace stlprep {
 namespace {
@@ -119,7 +120,7 @@ TEST(BitLayer, CopiesToAndFromFillGridOverTheExtent) {
   auto back = std::make_unique<Workspace>();
   back->FillCell(1, 1) = 1;    // inside the extent: overwritten with 0
   back->FillCell(100, 4) = 7;  // outside: left as it is
-  CopyToFillGrid(layer, *back);
+  support::CopyToFillGrid(layer, *back);
   EXPECT_EQ(back->LayerZ, 5);
   EXPECT_EQ(back->FillCell(1, 1), 0);
   EXPECT_EQ(back->FillCell(100, 4), 7);

@@ -26,12 +26,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Kind = SurfaceCall::Kind;
-using testing::DiscardSurface;
-using testing::MakeBox;
-using testing::MakePyramid;
-using testing::MakeSphere;
-using testing::Mesh;
-using testing::PutMesh;
+using support::DiscardSurface;
+using support::MakeBox;
+using support::MakePyramid;
+using support::MakeSphere;
+using support::Mesh;
+using support::PutMesh;
 
 struct RecordedBuild {
   BuildResult Run() { return RunBuild(ws, {&status, &views, &hooks}); }

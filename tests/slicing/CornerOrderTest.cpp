@@ -22,10 +22,10 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::MakePyramid;
-using testing::MakeSphere;
-using testing::Mesh;
+using support::MakeBox;
+using support::MakePyramid;
+using support::MakeSphere;
+using support::Mesh;
 
 // Which corner of the file's list each corner of the table takes; the normal
 // stays as it was.
@@ -82,7 +82,7 @@ void Prepare(Workspace& ws, const Model& model) {
 std::string SamplePath(const std::string& name) { return std::string(STLPREP_SAMPLES_DIR) + "/" + name; }
 
 std::string FileOf(const std::string& name, const Mesh& mesh) {
-  return testing::TempFileWith(name, testing::BinaryStlBytes(mesh));
+  return support::TempFileWith(name, support::BinaryStlBytes(mesh));
 }
 
 std::vector<Model> Models() {

@@ -86,7 +86,7 @@ TEST(CrossingMarks, ListsTheMarksLinAdds) {
     sums[static_cast<std::size_t>(MarkRow(mark)) * kGridSize + static_cast<std::size_t>(MarkColumn(mark))] +=
         static_cast<std::int16_t>(MarkSign(mark));
   }
-  EXPECT_EQ(testing::NonZeroCells(sums), testing::NonZeroCells(ws->CrossGrid));
+  EXPECT_EQ(support::NonZeroCells(sums), support::NonZeroCells(ws->CrossGrid));
 }
 
 // Only the columns and rows asked for are listed, in the order Lin adds them.

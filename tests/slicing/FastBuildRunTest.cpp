@@ -29,10 +29,10 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::MakePyramid;
-using testing::MakeSphere;
-using testing::Mesh;
+using support::MakeBox;
+using support::MakePyramid;
+using support::MakeSphere;
+using support::Mesh;
 
 // One mesh after another in one table: shells side by side or one inside
 // the other.
@@ -53,7 +53,7 @@ std::uint64_t PixelHash(const RasterSurface& surface) {
 struct RecordedSession {
   RecordedSession(const Mesh& mesh, int resolution, const std::vector<Transform>& transforms) {
     SetResolution(*ws, std::to_string(resolution));
-    testing::PutMesh(*ws, mesh);
+    support::PutMesh(*ws, mesh);
     FitZone(*ws);
     Show3D(*ws, pictures);
     for (Transform transform : transforms) {
@@ -234,7 +234,7 @@ TEST(FastBuildRun, OtherSurfacesGetTheSameCallsOnAnyNumberOfThreads) {
   };
   const auto record = [](int threads, Journal& journal) {
     Workspace ws;
-    testing::PutMesh(ws, MakeSphere({0, 0, 0}, 5, 24, 48));
+    support::PutMesh(ws, MakeSphere({0, 0, 0}, 5, 24, 48));
     ws.ResX = ws.ResY = ws.ResZ = "40";
     FitZone(ws);
     BuildStatus status([&journal](const std::string& text) { journal.statuses.push_back(text); });

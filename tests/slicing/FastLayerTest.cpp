@@ -31,11 +31,11 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::MakePyramid;
-using testing::MakeSphere;
-using testing::Mesh;
-using testing::Vec3;
+using support::MakeBox;
+using support::MakePyramid;
+using support::MakeSphere;
+using support::Mesh;
+using support::Vec3;
 
 // The first few cells where two layers differ, for the failure message.
 std::string CellDifferences(const BitLayer& expected, const BitLayer& got) {
@@ -76,8 +76,8 @@ std::string PixelDifference(const RasterSurface& expected, const RasterSurface& 
 // after the same preview on both sets of pictures, and stops at the first
 // layer that differs.
 void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
-  auto reference = std::make_unique<testing::WindowSurfaces>();
-  auto fast = std::make_unique<testing::WindowSurfaces>();
+  auto reference = std::make_unique<support::WindowSurfaces>();
+  auto fast = std::make_unique<support::WindowSurfaces>();
   Show3D(ws, reference->pictures);
   Show3D(ws, fast->pictures);
   const LayerSource source(ws);
@@ -123,7 +123,7 @@ struct ShapeCase {
 };
 
 void PrepareShape(Workspace& ws, const ShapeCase& shape) {
-  testing::PutMesh(ws, shape.mesh);
+  support::PutMesh(ws, shape.mesh);
   ASSERT_TRUE(SetResolution(ws, shape.resolution).Ok());
   FitZone(ws);
   for (Transform transform : shape.transforms) {
@@ -222,7 +222,7 @@ TEST(FastLayer, EqualsTheReferenceOnARandomSoupOfTies) {
   std::uniform_real_distribution<float> anywhere(-3, 43);
   Mesh soup;
   for (int n = 0; n < 3000; ++n) {
-    testing::Triangle facet{};
+    support::Triangle facet{};
     const bool onTies = n % 3 != 0;
     const int flatLayer = layers(random);
     for (Vec3& v : facet.vertices) {
@@ -233,7 +233,7 @@ TEST(FastLayer, EqualsTheReferenceOnARandomSoupOfTies) {
     facet.normal = {static_cast<float>(signs(random)), 0, 1};
     soup.push_back(facet);
   }
-  testing::PutMesh(*ws, soup);
+  support::PutMesh(*ws, soup);
   ws->MaxX = 40;
   ws->MaxY = 40;
   ws->MaxZ = 12;
@@ -244,13 +244,13 @@ TEST(FastLayer, EqualsTheReferenceOnARandomSoupOfTies) {
 // the grid's sum saturates on the way, so it ends negative, not at zero, and
 // the fast cut has to add the marks in the same order to agree.
 TEST(FastLayer, EqualsTheReferenceWhereMarksSaturate) {
-  const testing::Triangle wall{{1, 0, 0}, {{{5, 0, 0}, {5, 10, 0}, {5, 5, 10}}}};
-  const testing::Triangle backWall{{-1, 0, 0}, {{{5, 0, 0}, {5, 5, 10}, {5, 10, 0}}}};
+  const support::Triangle wall{{1, 0, 0}, {{{5, 0, 0}, {5, 10, 0}, {5, 5, 10}}}};
+  const support::Triangle backWall{{-1, 0, 0}, {{{5, 0, 0}, {5, 5, 10}, {5, 10, 0}}}};
   Mesh mesh = MakeBox({0, 0, 0}, {10, 10, 10});
   mesh.insert(mesh.end(), 33000, wall);
   mesh.insert(mesh.end(), 33000, backWall);
   auto ws = std::make_unique<Workspace>();
-  testing::PutMesh(*ws, mesh);
+  support::PutMesh(*ws, mesh);
   ws->MaxX = ws->MaxY = 10;
   ws->MaxZ = 3;
   ExpectFastEqualsReference(*ws);
@@ -277,7 +277,7 @@ TEST(FastLayer, EqualsTheReferenceWithoutFacets) {
 // in any order give what fresh ones give.
 TEST(FastLayer, ACutDependsOnlyOnTheSourceAndTheLayer) {
   auto ws = std::make_unique<Workspace>();
-  testing::PutMesh(*ws, MakeSphere({0, 0, 0}, 1, 10, 20));
+  support::PutMesh(*ws, MakeSphere({0, 0, 0}, 1, 10, 20));
   ASSERT_TRUE(SetResolution(*ws, "60").Ok());
   FitZone(*ws);
   const LayerSource source(*ws);

@@ -8,7 +8,7 @@
 
 #include "model/Workspace.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct GridCell {
   int x, y, value;
@@ -29,4 +29,4 @@ inline std::vector<GridCell> NonZeroCells(const std::vector<std::int16_t>& grid)
   return cells;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

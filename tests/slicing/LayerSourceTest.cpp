@@ -16,12 +16,12 @@
 namespace stlprep {
 namespace {
 
-using testing::Mesh;
-using testing::Vec3;
+using support::Mesh;
+using support::Vec3;
 
 using Corners = std::array<float, 9>;
 
-testing::Triangle Facet(Vec3 a, Vec3 b, Vec3 c) { return {{1, 0, 0}, {{a, b, c}}}; }
+support::Triangle Facet(Vec3 a, Vec3 b, Vec3 c) { return {{1, 0, 0}, {{a, b, c}}}; }
 
 // Thin slivers in grid units, facet n at column n % 90 and row n / 90 % 90.
 Vec3 At(int n, float dx, float dy, float z) {
@@ -82,12 +82,12 @@ TEST(LayerSource, EachLayersCandidatesHoldTheFacetsMeetingItInTableOrder) {
   auto ws = std::make_unique<Workspace>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::PutMesh(*ws, c.mesh);
+    support::PutMesh(*ws, c.mesh);
     ws->MaxX = ws->MaxY = 100;
     ws->MaxZ = c.layers;
     const LayerSource source(*ws);
     ASSERT_EQ(source.LastLayer(), c.layers);
-    EXPECT_EQ(source.BandLayers() > 1, c.wideBands);
+    bool widerThanALayer = false;
     for (int layerZ = 1; layerZ <= c.layers; ++layerZ) {
       const std::span<const std::int32_t> candidates = source.CandidatesOf(layerZ);
       EXPECT_TRUE(std::adjacent_find(candidates.begin(), candidates.end(), std::greater_equal<>()) ==
@@ -99,7 +99,9 @@ TEST(LayerSource, EachLayersCandidatesHoldTheFacetsMeetingItInTableOrder) {
         if (source.RangeOf(index).Holds(layerZ)) met.push_back(CornersOf(facet.x, facet.y, facet.z));
       }
       ASSERT_EQ(met, MeetingPlane(*ws, layerZ)) << "layer " << layerZ;
+      widerThanALayer = widerThanALayer || candidates.size() > met.size();
     }
+    EXPECT_EQ(widerThanALayer, c.wideBands) << "a band of more than one layer holds facets that miss some";
   }
 }
 

@@ -18,8 +18,8 @@
 namespace stlprep {
 namespace {
 
-using testing::MakeBox;
-using testing::Mesh;
+using support::MakeBox;
+using support::Mesh;
 
 // A block standing on the platform and a second one floating beside it,
 // higher up, with a gap under it.
@@ -34,10 +34,10 @@ Mesh StandingAndFloatingBlocks() {
 // copy of FillGrid as the build left it.
 struct StoredBuild {
   explicit StoredBuild(const Mesh& mesh) {
-    testing::PutMesh(ws, mesh);
+    support::PutMesh(ws, mesh);
     ws.ResX = ws.ResY = ws.ResZ = "40";
     FitZone(ws);
-    testing::DiscardSurface surface;
+    support::DiscardSurface surface;
     Pictures pictures{surface, surface, surface, surface};
     LayerViewsSink views(ws, pictures);
     LayerCallbacks hooks;
@@ -115,7 +115,7 @@ TEST(LayerStore, TheFloatingBlockBeginsWithAnIsland) {
 // every core, get exactly what finding them layer by layer gives: a sphere's
 // lower half overhangs in every layer, and blocks float at three heights.
 TEST(LayerStore, IslandsFoundLaterOnEveryCoreAreThoseFoundLayerByLayer) {
-  Mesh mesh = testing::MakeSphere({10, 10, 10}, 10, 24, 32);
+  Mesh mesh = support::MakeSphere({10, 10, 10}, 10, 24, 32);
   for (float bottom : {3.0F, 9.0F, 15.0F}) {
     const Mesh block = MakeBox({24, 0, bottom}, {28, 4, bottom + 2});
     mesh.insert(mesh.end(), block.begin(), block.end());

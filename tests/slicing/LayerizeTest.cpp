@@ -15,14 +15,14 @@
 namespace stlprep {
 namespace {
 
-using testing::GridCell;
+using support::GridCell;
+using support::Mesh;
+using support::NonZeroCells;
+using support::PutMesh;
+using support::Triangle;
+using support::Vec3;
 using ::testing::IsEmpty;
-using testing::Mesh;
-using testing::NonZeroCells;
-using testing::PutMesh;
-using testing::Triangle;
 using ::testing::UnorderedElementsAreArray;
-using testing::Vec3;
 
 constexpr Vec3 kFacingLeft{-0.6f, 0, 0.8f};
 constexpr Vec3 kFacingRight{0.6f, 0, 0.8f};

@@ -18,8 +18,8 @@
 namespace stlprep {
 namespace {
 
-using testing::GridCell;
-using testing::NonZeroCells;
+using support::GridCell;
+using support::NonZeroCells;
 using ::testing::UnorderedElementsAreArray;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

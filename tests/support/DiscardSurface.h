@@ -4,7 +4,7 @@
 
 #include "preview/DrawingSurface.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 class DiscardSurface : public DrawingSurface {
  public:
@@ -17,4 +17,4 @@ class DiscardSurface : public DrawingSurface {
   void Refresh() override {}
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 // No file may grow beyond a few bytes while one lives, and a write beyond
 // fails (File too large) instead of a signal.
@@ -31,4 +31,4 @@ class FullDisk {
   void (*savedAction_)(int) = nullptr;
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 namespace {
 
@@ -50,4 +50,4 @@ void PlainLineWalk(std::int64_t column1, std::int64_t row1, std::int64_t column2
   }
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

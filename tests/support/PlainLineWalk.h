@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 // The cell numbers this walk takes: its products stay within 128 bits.
 inline constexpr std::int64_t kPlainWalkMostCell = std::int64_t{1} << 61;
@@ -20,4 +20,4 @@ inline constexpr std::int64_t kPlainWalkMostCell = std::int64_t{1} << 61;
 void PlainLineWalk(std::int64_t column1, std::int64_t row1, std::int64_t column2, std::int64_t row2,
                    int width, int height, const std::function<void(int column, int row)>& set);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -16,7 +16,7 @@
 
 #include "model/Workspace.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 namespace {
 
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -157,4 +157,4 @@ std::string TempFileWith(const std::string& name, const std::string& bytes) {
   return path;
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

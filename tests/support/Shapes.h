@@ -10,7 +10,7 @@ namespace stlprep {
 class Workspace;
 }
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct Vec3 {
   float x, y, z;
@@ -51,4 +51,4 @@ std::string TempPath(const std::string& name);
 // Writes the bytes to TempPath(name) and gives that path.
 std::string TempFileWith(const std::string& name, const std::string& bytes);
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -5,7 +5,7 @@
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct WindowSurfaces {
   RasterSurface picture1{kPicture1Size.width, kPicture1Size.height};
@@ -15,4 +15,4 @@ struct WindowSurfaces {
   Pictures pictures{picture1, picture2, picture3, picture4};
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

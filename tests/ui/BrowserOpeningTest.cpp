@@ -16,10 +16,10 @@
 namespace stlprep {
 namespace {
 
-using testing::LayerBrowserTest;
+using support::LayerBrowserTest;
 
 TEST_F(LayerBrowserTest, ADoubleClickOpensTheBrowserAtTheLayerThePictureShows) {
-  OpenModel("open-at.stl", testing::MakePyramid(0, 0, 10, 6, 0, 8), "30");
+  OpenModel("open-at.stl", support::MakePyramid(0, 0, 10, 6, 0, 8), "30");
   Build();
   const int last = window->Layers().Layers().LayerCount();
   ASSERT_GT(last, 10);
@@ -39,7 +39,7 @@ TEST_F(LayerBrowserTest, ADoubleClickOpensTheBrowserAtTheLayerThePictureShows) {
 }
 
 TEST_F(LayerBrowserTest, ADoubleClickDuringABuildOpensAtTheNewestLayer) {
-  OpenModel("open-during.stl", testing::MakePyramid(0, 0, 10, 6, 0, 8), "1000");
+  OpenModel("open-during.stl", support::MakePyramid(0, 0, 10, 6, 0, 8), "1000");
   Browser().ShowLayer(1);
   Browser().hide();
   Find<QPushButton>("Command7")->click();
@@ -55,7 +55,7 @@ TEST_F(LayerBrowserTest, ADoubleClickDuringABuildOpensAtTheNewestLayer) {
 // After a turn and a mirror, each cell's readout says what the kept layer
 // holds there, at the cursor's place in file units (0,5 a cell).
 TEST_F(LayerBrowserTest, TheReadoutFollowsTheTransformedLayers) {
-  OpenModel("open-readout.stl", testing::StandingAndFloatingBlocks(), "40");
+  OpenModel("open-readout.stl", support::StandingAndFloatingBlocks(), "40");
   for (const char* button : {"Command15", "Command11"}) Find<QPushButton>(button)->click();
   Build();
   const double cell = window->Layers().Model().fileUnitsPerCell;

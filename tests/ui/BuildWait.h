@@ -8,7 +8,7 @@
 
 #include "ui/MainWindow.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 // Each turn waits for the next event; the build's end is one of them.
 inline void WaitForBuild(const MainWindow& window) {
@@ -18,4 +18,4 @@ inline void WaitForBuild(const MainWindow& window) {
   }
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

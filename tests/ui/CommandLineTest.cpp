@@ -21,7 +21,7 @@ TEST(CommandLine, AcceptsPortAndModel) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const CommandLine line = ParseCommandLine(c.args);
+    const WindowArguments line = ParseWindowArguments(c.args);
     EXPECT_EQ(line.error, "");
     EXPECT_EQ(line.port.kind, c.kind);
     EXPECT_EQ(line.port.device, c.device);
@@ -34,12 +34,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
                                              {"--port", "lpt1"}, {"--port=", "a.stl"}, {"a.stl", "b.stl"}};
   for (const auto& args : kCases) {
     SCOPED_TRACE(::testing::PrintToString(args));
-    EXPECT_NE(ParseCommandLine(args).error, "");
+    EXPECT_NE(ParseWindowArguments(args).error, "");
   }
 }
 
 TEST(CommandLine, HelpIsNoError) {
-  const CommandLine line = ParseCommandLine({"--help"});
+  const WindowArguments line = ParseWindowArguments({"--help"});
   EXPECT_TRUE(line.help);
   EXPECT_EQ(line.error, "");
 }

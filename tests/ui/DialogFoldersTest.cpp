@@ -34,7 +34,7 @@
 namespace stlprep {
 namespace {
 
-namespace shapes = stlprep::testing;
+namespace shapes = stlprep::support;
 using shapes::FreshFolder;
 using shapes::ShownDialog;
 

@@ -12,7 +12,7 @@ namespace {
 
 TEST(DialogScreen, NoDialogHangsWithProcRemembered) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs on an X screen, see the test's command";
-  testing::ExpectEveryDialogAtHomeWithProcRemembered();
+  support::ExpectEveryDialogAtHomeWithProcRemembered();
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ TEST(DialogScreen, NoDialogHangsWithProcRemembered) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  stlprep::testing::KeepSettingsApart();
+  stlprep::support::KeepSettingsApart();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -15,7 +15,7 @@
 #include "ui/LayerBrowser.h"
 #include "ui/LayerSession.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct DrawnLayersBrowser {
   // Layers 1..layerCount of columns × rows cells; draw(z, layer) fills layer z.
@@ -39,4 +39,4 @@ struct DrawnLayersBrowser {
   LayerBrowser browser{session, actions, &window};
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -4,7 +4,7 @@
 
 #include <QSettings>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct FreshIslandSetting {
   FreshIslandSetting() { QSettings().remove(kKey); }
@@ -12,4 +12,4 @@ struct FreshIslandSetting {
   static constexpr const char* kKey = "layers/minIslandCells";
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -6,7 +6,7 @@
 
 #include "ui/OpenDialog.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 class GivenPathDialog : public OpenDialog {
  public:
@@ -19,4 +19,4 @@ class GivenPathDialog : public OpenDialog {
   int shown = 0;
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

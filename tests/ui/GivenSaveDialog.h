@@ -6,7 +6,7 @@
 
 #include "ui/SaveDialog.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 class GivenSaveDialog : public SaveDialog {
  public:
@@ -23,4 +23,4 @@ class GivenSaveDialog : public SaveDialog {
   QString askedTitle, suggested;
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

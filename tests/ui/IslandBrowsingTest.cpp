@@ -18,7 +18,7 @@
 namespace stlprep {
 namespace {
 
-using testing::DrawnLayersBrowser;
+using support::DrawnLayersBrowser;
 
 constexpr int kColumns = 40, kRows = 30, kLayers = 12;
 

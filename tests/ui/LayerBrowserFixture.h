@@ -21,12 +21,12 @@
 #include "ui/LayerBrowser.h"
 #include "ui/MainWindow.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 // A block on the platform and a block floating beside it, higher up.
-inline testing::Mesh StandingAndFloatingBlocks() {
-  testing::Mesh mesh = testing::MakeBox({0, 0, 0}, {10, 10, 12});
-  const testing::Mesh floating = testing::MakeBox({14, 0, 6}, {20, 10, 20});
+inline support::Mesh StandingAndFloatingBlocks() {
+  support::Mesh mesh = support::MakeBox({0, 0, 0}, {10, 10, 12});
+  const support::Mesh floating = support::MakeBox({14, 0, 6}, {20, 10, 20});
   mesh.insert(mesh.end(), floating.begin(), floating.end());
   return mesh;
 }
@@ -41,9 +41,9 @@ class LayerBrowserTest : public ::testing::Test {
     EXPECT_NE(control, nullptr) << name;
     return control;
   }
-  std::string OpenModel(const std::string& name, const testing::Mesh& mesh, const char* resolution) {
-    const std::string path = testing::TempPath(name);
-    testing::WriteFile(path, testing::BinaryStlBytes(mesh));
+  std::string OpenModel(const std::string& name, const support::Mesh& mesh, const char* resolution) {
+    const std::string path = support::TempPath(name);
+    support::WriteFile(path, support::BinaryStlBytes(mesh));
     Find<QLineEdit>("Text1")->setText(QString::fromLatin1(resolution));
     Find<QPushButton>("Command1")->click();
     EXPECT_TRUE(window->OpenModel(QString::fromStdString(path)));
@@ -61,12 +61,12 @@ class LayerBrowserTest : public ::testing::Test {
     return *browser;
   }
 
-  testing::FreshIslandSetting freshSetting;
-  testing::RecordingPort port;
-  testing::GivenPathDialog dialog;
-  testing::GivenSaveDialog saveDialog;
-  testing::RecordedMessages messages;
+  support::FreshIslandSetting freshSetting;
+  support::RecordingPort port;
+  support::GivenPathDialog dialog;
+  support::GivenSaveDialog saveDialog;
+  support::RecordedMessages messages;
   std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&port, dialog, messages);
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

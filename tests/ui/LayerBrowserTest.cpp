@@ -47,7 +47,7 @@
 namespace stlprep {
 namespace {
 
-namespace shapes = stlprep::testing;
+namespace shapes = stlprep::support;
 using shapes::FileNames;
 using shapes::FreshFolder;
 using shapes::LayerBrowserTest;

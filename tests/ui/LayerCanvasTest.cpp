@@ -18,7 +18,7 @@
 namespace stlprep {
 namespace {
 
-using testing::DrawnLayersBrowser;
+using support::DrawnLayersBrowser;
 
 // Layer 2 of 2 holds a held block at columns 0..9, rows 0..9, a block
 // sticking out over nothing at columns 10..12 of rows 0..9 joined to it, and

@@ -43,7 +43,7 @@ using stlprep::RasterSurface;
 using stlprep::SurfaceView;
 using stlprep::Transform;
 using stlprep::Workspace;
-namespace shapes = stlprep::testing;
+namespace shapes = stlprep::support;
 
 using PicturePixels = std::array<std::vector<std::uint32_t>, 4>;
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 struct ShownDialog {
   bool shown = false;
@@ -47,4 +47,4 @@ inline void AnswerTheDialogOnceShown(ShownDialog& seen, const QString& path) {
   });
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QObject>
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 // Installed as an event filter on the widget; lets every event through.
 class PaintCounter : public QObject {
@@ -17,4 +17,4 @@ class PaintCounter : public QObject {
   }
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -14,7 +14,7 @@
 namespace stlprep {
 namespace {
 
-using testing::RecordingPort;
+using support::RecordingPort;
 
 TEST(ParallelPort, ParsesEveryMode) {
   const struct {
@@ -62,8 +62,8 @@ TEST(ParallelPort, StopsAtTheFirstFailureWithOneLine) {
 }
 
 TEST(ParallelPort, DevPortWritesTheBytesAtTheirAddresses) {
-  const std::string path = testing::TempPath("ports");
-  testing::WriteFile(path, std::string(1024, '\x55'));
+  const std::string path = support::TempPath("ports");
+  support::WriteFile(path, std::string(1024, '\x55'));
   {
     std::unique_ptr<ParallelPort> port = MakeParallelPort(PortMode{PortKind::DevPort, path});
     ASSERT_TRUE(port);
@@ -83,8 +83,8 @@ TEST(ParallelPort, DevPortWritesTheBytesAtTheirAddresses) {
 }
 
 TEST(ParallelPort, UnusablePortsSayWhyOnOneLine) {
-  const std::string plainFile = testing::TempPath("not-a-port");
-  testing::WriteFile(plainFile, "x");
+  const std::string plainFile = support::TempPath("not-a-port");
+  support::WriteFile(plainFile, "x");
   const struct {
     const char* what;
     PortMode mode;

@@ -16,7 +16,7 @@
 #include "ui/SystemOpenDialog.h"
 #include "ui/SystemSaveDialog.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 inline void ExpectEveryDialogAtHomeWithProcRemembered() {
   QSettings().setValue(OpenFolderKey(), QStringLiteral("/proc"));
@@ -40,4 +40,4 @@ inline void ExpectEveryDialogAtHomeWithProcRemembered() {
   }
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

@@ -6,7 +6,7 @@
 
 #include "ui/UserMessages.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 class RecordedMessages : public UserMessages {
  public:
@@ -20,4 +20,4 @@ class RecordedMessages : public UserMessages {
   std::vector<Message> shown;
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

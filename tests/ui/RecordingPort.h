@@ -9,7 +9,7 @@
 
 #include "ui/ParallelPort.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 class RecordingPort : public ParallelPort {
  public:
@@ -23,4 +23,4 @@ class RecordingPort : public ParallelPort {
   std::optional<int> failAt;
 };
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

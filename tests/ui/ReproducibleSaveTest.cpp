@@ -25,7 +25,7 @@
 namespace stlprep {
 namespace {
 
-namespace shapes = stlprep::testing;
+namespace shapes = stlprep::support;
 using shapes::DifferingFiles;
 using shapes::FileNames;
 using shapes::FreshFolder;

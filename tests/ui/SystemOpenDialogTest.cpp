@@ -13,8 +13,8 @@
 namespace stlprep {
 namespace {
 
-using testing::AnswerTheDialogOnceShown;
-using testing::ShownDialog;
+using support::AnswerTheDialogOnceShown;
+using support::ShownDialog;
 
 TEST(SystemOpenDialog, IsTitledOpenWithStlFirstAndCancelGivesNoFile) {
   ShownDialog seen;
@@ -31,8 +31,8 @@ TEST(SystemOpenDialog, IsTitledOpenWithStlFirstAndCancelGivesNoFile) {
 }
 
 TEST(SystemOpenDialog, GivesTheFullPathOfTheChosenFile) {
-  const QString path = QString::fromStdString(testing::TempPath("chosen.stl"));
-  testing::WriteFile(path.toStdString(), "x");
+  const QString path = QString::fromStdString(support::TempPath("chosen.stl"));
+  support::WriteFile(path.toStdString(), "x");
   ShownDialog seen;
   AnswerTheDialogOnceShown(seen, path);
   SystemOpenDialog dialog;
@@ -42,7 +42,7 @@ TEST(SystemOpenDialog, GivesTheFullPathOfTheChosenFile) {
 
 TEST(SystemOpenDialog, StartsInTheFolderOfTheLastModelOpened) {
   for (const char* name : {"first-folder", "second-folder"}) {
-    const QString folder = QString::fromStdString(testing::TempPath(name));
+    const QString folder = QString::fromStdString(support::TempPath(name));
     QDir().mkpath(folder);
     RememberOpenedModel(folder + QStringLiteral("/part.stl"));
     ShownDialog seen;

@@ -8,7 +8,7 @@
 
 #include "support/Shapes.h"
 
-namespace stlprep::testing {
+namespace stlprep::support {
 
 inline void KeepSettingsApart() {
   QStandardPaths::setTestModeEnabled(true);
@@ -17,4 +17,4 @@ inline void KeepSettingsApart() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
-}  // namespace stlprep::testing
+}  // namespace stlprep::support

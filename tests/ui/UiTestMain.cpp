@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  stlprep::testing::KeepSettingsApart();
+  stlprep::support::KeepSettingsApart();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -27,7 +27,7 @@
 namespace stlprep {
 namespace {
 
-namespace shapes = stlprep::testing;
+namespace shapes = stlprep::support;
 
 const std::map<std::string, const char*> kTransformButtons = {
     {"mirror-x", "Command10"}, {"mirror-y", "Command11"}, {"mirror-z", "Command12"},

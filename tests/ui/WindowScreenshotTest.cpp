@@ -67,9 +67,9 @@ int PixelsNotShown(const QImage& screen, SurfaceView& view, QPoint windowOrigin)
 
 TEST(WindowScreenshot, ShowsTheBuiltSampleOnTheScreen) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs on an X screen, see the test's command";
-  testing::GivenPathDialog dialog;
+  support::GivenPathDialog dialog;
   dialog.path = QStringLiteral(STLPREP_SAMPLE_MODEL);
-  testing::RecordedMessages messages;
+  support::RecordedMessages messages;
   MainWindow window(nullptr, dialog, messages);
   window.show();
   WaitUntilExposed(window);
@@ -77,7 +77,7 @@ TEST(WindowScreenshot, ShowsTheBuiltSampleOnTheScreen) {
 
   window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
-  testing::WaitForBuild(window);
+  support::WaitForBuild(window);
   ASSERT_FALSE(window.IsBuilding());
   ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
   ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
@@ -105,16 +105,16 @@ QRgb ShownCell(const QImage& screen, LayerCanvas& canvas, int x, int y) {
 
 TEST(WindowScreenshot, ShowsTheBrowserBesideTheWindow) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs on an X screen, see the test's command";
-  testing::GivenPathDialog dialog;
+  support::GivenPathDialog dialog;
   dialog.path = QStringLiteral(STLPREP_SAMPLE_MODEL);
-  testing::RecordedMessages messages;
+  support::RecordedMessages messages;
   MainWindow window(nullptr, dialog, messages);
   window.move(0, 0);
   window.show();
   WaitUntilExposed(window);
   window.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
   window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
-  testing::WaitForBuild(window);
+  support::WaitForBuild(window);
   ASSERT_EQ(window.StatusText(), QStringLiteral("Готово"));
 
   window.LayerTools().OpenBrowser()->trigger();
