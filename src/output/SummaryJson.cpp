@@ -33,6 +33,17 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// The volume is in the file's units cubed: the file does not say what its
+// unit is, so the key says it.
+Json MeshObject(const std::optional<MeshFacts>& mesh) {
+  if (!mesh) return nullptr;
+  return {{"shells", mesh->shells},
+          {"normalsAgainstOutside", mesh->normalsAgainstOutside},
+          {"unsharedEdges", mesh->unsharedEdges},
+          {"sameWayEdges", mesh->sameWayEdges},
+          {"volumeInFileUnits", NumberValue(mesh->volume)}};
+}
+
 // [{"step": "fit", "resolution": 200}, {"step": "turn-x", "resolution": 500}, ...]
 Json StepsValue(const ModelSteps& steps) {
   Json list = Json::array();
@@ -46,6 +57,7 @@ Json SummaryObject(const SliceSummary& summary) {
   Json object;
   object["header"] = WithoutTrailingBlanks(summary.header);
   object["facets"] = summary.facets;
+  object["mesh"] = MeshObject(summary.mesh);
   object["resolution"] = NumberValue(summary.resolution);
   object["span"] = summary.span ? NumberValue(*summary.span) : nullptr;
   object["extents"] = {{"MaxX", NumberValue(summary.maxX)},
@@ -78,6 +90,7 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws, const Mo
   SliceSummary summary;
   summary.header = header;
   summary.facets = ws.FacetCount;
+  summary.mesh = ws.Shells.Facts();
   summary.resolution = ResolutionValue(ws.ResX);
   if (ws.FacetCount > 0) summary.span = ws.Span;
   summary.maxX = ws.MaxX;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/MeshShells.h"
 #include "model/ModelSteps.h"
 #include "model/Transforms.h"
 
@@ -17,10 +18,11 @@ class LayerStore;
 class Workspace;
 
 struct SliceSummary {
-  std::string header;          // the header as the status bar shows it, UTF-8
-  int facets = 0;              // FacetCount
-  double resolution = 0;       // the work-zone size in grid cells
-  std::optional<double> span;  // the fit's Span; none for an empty model
+  std::string header;             // the header as the status bar shows it, UTF-8
+  int facets = 0;                 // FacetCount
+  std::optional<MeshFacts> mesh;  // what the load found in the mesh; none when it was not looked at
+  double resolution = 0;          // the work-zone size in grid cells
+  std::optional<double> span;     // the fit's Span; none for an empty model
   double maxX = 0, maxY = 0, maxZ = 0;
   std::vector<std::string> transforms;    // the tool's names of the mirrors and turns, in order
   ModelSteps steps;                       // the steps since the load that made the table
@@ -30,8 +32,9 @@ struct SliceSummary {
 };
 
 // The summary of a fit before any layer is cut: the header, FacetCount, the
-// work-zone size, Span (none for an empty model), the extents, and the steps
-// since the load with the names of their transforms.
+// mesh facts of the load, the work-zone size, Span (none for an empty model),
+// the extents, and the steps since the load with the names of their
+// transforms.
 SliceSummary FitSummary(const std::string& header, const Workspace& ws, const ModelSteps& steps);
 
 // Adds the filled cells, islands and unsupported cells of every kept layer;
@@ -47,11 +50,13 @@ std::string JsonString(std::string_view utf8);
 // is not finite, which JSON cannot carry.
 std::string JsonNumber(double value);
 
-// The keys "header" (without the blanks that pad it), "facets",
-// "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms", "steps"
-// (each {"step": NAME, "resolution": R}), "layers", "islands" and
-// "unsupported", in that order: a key to a line, each value on
-// one line, ending with a newline.
+// The keys "header" (without the blanks that pad it), "facets", "mesh"
+// (shells, normalsAgainstOutside, unsharedEdges, sameWayEdges and
+// volumeInFileUnits, the volume in the file's units cubed; null when not
+// known), "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms",
+// "steps" (each {"step": NAME, "resolution": R}), "layers", "islands" and
+// "unsupported", in that order: a key to a line, each value on one line,
+// ending with a newline.
 std::string SummaryJson(const SliceSummary& summary);
 
 }  // namespace stlprep

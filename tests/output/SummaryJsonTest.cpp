@@ -52,6 +52,7 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
   SliceSummary summary;
   summary.header = "box \"A\"";
   summary.facets = 12;
+  summary.mesh = MeshFacts{2, 1, 3, 4, 12.5};
   summary.resolution = 20.5;
   summary.span = 10;
   summary.maxX = 20;
@@ -68,6 +69,8 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
             "{\n"
             "  \"header\": \"box \\\"A\\\"\",\n"
             "  \"facets\": 12,\n"
+            "  \"mesh\": {\"shells\": 2, \"normalsAgainstOutside\": 1, \"unsharedEdges\": 3, "
+            "\"sameWayEdges\": 4, \"volumeInFileUnits\": 12.5},\n"
             "  \"resolution\": 20.5,\n"
             "  \"span\": 10,\n"
             "  \"extents\": {\"MaxX\": 20, \"MaxY\": 14, \"MaxZ\": 2},\n"
@@ -85,6 +88,7 @@ TEST(SummaryJson, EmptyModelHasNullSpanAndNoLayers) {
   summary.resolution = 200;
   const std::string json = SummaryJson(summary);
   EXPECT_NE(json.find("\"span\": null,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"mesh\": null,"), std::string::npos) << json;
   for (const char* key : {"transforms", "layers", "islands", "unsupported"}) {
     EXPECT_NE(json.find("\"" + std::string(key) + "\": []"), std::string::npos) << key << " in " << json;
   }
@@ -134,6 +138,7 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   SliceSummary summary;
   summary.header = "part";
   summary.facets = 2'000'000'000;
+  summary.mesh = MeshFacts{3'000'000'000, 7, 4'000'000'000, 5, 1e-3};
   summary.resolution = 150.5;
   summary.span = static_cast<double>(0.7f);
   summary.maxX = 301;
@@ -146,10 +151,13 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   const nlohmann::ordered_json json = ParsedBack(summary);
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "resolution", "span", "extents", "transforms",
-                                            "steps", "layers", "islands", "unsupported"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "mesh", "resolution", "span", "extents",
+                                            "transforms", "steps", "layers", "islands", "unsupported"}));
   EXPECT_EQ(json["header"], "part");
   EXPECT_EQ(json["facets"].get<int>(), summary.facets);
+  EXPECT_EQ(
+      json["mesh"].dump(),
+      R"({"shells":3000000000,"normalsAgainstOutside":7,"unsharedEdges":4000000000,"sameWayEdges":5,"volumeInFileUnits":0.001})");
   EXPECT_EQ(json["resolution"].get<double>(), 150.5);
   EXPECT_EQ(json["span"].get<double>(), *summary.span);
   EXPECT_EQ(json["extents"].dump(), R"({"MaxX":301,"MaxY":0.25,"MaxZ":150})");
@@ -161,6 +169,7 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   SliceSummary empty;
   const nlohmann::ordered_json emptyJson = ParsedBack(empty);
   EXPECT_TRUE(emptyJson["span"].is_null());
+  EXPECT_TRUE(emptyJson["mesh"].is_null());
   EXPECT_TRUE(emptyJson["layers"].is_array());
   EXPECT_TRUE(emptyJson["layers"].empty());
 }

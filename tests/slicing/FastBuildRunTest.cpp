@@ -29,18 +29,11 @@
 namespace stlprep {
 namespace {
 
+using support::Joined;
 using support::MakeBox;
 using support::MakePyramid;
 using support::MakeSphere;
 using support::Mesh;
-
-// One mesh after another in one table: shells side by side or one inside
-// the other.
-Mesh Joined(std::initializer_list<Mesh> meshes) {
-  Mesh joined;
-  for (const Mesh& mesh : meshes) joined.insert(joined.end(), mesh.begin(), mesh.end());
-  return joined;
-}
 
 std::uint64_t PixelHash(const RasterSurface& surface) {
   std::uint64_t hash = 14695981039346656037ull;
