@@ -48,6 +48,7 @@ std::optional<Transform> ModelHistory::Undo(Workspace& ws) {
   if (table == nullptr) return std::nullopt;
   CopyFacets(loaded_.Vertices(1), loaded_.Normal(1), loadedCount_, *table);
   ws.TakeFreshFacets(loadedCount_);
+  ws.Shells.TableAsLoaded();
   const std::optional<Transform> transform = TakeBackLastTransform(steps_);
   undone_.push_back(*transform);
   return transform;

@@ -23,6 +23,7 @@
 #include "model/FacetTable.h"
 #include "model/FreshFacets.h"
 #include "model/HeaderText.h"
+#include "model/MeshShells.h"
 #include "model/Plural.h"
 #include "model/StlForm.h"
 #include "model/StlSource.h"
@@ -270,6 +271,13 @@ StlReadResult OpenAndRead(Workspace& ws, const std::string& path) {
   return ReadModel(ws, source, info.st_size);
 }
 
+// A model taken is looked over for its shells before anything fits it, so
+// that their facts are in the file's units.
+StlReadResult WithShells(Workspace& ws, StlReadResult read) {
+  if (read.Ok()) FindShells(ws);
+  return read;
+}
+
 StlReadResult Named(const std::string& name, StlReadResult read) {
   if (read.Ok()) return read;
   return OfFile(name, read.Why());
@@ -277,11 +285,13 @@ StlReadResult Named(const std::string& name, StlReadResult read) {
 
 }  // namespace
 
-StlReadResult ReadStl(Workspace& ws, const std::string& path) { return Named(path, OpenAndRead(ws, path)); }
+StlReadResult ReadStl(Workspace& ws, const std::string& path) {
+  return Named(path, WithShells(ws, OpenAndRead(ws, path)));
+}
 
 StlReadResult ReadStlBytes(Workspace& ws, std::span<const std::byte> bytes, const std::string& name) {
   StlSource source = StlSource::FromMemory(bytes);
-  return Named(name, ReadModel(ws, source, static_cast<std::int64_t>(bytes.size())));
+  return Named(name, WithShells(ws, ReadModel(ws, source, static_cast<std::int64_t>(bytes.size()))));
 }
 
 }  // namespace stlprep

@@ -29,9 +29,9 @@ using StlReadResult = Result<StlFileFacts>;
 // read from the disk a chunk at a time, and only its facets take memory.
 constexpr std::uint64_t kMaxStlBytes = 76800000;
 
-// Reads the file at path into ws (facets 1..FacetCount, FacetCount). On a
-// refusal the workspace is left exactly as it was. Sets no extents: the
-// caller fits the model next.
+// Reads the file at path into ws (facets 1..FacetCount, FacetCount) and finds
+// its shells (ws.Shells). On a refusal the workspace is left exactly as it
+// was. Sets no extents: the caller fits the model next.
 StlReadResult ReadStl(Workspace& ws, const std::string& path);
 
 // Reads a model whose bytes are already in memory (a stream read whole, say)

@@ -26,6 +26,7 @@ void Mirror(Workspace& ws, int axis, double offset) {
     float& normal = ws.Facets(facet, kNormalRow, axis);
     normal = -normal;
   }
+  ws.Shells.Mirror();
 }
 
 double& CellMmOf(Workspace& ws, int axis) {

@@ -12,6 +12,7 @@
 
 #include "model/FacetTable.h"
 #include "model/MachineProfile.h"
+#include "model/MeshShells.h"
 
 namespace stlprep {
 
@@ -93,6 +94,9 @@ class Workspace {
   void SizeGrids(int columns, int rows);
 
   int FacetCount = 0;  // facets 1..FacetCount hold the model
+
+  // The shells of the loaded model and which way its corners turn (FindShells).
+  MeshShells Shells;
 
   // Extents in grid cells after a fit: minima 0, maxima whole numbers.
   double MinX = 0, MinY = 0, MinZ = 0;

@@ -33,6 +33,17 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// The volume is in the file's units cubed: the file does not say what its
+// unit is, so the key says it.
+Json MeshObject(const std::optional<MeshFacts>& mesh) {
+  if (!mesh) return nullptr;
+  return {{"shells", mesh->shells},
+          {"normalsAgainstOutside", mesh->normalsAgainstOutside},
+          {"unsharedEdges", mesh->unsharedEdges},
+          {"sameWayEdges", mesh->sameWayEdges},
+          {"volumeInFileUnits", NumberValue(mesh->volume)}};
+}
+
 // [{"step": "fit", "resolution": 200}, {"step": "turn-x", "resolution": 500}, ...]
 Json StepsValue(const ModelSteps& steps) {
   Json list = Json::array();
@@ -42,10 +53,25 @@ Json StepsValue(const ModelSteps& steps) {
   return list;
 }
 
+// The machine's part of a true-size summary: a layer's area is its filled
+// cells, each a pixel of the display.
+void AddMachine(Json& object, const SliceSummary& summary) {
+  const MachineProfile& machine = *summary.machine;
+  object["machine"] = Json::parse(MachineProfileText(machine));
+  object["size"] = {{"X", NumberValue(summary.sizeX)},
+                    {"Y", NumberValue(summary.sizeY)},
+                    {"Z", NumberValue(summary.sizeZ)}};
+  Json areas = Json::array();
+  for (std::int64_t cells : summary.layers)
+    areas.push_back(NumberValue(cells * machine.pixelX * machine.pixelY));
+  object["areas"] = std::move(areas);
+}
+
 Json SummaryObject(const SliceSummary& summary) {
   Json object;
   object["header"] = WithoutTrailingBlanks(summary.header);
   object["facets"] = summary.facets;
+  object["mesh"] = MeshObject(summary.mesh);
   object["resolution"] = NumberValue(summary.resolution);
   object["span"] = summary.span ? NumberValue(*summary.span) : nullptr;
   object["extents"] = {{"MaxX", NumberValue(summary.maxX)},
@@ -56,6 +82,7 @@ Json SummaryObject(const SliceSummary& summary) {
   object["layers"] = summary.layers;
   object["islands"] = summary.islands;
   object["unsupported"] = summary.unsupported;
+  if (summary.machine) AddMachine(object, summary);
   return object;
 }
 
@@ -78,6 +105,7 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws, const Mo
   SliceSummary summary;
   summary.header = header;
   summary.facets = ws.FacetCount;
+  summary.mesh = ws.Shells.Facts();
   summary.resolution = ResolutionValue(ws.ResX);
   if (ws.FacetCount > 0) summary.span = ws.Span;
   summary.maxX = ws.MaxX;
@@ -86,6 +114,12 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws, const Mo
   for (Transform transform : TransformsOf(steps))
     summary.transforms.emplace_back(TransformOptionName(transform));
   summary.steps = steps;
+  if (ws.Machine) {
+    summary.machine = ws.Machine;
+    summary.sizeX = ws.SizeMmX;
+    summary.sizeY = ws.SizeMmY;
+    summary.sizeZ = ws.SizeMmZ;
+  }
   return summary;
 }
 

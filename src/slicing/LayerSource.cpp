@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 
+#include "model/MeshShells.h"
 #include "model/Workspace.h"
 #include "slicing/GridBounds.h"
 
@@ -163,8 +164,7 @@ LayerSource::LayerSource(const Workspace& ws)
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
                         const int facet = static_cast<int>(i) + 1;
                         ranges_[i] = LayerRangeOf(ws.FacetVertices(facet), lastLayer_);
-                        const float normalX = ws.Facets(facet, kNormalRow, kX);
-                        normalSigns_[i] = static_cast<std::int8_t>((normalX > 0) - (normalX < 0));
+                        normalSigns_[i] = static_cast<std::int8_t>(OutwardSignX(ws, facet));
                       }
                     });
   bandShift_ = ChooseBandShift(ranges_, lastLayer_);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/MeshShells.h"
 #include "model/Workspace.h"
 
 namespace stlprep {
@@ -40,11 +41,6 @@ double RoundToCell(double v) { return std::nearbyint(v); }
 // two rows then steps through consecutive rows instead of every other one.
 double RoundStepRow(double yy) { return std::floor(yy + 0.5); }
 
-int NormalSign(const Workspace& ws) {
-  float normalX = ws.Facets(ws.FacetIndex, kNormalRow, kX);
-  return (normalX > 0) - (normalX < 0);
-}
-
 // Twin of CrossingMarks::AddAlongRow.
 void MarkAlongRow(Workspace& ws, double x1, double y1, double x2, double y2) {
   int firstMark = x1 < x2 ? -1 : +1;
@@ -71,7 +67,7 @@ void MarkSloped(Workspace& ws, double x1, double y1, double x2, double y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const int normalSign = NormalSign(ws);
+  const int normalSign = OutwardSignX(ws, ws.FacetIndex);
   const double firstRowEdge = -1;
   const double lastRowEdge = kGridSize;
   double yy = y1;

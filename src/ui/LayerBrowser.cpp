@@ -18,6 +18,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/MeshShells.h"
 #include "model/Plural.h"
 #include "model/Workspace.h"
 #include "slicing/LayerStore.h"
@@ -39,6 +40,18 @@ const QLocale kRussian(QLocale::Russian, QLocale::Russia);
 QString Units(double value) { return kRussian.toString(value, 'g', 6); }
 
 QString Count(std::int64_t value) { return kRussian.toString(static_cast<qlonglong>(value)); }
+
+// What the load found in the mesh: a broken file shows here for what it is.
+// The volume is in the file's units cubed.
+QString MeshFactsText(const std::optional<MeshFacts>& mesh) {
+  if (!mesh) return {};
+  return QStringLiteral("<br>Оболочек: %1<br>").arg(Count(mesh->shells)) +
+         QStringLiteral("Нормалей внутрь тела: %1<br>").arg(Count(mesh->normalsAgainstOutside)) +
+         QStringLiteral("Рёбер не у двух граней: %1<br>").arg(Count(mesh->unsharedEdges)) +
+         QStringLiteral("Рёбер, пройденных двумя гранями в одну сторону: %1<br>")
+             .arg(Count(mesh->sameWayEdges)) +
+         QStringLiteral("Объём: %1 ед.³").arg(Units(mesh->volume));
+}
 
 QString ColourName(QRgb colour) { return QColor::fromRgb(colour).name(); }
 
@@ -334,7 +347,7 @@ void LayerBrowser::ShowFacts() {
           .arg(model.fit.maxY)
           .arg(model.fit.maxZ) +
       QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
-      QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()));
+      QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()) + MeshFactsText(model.fit.mesh));
 }
 
 QString LayerBrowser::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }

@@ -84,6 +84,7 @@ struct WindowSession {
     }
     summary.header = read.Value().statusText;
     summary.facets = ws->FacetCount;
+    summary.mesh = ws->Shells.Facts();
     summary.resolution = ResolutionValue(ws->ResX);
     if (ws->FacetCount > 0) summary.span = ws->Span;
     summary.maxX = ws->MaxX;

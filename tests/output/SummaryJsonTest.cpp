@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "output/SummaryJson.h"
+#include "support/Machines.h"
 
 namespace stlprep {
 namespace {
@@ -52,6 +53,7 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
   SliceSummary summary;
   summary.header = "box \"A\"";
   summary.facets = 12;
+  summary.mesh = MeshFacts{2, 1, 3, 4, 12.5};
   summary.resolution = 20.5;
   summary.span = 10;
   summary.maxX = 20;
@@ -68,6 +70,8 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
             "{\n"
             "  \"header\": \"box \\\"A\\\"\",\n"
             "  \"facets\": 12,\n"
+            "  \"mesh\": {\"shells\": 2, \"normalsAgainstOutside\": 1, \"unsharedEdges\": 3, "
+            "\"sameWayEdges\": 4, \"volumeInFileUnits\": 12.5},\n"
             "  \"resolution\": 20.5,\n"
             "  \"span\": 10,\n"
             "  \"extents\": {\"MaxX\": 20, \"MaxY\": 14, \"MaxZ\": 2},\n"
@@ -85,6 +89,7 @@ TEST(SummaryJson, EmptyModelHasNullSpanAndNoLayers) {
   summary.resolution = 200;
   const std::string json = SummaryJson(summary);
   EXPECT_NE(json.find("\"span\": null,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"mesh\": null,"), std::string::npos) << json;
   for (const char* key : {"transforms", "layers", "islands", "unsupported"}) {
     EXPECT_NE(json.find("\"" + std::string(key) + "\": []"), std::string::npos) << key << " in " << json;
   }
@@ -134,6 +139,7 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   SliceSummary summary;
   summary.header = "part";
   summary.facets = 2'000'000'000;
+  summary.mesh = MeshFacts{3'000'000'000, 7, 4'000'000'000, 5, 1e-3};
   summary.resolution = 150.5;
   summary.span = static_cast<double>(0.7f);
   summary.maxX = 301;
@@ -146,10 +152,13 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   const nlohmann::ordered_json json = ParsedBack(summary);
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "resolution", "span", "extents", "transforms",
-                                            "steps", "layers", "islands", "unsupported"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"header", "facets", "mesh", "resolution", "span", "extents",
+                                            "transforms", "steps", "layers", "islands", "unsupported"}));
   EXPECT_EQ(json["header"], "part");
   EXPECT_EQ(json["facets"].get<int>(), summary.facets);
+  EXPECT_EQ(
+      json["mesh"].dump(),
+      R"({"shells":3000000000,"normalsAgainstOutside":7,"unsharedEdges":4000000000,"sameWayEdges":5,"volumeInFileUnits":0.001})");
   EXPECT_EQ(json["resolution"].get<double>(), 150.5);
   EXPECT_EQ(json["span"].get<double>(), *summary.span);
   EXPECT_EQ(json["extents"].dump(), R"({"MaxX":301,"MaxY":0.25,"MaxZ":150})");
@@ -161,8 +170,32 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   SliceSummary empty;
   const nlohmann::ordered_json emptyJson = ParsedBack(empty);
   EXPECT_TRUE(emptyJson["span"].is_null());
+  EXPECT_TRUE(emptyJson["mesh"].is_null());
   EXPECT_TRUE(emptyJson["layers"].is_array());
   EXPECT_TRUE(emptyJson["layers"].empty());
+}
+
+TEST(SummaryJson, TrueSizeAddsTheMachineTheRealSizeAndTheAreas) {
+  SliceSummary summary;
+  summary.layers = {0, 400, 3};
+  summary.machine = support::TestMachine(1920, 1080, 0.05);
+  summary.machine->mirror = ImageMirror::X;
+  summary.sizeX = 10;
+  summary.sizeY = 5.5;
+  summary.sizeZ = 0.15;
+  const nlohmann::ordered_json json = ParsedBack(summary);
+  std::vector<std::string> keys;
+  for (const auto& item : json.items()) keys.push_back(item.key());
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+            (std::vector<std::string>{"machine", "size", "areas"}));
+  EXPECT_EQ(json["machine"], nlohmann::ordered_json::parse(MachineProfileText(*summary.machine)));
+  EXPECT_EQ(json["machine"]["mirror"], "x");
+  EXPECT_EQ(json["size"].dump(), R"({"X":10,"Y":5.5,"Z":0.15})");
+  const std::vector<double> areas = json["areas"].get<std::vector<double>>();
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_EQ(areas[0], 0);
+  EXPECT_DOUBLE_EQ(areas[1], 1);  // 400 pixels of 0.05 x 0.05 mm
+  EXPECT_DOUBLE_EQ(areas[2], 0.0075);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/FitZone.h"
+#include "model/MeshShells.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 #include "model/Transforms.h"
@@ -28,7 +29,7 @@ using support::MakeSphere;
 using support::Mesh;
 
 // Which corner of the file's list each corner of the table takes; the normal
-// stays as it was.
+// stays as it was, so swapping two corners reverses the order against it.
 using CornerOrder = std::array<int, 3>;
 
 struct OrderCase {
@@ -52,6 +53,7 @@ void ReorderCorners(Workspace& ws, const CornerOrder& order) {
       for (int c = 0; c < 3; ++c) ws.Facets(facet, kFirstVertexRow + k, kX + c) = corners[order[k]][c];
     }
   }
+  FindShells(ws);  // as the load of a file listing them so finds them
 }
 
 // The rows a layer of this model can fill, whole: the fill reaches one row

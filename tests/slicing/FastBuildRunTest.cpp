@@ -19,28 +19,21 @@
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
-#include "preview/RecordingSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/BuildStatus.h"
 #include "slicing/LayerViewsSink.h"
+#include "support/RecordingSurface.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
 namespace {
 
+using support::Joined;
 using support::MakeBox;
 using support::MakePyramid;
 using support::MakeSphere;
 using support::Mesh;
-
-// One mesh after another in one table: shells side by side or one inside
-// the other.
-Mesh Joined(std::initializer_list<Mesh> meshes) {
-  Mesh joined;
-  for (const Mesh& mesh : meshes) joined.insert(joined.end(), mesh.begin(), mesh.end());
-  return joined;
-}
 
 std::uint64_t PixelHash(const RasterSurface& surface) {
   std::uint64_t hash = 14695981039346656037ull;

@@ -31,6 +31,8 @@
 namespace stlprep {
 namespace {
 
+using support::InsideOut;
+using support::Joined;
 using support::MakeBox;
 using support::MakePyramid;
 using support::MakeSphere;
@@ -96,22 +98,6 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
     ASSERT_EQ(reference->picture4.Pixels(), fast->picture4.Pixels())
         << "pile, layer " << layerZ << ": " << PixelDifference(reference->picture4, fast->picture4);
   }
-}
-
-Mesh Joined(std::initializer_list<Mesh> parts) {
-  Mesh joined;
-  for (const Mesh& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
-
-// The mesh turned inside out: corners in the other order, normals reversed,
-// so that it bounds a hollow.
-Mesh InsideOut(Mesh mesh) {
-  for (auto& facet : mesh) {
-    std::swap(facet.vertices[1], facet.vertices[2]);
-    facet.normal = {-facet.normal.x, -facet.normal.y, -facet.normal.z};
-  }
-  return mesh;
 }
 
 struct ShapeCase {

@@ -13,7 +13,9 @@
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
+#include "model/MeshShells.h"
 #include "model/Workspace.h"
 
 namespace stlprep::support {
@@ -57,6 +59,20 @@ Mesh MakeBox(Vec3 lo, Vec3 hi) {
   AddQuad(mesh, p000, p001, p011, p010);  // left, -x
   AddQuad(mesh, p100, p110, p111, p101);  // right, +x
   return mesh;
+}
+
+Mesh InsideOut(Mesh mesh) {
+  for (Triangle& t : mesh) {
+    std::swap(t.vertices[1], t.vertices[2]);
+    t.normal = {-t.normal.x, -t.normal.y, -t.normal.z};
+  }
+  return mesh;
+}
+
+Mesh Joined(std::initializer_list<Mesh> meshes) {
+  Mesh joined;
+  for (const Mesh& mesh : meshes) joined.insert(joined.end(), mesh.begin(), mesh.end());
+  return joined;
 }
 
 Mesh MakeSphere(Vec3 c, float r, int rings, int segments) {
@@ -142,6 +158,7 @@ void PutMesh(Workspace& ws, const Mesh& mesh) {
     }
   }
   ws.TakeFreshFacets(count);
+  FindShells(ws);
 }
 
 std::string TempPath(const std::string& name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ Mesh MakeSphere(Vec3 centre, float radius, int rings, int segments);
 // A square pyramid: base (x0, y0)-(x1, y1) at z = base, apex above the centre.
 Mesh MakePyramid(float x0, float y0, float x1, float y1, float base, float apexZ);
 
+// The same surface facing the other way, corners listed the other way round
+// and normals negated: the wall of a cavity of that shape.
+Mesh InsideOut(Mesh mesh);
+// One mesh after another in one table.
+Mesh Joined(std::initializer_list<Mesh> meshes);
+
 // The outward unit normal of the vertex order (right-hand rule).
 Vec3 FaceNormal(const std::array<Vec3, 3>& vertices);
 
@@ -41,8 +48,8 @@ std::string TextStlBytes(const Mesh& mesh, const std::string& name = "test");
 
 void WriteFile(const std::string& path, const std::string& bytes);
 
-// Makes the mesh the model straight away: facets 1..n of a table with room for
-// at least n, FacetCount n.
+// Makes the mesh the model straight away, as a load does: facets 1..n of a
+// table with room for at least n, FacetCount n, its shells found.
 void PutMesh(Workspace& ws, const Mesh& mesh);
 
 // A fresh file path under the test's temporary folder.
