@@ -112,6 +112,20 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
       << Browser().FactsText().toStdString();
 }
 
+// The model's size comes from its vertices, not from whole cells: a 5.5 mm
+// head reads 5,5 at R = 200 (5.46 as 199 cells of 0.0275 mm would say), also
+// after a turn that puts its depth upright.
+TEST_F(LayerBrowserTest, TheSizeIsTheVerticesExtentInMillimetres) {
+  OpenModel("inspect-size.stl", shapes::MakeBox({0, 0, 0}, {5.5F, 3, 2}), "200");
+  Build();
+  EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Размер: 5,5 × 3 × 2 мм")))
+      << Browser().FactsText().toStdString();
+  Find<QPushButton>("Command13")->click();
+  Build();
+  EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Размер: 5,5 × 2 × 3 мм")))
+      << Browser().FactsText().toStdString();
+}
+
 // The layer's height is a counted noun in the form its number takes.
 TEST_F(LayerBrowserTest, TheHeightInCellsTakesTheFormOfItsNumber) {
   OpenModel("inspect-height.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
