@@ -1,12 +1,13 @@
 // The shell analysis a load runs (FindShells) on closed spheres of 150000,
 // 1.5 million and 5 million facets and on 1.5 million facets that share no
 // edge, beside reading and fitting the same file; with the process's peak
-// memory, so run one size at a time (--benchmark_filter) to see its own.
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <map>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "SphereSession.h"
@@ -19,13 +20,14 @@
 namespace stlprep {
 namespace {
 
+// Facets of the sphere of about `facets` facets: 2 x segments x segments.
+int SphereSegments(int facets) { return static_cast<int>(std::sqrt(facets / 2.0)); }
+
 // range(0) facets: a closed sphere of about that many, or with range(1) set
 // small triangles strewn through a box, no two sharing an edge.
 support::Mesh BenchMesh(int facets, bool strewn) {
-  if (!strewn) {
-    const int segments = static_cast<int>(std::sqrt(facets / 2.0));
-    return support::MakeSphere({60, 50, 40}, 30, segments + 1, segments);
-  }
+  if (!strewn)
+    return support::MakeSphere({60, 50, 40}, 30, SphereSegments(facets) + 1, SphereSegments(facets));
   std::uint32_t state = 12345;
   auto next = [&state](float range) {
     state = state * 1664525u + 1013904223u;
@@ -40,20 +42,22 @@ support::Mesh BenchMesh(int facets, bool strewn) {
   return mesh;
 }
 
-// The file of the benchmark's mesh, made at its first use.
-const std::string& BenchFile(const benchmark::State& state) {
-  static std::map<std::pair<int, bool>, std::string> files;
-  const std::pair key{static_cast<int>(state.range(0)), state.range(1) != 0};
-  auto found = files.find(key);
-  if (found == files.end()) {
-    const std::string name =
-        "mesh-shells-bench-" + std::to_string(key.first) + (key.second ? "-strewn" : "") + ".stl";
-    found = files
-                .emplace(key, support::TempFileWith(
-                                  name, support::BinaryStlBytes(BenchMesh(key.first, key.second))))
-                .first;
+// The file of the benchmark's mesh in the temporary folder, made unless a
+// run before made it, so that a run's peak memory is the load's, not that of
+// making the file: run one size at a time to see it.
+std::string BenchFile(const benchmark::State& state) {
+  const int facets = static_cast<int>(state.range(0));
+  const bool strewn = state.range(1) != 0;
+  const std::string name =
+      "stlprep-mesh-shells-bench-" + std::to_string(facets) + (strewn ? "-strewn" : "") + ".stl";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+  const std::int64_t count =
+      strewn ? facets : 2 * std::int64_t{SphereSegments(facets)} * SphereSegments(facets);
+  std::error_code error;
+  if (std::filesystem::file_size(path, error) != static_cast<std::uintmax_t>(84 + 50 * count)) {
+    support::WriteFile(path.string(), support::BinaryStlBytes(BenchMesh(facets, strewn)));
   }
-  return found->second;
+  return path.string();
 }
 
 void Label(benchmark::State& state, const Workspace& ws) {
@@ -74,9 +78,10 @@ void BM_FindShells(benchmark::State& state) {
 
 // The load the analysis is part of: reading (with the analysis) and fitting.
 void BM_ReadAndFit(benchmark::State& state) {
+  const std::string path = BenchFile(state);
   Workspace ws;
   for (auto _ : state) {
-    if (!ReadStl(ws, BenchFile(state)).Ok()) state.SkipWithError("the file was refused");
+    if (!ReadStl(ws, path).Ok()) state.SkipWithError("the file was refused");
     FitZone(ws);
     benchmark::DoNotOptimize(ws.MaxZ);
   }

@@ -33,7 +33,7 @@ constexpr std::size_t kEdgesPerBucket = 16384;
 constexpr int kPartBits = 11;
 constexpr int kMostBucketBits = 16;
 constexpr std::size_t kMostBlocks = 256;
-constexpr std::size_t kLeastBlockFacets = 16384;
+constexpr std::size_t kLeastBlockFacets = 4096;
 
 // A corner's position as the bit patterns of its coordinates; adding +0 first
 // turns -0 into +0, so that equal positions have equal keys. Ordered by X and
@@ -309,11 +309,12 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
   {
     EdgeBuckets buckets(corners, count);
     tbb::enumerable_thread_specific<std::vector<EdgeUse>> scratches;
+    const std::size_t mostUses = buckets.MostUses();
     const EdgeFaults found = tbb::parallel_reduce(
         tbb::blocked_range<std::size_t>(0, buckets.Count(), 1), EdgeFaults{},
         [&](const tbb::blocked_range<std::size_t>& part, EdgeFaults sum) {
           std::vector<EdgeUse>& sorted = scratches.local();
-          sorted.resize(buckets.MostUses());
+          sorted.resize(mostUses);
           for (std::size_t b = part.begin(); b < part.end(); ++b) {
             SortByHash(buckets.Begin(b), buckets.End(b), buckets.BucketBits(), sorted.data());
             sum = sum +
