@@ -48,6 +48,17 @@ run_sanitized_suite() {
   (cd "$root_dir" && ctest --preset asan --parallel "$(nproc)")
 }
 
+# The pixel tests once more, built with the plain loops the SSE2 ones stand
+# beside (the scalar preset), so that those loops are compiled and tested too;
+# only what the pixel tests need is built.
+run_scalar_pixel_tests() {
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  (cd "$root_dir" && cmake --preset scalar -DSTLPREP_WERROR="$werror" >/dev/null)
+  cmake --build "$root_dir/build-scalar" --target preview_tests --parallel "$(nproc)"
+  "$root_dir/build-scalar/tests/preview/preview_tests" --gtest_brief=1
+}
+
 fuzz_targets=(reader pipeline lines)
 
 # One fuzz target for $2 seconds from its seeds: the inputs it finds go to

@@ -2,7 +2,10 @@
 // of their values and of their combinations, and the help text.
 #include "cli/SliceOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 
 #include "cli/CommandLine.h"
@@ -105,6 +108,12 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   if (viewScaleGiven && !options.views) return "--view-scale needs --views";
   if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
   if (options.islands && !options.layers) return "--islands needs the layers: drop --no-layers";
+  if (WritesArchive(options) && !options.machine) {
+    return "a print archive (--output FILE.zip) needs a machine: give --machine";
+  }
+  if (WritesArchive(options) && (options.views || options.islands || !options.layers)) {
+    return "--views, --islands and --no-layers write into a folder, not into a print archive";
+  }
   return {};
 }
 
@@ -139,6 +148,13 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
+}
+
+bool WritesArchive(const SliceOptions& options) {
+  std::string extension = std::filesystem::path(options.outputFolder).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".zip";
 }
 
 std::string HelpText() {
@@ -219,6 +235,18 @@ written. With --output DIR, nothing goes to standard output and DIR receives:
                        it was made (turn-x depends on it), and "resolution" for
                        an R set in the window without a refit; -r R -t OP gives
                        fit R, OP R, fit R. --steps replays such a list.
+
+With a machine (--machine), every layer image is instead the machine's whole
+display: display width x height pixels, the part at its place on the display
+and mirrored as the machine needs, the pixel size recorded in the file (pHYs).
+  -o JOB.zip           writes one print archive instead of a folder, for a resin
+                       machine's host: config.ini, prusaslicer.ini (the
+                       display), the layer images JOB00000.png, JOB00001.png ...
+                       (layer 1 is number 0), thumbnail/thumbnail400x400.png and
+                       thumbnail/thumbnail800x480.png (the stacked layers) and
+                       summary.json, which then also holds "machine" (the
+                       profile), "size" (the part's X, Y and Z in mm) and
+                       "areas" (mm² filled in each layer)
 
 Every file appears whole or not at all: it is written under a hidden temporary
 name in DIR and renamed when complete. Files of an earlier run in DIR that this

@@ -9,6 +9,8 @@
 
 namespace stlprep {
 
+class PixelImage;
+
 // 24-bit colour: red in bits 0-7, green 8-15, blue 16-23.
 using Colour = std::uint32_t;
 
@@ -30,6 +32,12 @@ struct PointRun {
   int count;
   Colour colour;
 };
+
+// Point k of a run, as the run's points are placed.
+inline UserPoint PointOfRun(const PointRun& run, int k) {
+  return {static_cast<float>(run.x + k * static_cast<double>(run.stepX)),
+          static_cast<float>(run.y + k * static_cast<double>(run.stepY))};
+}
 
 // Points on a grid of columns x rows, one for each set bit: column c of row r
 // is bit c % 64 of word c / 64 of the row's words, which start at bits + r *
@@ -77,16 +85,31 @@ class DrawingSurface {
   virtual void PointRuns(std::span<const PointRun> runs) {
     for (const PointRun& run : runs) {
       for (int k = 0; k < run.count; ++k) {
-        PSet(static_cast<float>(run.x + k * static_cast<double>(run.stepX)),
-             static_cast<float>(run.y + k * static_cast<double>(run.stepY)), run.colour);
+        const UserPoint point = PointOfRun(run, k);
+        PSet(point.x, point.y, run.colour);
       }
     }
   }
   // The grid's points, drawn as its point runs would draw them. A surface may
   // override it to draw the grid in one go, at a cost bounded by its pixels.
   virtual void GridPoints(const PointGrid& grid);
+  // A grid whose columns run across and rows down, as a layer's cells reach
+  // the layer view: drawn as GridPoints draws it. A surface may override it
+  // to draw such a grid a pixel row at a time.
+  virtual void LayerViewGrid(const PointGrid& grid) { GridPoints(grid); }
+  // A grid whose columns and rows run along the two diagonals, as a layer's
+  // cells reach the pile: drawn as GridPoints draws it. A surface may
+  // override it to draw such a grid a pixel at a time.
+  virtual void PileGrid(const PointGrid& grid) { GridPoints(grid); }
   // Shows what has been drawn now, while the caller goes on.
   virtual void Refresh() = 0;
+
+  // The pixel image this surface draws into, when its drawing leaves there
+  // exactly what the pixel rasterisers leave and touches nothing else: two
+  // surfaces with images of their own may then be drawn on at the same time,
+  // and drawing on a copy of the image and laying it over stands for drawing
+  // on the surface. Null for any other surface.
+  virtual PixelImage* Image() { return nullptr; }
 };
 
 }  // namespace stlprep

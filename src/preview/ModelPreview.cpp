@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <typeinfo>
 #include <vector>
 
 #include "model/FacetChunks.h"
@@ -19,7 +18,6 @@
 #include "model/Workspace.h"
 #include "preview/Axonometric.h"
 #include "preview/Pictures.h"
-#include "preview/RasterSurface.h"
 
 namespace stlprep {
 
@@ -140,13 +138,12 @@ void DrawBatches(DrawingSurface& surface, std::span<const Triangle> outlines) {
   }
 }
 
-// Two pixel surfaces of this library's own kind, not one: each draws into
-// pixels of its own and nothing else, so they may be drawn at the same time.
-// Any other surface (one that records calls in a shared journal, say) is
-// drawn a batch of each in turn.
-bool DrawnApart(const DrawingSurface& topView, const DrawingSurface& wireframe) {
-  return &topView != &wireframe && typeid(topView) == typeid(RasterSurface) &&
-         typeid(wireframe) == typeid(RasterSurface);
+// Two surfaces that each draw into a pixel image of their own and nothing
+// else may be drawn at the same time. Any other surface (one that records
+// calls in a shared journal, say) is drawn a batch of each in turn.
+bool DrawnApart(DrawingSurface& topView, DrawingSurface& wireframe) {
+  const PixelImage* const top = topView.Image();
+  return top != nullptr && top != wireframe.Image() && wireframe.Image() != nullptr;
 }
 
 // Chunks are projected in parallel and drawn in facet order, each surface by

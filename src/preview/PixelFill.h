@@ -6,10 +6,7 @@
 #include <cstdint>
 
 #include "preview/DrawingSurface.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "preview/PixelSse2.h"
 
 namespace stlprep {
 
@@ -21,7 +18,7 @@ inline std::uint32_t PixelOf(Colour colour) { return kOpaque | (colour & kColour
 // Pixels from..to - 1 all become `pixel`. The compiler does not turn such a
 // loop into wide stores by itself, so the wide stores are spelled out.
 inline void FillPixels(std::uint32_t* from, std::uint32_t* to, std::uint32_t pixel) {
-#if defined(__SSE2__)
+#if STLPREP_PIXELS_SSE2
   const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
   for (; to - from >= 4; from += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(from), four);
 #endif
@@ -34,7 +31,7 @@ inline void FillPixels(std::uint32_t* from, std::uint32_t* to, std::uint32_t pix
 // time.
 inline void FillMaskedPixels(std::uint32_t* from, std::uint32_t* to, const std::uint32_t* mask,
                              std::uint32_t pixel) {
-#if defined(__SSE2__)
+#if STLPREP_PIXELS_SSE2
   const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
   for (; to - from >= 4; from += 4, mask += 4) {
     auto* const at = reinterpret_cast<__m128i*>(from);

@@ -11,14 +11,12 @@
 namespace stlprep {
 namespace {
 
-// |n| below this keeps n * spacing exact in single precision.
-constexpr std::int64_t kLatticeReach = std::int64_t{1} << 24;
 // No table holds more points than this; a run reaching further is mapped
 // point by point.
 constexpr std::int64_t kMostLatticePoints = std::int64_t{1} << 20;
 
 // The multiples of the run's first and last points.
-struct Span {
+struct RunMultiples {
   double spacing;
   std::int64_t firstMultiple, lastMultiple;
   int direction;
@@ -27,17 +25,14 @@ struct Span {
   std::int64_t High() const { return std::max(firstMultiple, lastMultiple); }
 };
 
-std::optional<Span> SpanOf(float start, float step, std::int64_t count) {
+std::optional<RunMultiples> MultiplesOf(float start, float step, std::int64_t count) {
   const double spacing = std::fabs(static_cast<double>(step));
-  if (!IsPowerOfTwo(spacing)) return std::nullopt;
-  const double multiple = static_cast<double>(start) / spacing;
-  if (!(std::fabs(multiple) < static_cast<double>(kLatticeReach))) return std::nullopt;
-  const auto firstMultiple = static_cast<std::int64_t>(multiple);
-  if (static_cast<double>(firstMultiple) != multiple) return std::nullopt;
+  const std::optional<std::int64_t> firstMultiple = ExactMultipleOf(start, spacing);
+  if (!firstMultiple) return std::nullopt;
   const int direction = step > 0 ? 1 : -1;
-  const std::int64_t lastMultiple = firstMultiple + direction * (count - 1);
-  if (!(lastMultiple > -kLatticeReach && lastMultiple < kLatticeReach)) return std::nullopt;
-  return Span{spacing, firstMultiple, lastMultiple, direction};
+  const std::int64_t lastMultiple = *firstMultiple + direction * (count - 1);
+  if (!IsExactMultiple(lastMultiple)) return std::nullopt;
+  return RunMultiples{spacing, *firstMultiple, lastMultiple, direction};
 }
 
 bool SameMapping(const PointLattice& table, double spacing, double origin, double perUnit, int pixels) {
@@ -52,19 +47,20 @@ std::int64_t LastMultiple(const PointLattice& table) {
 // Makes the table cover the run's points, with room to spare either way and
 // what it covered before for the same mapping; false when that would be too
 // large, and the table is left as it was.
-bool MakeCover(PointLattice& table, const Span& span, double origin, double perUnit, int pixels) {
-  std::int64_t low = span.Low(), high = span.High();
-  if (SameMapping(table, span.spacing, origin, perUnit, pixels)) {
+bool MakeCover(PointLattice& table, const RunMultiples& multiples, double origin, double perUnit,
+               int pixels) {
+  std::int64_t low = multiples.Low(), high = multiples.High();
+  if (SameMapping(table, multiples.spacing, origin, perUnit, pixels)) {
     low = std::min(low, table.first);
     high = std::max(high, LastMultiple(table));
   }
   const std::int64_t room = (high - low) / 2 + 64;
-  low = std::max(low - room, -kLatticeReach + 1);
-  high = std::min(high + room, kLatticeReach - 1);
+  low = std::max(low - room, -kExactMultiples + 1);
+  high = std::min(high + room, kExactMultiples - 1);
   if (high - low + 1 > kMostLatticePoints) return false;
   const auto size = static_cast<std::size_t>(high - low + 1);
   const auto cells = static_cast<std::size_t>(pixels) + 2;
-  table = {span.spacing,
+  table = {multiples.spacing,
            origin,
            perUnit,
            pixels,
@@ -75,7 +71,7 @@ bool MakeCover(PointLattice& table, const Span& span, double origin, double perU
   for (std::size_t i = 0; i < size; ++i) {
     // The point as a run gives it: exact in double, then in single precision.
     const std::int64_t multiple = low + static_cast<std::int64_t>(i);
-    const float user = static_cast<float>(static_cast<double>(multiple) * span.spacing);
+    const float user = static_cast<float>(static_cast<double>(multiple) * multiples.spacing);
     const std::int32_t cell = CellOrEdge((static_cast<double>(user) - origin) * perUnit, pixels);
     table.cell[i] = cell;
     const auto slot = static_cast<std::size_t>(cell + 1);
@@ -95,6 +91,15 @@ bool IsPowerOfTwo(double v) {
          exponent < 1023 + 100;
 }
 
+std::optional<std::int64_t> ExactMultipleOf(float value, double spacing) {
+  if (!IsPowerOfTwo(spacing)) return std::nullopt;
+  const double multiple = static_cast<double>(value) / spacing;
+  if (!(std::fabs(multiple) < static_cast<double>(kExactMultiples))) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(multiple);
+  if (static_cast<double>(whole) != multiple) return std::nullopt;
+  return whole;
+}
+
 std::int32_t CellOrEdge(double at, int pixels) {
   if (!(at >= 0)) return -1;
   if (!(at < pixels)) return pixels;
@@ -103,13 +108,13 @@ std::int32_t CellOrEdge(double at, int pixels) {
 
 std::optional<LatticeRun> PlaceOnLattice(PointLattice& table, float start, float step, std::int64_t count,
                                          double origin, double perUnit, int pixels) {
-  const std::optional<Span> span = SpanOf(start, step, count);
-  if (!span) return std::nullopt;
-  const bool covered = SameMapping(table, span->spacing, origin, perUnit, pixels) &&
-                       span->Low() >= table.first && span->High() <= LastMultiple(table);
-  if (!covered && !MakeCover(table, *span, origin, perUnit, pixels)) return std::nullopt;
-  return LatticeRun{table.cell.data() + (span->firstMultiple - table.first), span->firstMultiple,
-                    span->direction};
+  const std::optional<RunMultiples> multiples = MultiplesOf(start, step, count);
+  if (!multiples) return std::nullopt;
+  const bool covered = SameMapping(table, multiples->spacing, origin, perUnit, pixels) &&
+                       multiples->Low() >= table.first && multiples->High() <= LastMultiple(table);
+  if (!covered && !MakeCover(table, *multiples, origin, perUnit, pixels)) return std::nullopt;
+  return LatticeRun{table.cell.data() + (multiples->firstMultiple - table.first), multiples->firstMultiple,
+                    multiples->direction};
 }
 
 }  // namespace stlprep

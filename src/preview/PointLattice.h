@@ -27,6 +27,17 @@ struct PointLattice {
 // for, whose multiples stay exact.
 bool IsPowerOfTwo(double v);
 
+// Whole multiples of a power of two below this in size stay exact in single
+// precision, however sums of them are grouped and rounded.
+inline constexpr std::int64_t kExactMultiples = std::int64_t{1} << 24;
+inline bool IsExactMultiple(std::int64_t multiple) {
+  return multiple > -kExactMultiples && multiple < kExactMultiples;
+}
+
+// value / spacing when the spacing is a power of two and that is a whole
+// number IsExactMultiple takes; nothing otherwise.
+std::optional<std::int64_t> ExactMultipleOf(float value, double spacing);
+
 // A pixel coordinate's cell, -1 before the first pixel and `pixels` past the
 // last, however far.
 std::int32_t CellOrEdge(double at, int pixels);

@@ -2,7 +2,6 @@
 // order from the bit rows, or ahead on drafts when the pictures are pixels.
 #include "slicing/LayerViewsSink.h"
 
-#include "preview/RasterSurface.h"
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
 #include "slicing/ViewDrafts.h"
@@ -20,11 +19,11 @@ void LayerViewsSink::Open(const BuildPlan& plan) {
   method_ = plan.method;
   drafts_.reset();
   if (plan.method != BuildMethod::Fast || plan.threads <= 1) return;
-  auto* picture2 = dynamic_cast<RasterSurface*>(&pictures_.Picture2);
-  auto* picture4 = dynamic_cast<RasterSurface*>(&pictures_.Picture4);
-  if (picture2 == nullptr || picture4 == nullptr) return;
-  if (!ViewDrafts::Affordable(*picture2, *picture4, plan.spaces)) return;
-  drafts_ = std::make_unique<ViewDrafts>(*picture2, *picture4, plan.spaces);
+  const PixelImage* const layerView = pictures_.Picture2.Image();
+  const PixelImage* const pile = pictures_.Picture4.Image();
+  if (layerView == nullptr || pile == nullptr) return;
+  if (!ViewDrafts::Affordable(*layerView, *pile, plan.spaces)) return;
+  drafts_ = std::make_unique<ViewDrafts>(pictures_.Picture2, pictures_.Picture4, plan.spaces);
 }
 
 void LayerViewsSink::LayerCut(const BitLayer& layer, int space) {

@@ -11,10 +11,18 @@
 
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
+#include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/LayerViewsFast.h"
 
 namespace stlprep {
+
+struct ViewDrafts::Draft {
+  RasterSurface layerView;
+  RasterSurface pile;
+  int firstPileRow = 0, lastPileRow = -1;  // the rows its layer can draw on
+};
+
 namespace {
 
 // Two drafts a space: beyond this many bytes of them the copies would cost
@@ -26,7 +34,7 @@ constexpr std::size_t kMostDraftBytes = std::size_t{48} << 20;
 // the height ((MaxY + z) - x/2) - y/2, so over the layer's columns and rows
 // from MaxY + z - (lastColumn + lastRow) / 2 up to MaxY + z; a row more each
 // way covers the rounding of the points to single precision.
-std::pair<int, int> PileRows(const Workspace& ws, const BitLayer& layer, const RasterSurface& pile) {
+std::pair<int, int> PileRows(const Workspace& ws, const BitLayer& layer, const PixelImage& pile) {
   const double top = ws.MaxY + layer.LayerZ();
   const double bottom = top - ((layer.Columns() - 1) + (layer.Rows() - 1)) / 2.0;
   const double limit = pile.Height() + 1.0;
@@ -35,24 +43,27 @@ std::pair<int, int> PileRows(const Workspace& ws, const BitLayer& layer, const R
   return {static_cast<int>(std::floor(first)) - 1, static_cast<int>(std::floor(last)) + 1};
 }
 
-std::size_t PixelBytes(const RasterSurface& surface) {
-  return static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height()) *
+std::size_t PixelBytes(const PixelImage& image) {
+  return static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) *
          sizeof(std::uint32_t);
 }
 
 }  // namespace
 
-bool ViewDrafts::Affordable(const RasterSurface& picture2, const RasterSurface& picture4, int spaces) {
-  return (PixelBytes(picture2) + PixelBytes(picture4)) * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
+bool ViewDrafts::Affordable(const PixelImage& layerView, const PixelImage& pile, int spaces) {
+  return (PixelBytes(layerView) + PixelBytes(pile)) * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
 }
 
-// Copies of the pictures have no refresh observer: a draft drawn on other
-// threads shows nothing in a window.
-ViewDrafts::ViewDrafts(RasterSurface& picture2, RasterSurface& picture4, int spaces)
+// Surfaces drawing on copies of the images have no refresh observer: a draft
+// drawn on other threads shows nothing in a window.
+ViewDrafts::ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces)
     : picture2_(picture2),
-      picture4_(picture4),
-      blank_(std::make_unique<Draft>(Draft{picture2, picture4})),
+      layerView_(*picture2.Image()),
+      pile_(*picture4.Image()),
+      blank_(std::make_unique<Draft>(Draft{RasterSurface(layerView_), RasterSurface(pile_)})),
       drafts_(static_cast<std::size_t>(spaces)) {}
+
+ViewDrafts::~ViewDrafts() = default;
 
 // The blank is only read once made, so threads may copy it at once; a space
 // is drawn for by one thread at a time.
@@ -69,9 +80,9 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
 // picture's old image in exchange.
 void ViewDrafts::LayOver(int space) {
   Draft& draft = *drafts_[static_cast<std::size_t>(space)];
-  picture2_.SwapImage(draft.layerView);
+  layerView_.SwapImage(draft.layerView);
   picture2_.Refresh();
-  picture4_.LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
+  pile_.LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
 }
 
 }  // namespace stlprep

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "preview/RasterSurface.h"
-
 namespace stlprep {
 
 class BitLayer;
+class DrawingSurface;
+class PixelImage;
 class Workspace;
 struct Pictures;
 
@@ -20,14 +20,16 @@ struct Pictures;
 // touch it drew there.
 class ViewDrafts {
  public:
-  // Drafts for the layers of `spaces` pipeline spaces on copies of the layer
-  // view (Picture2) and the pile (Picture4), each made when its space first
-  // draws.
-  ViewDrafts(RasterSurface& picture2, RasterSurface& picture4, int spaces);
+  // Drafts for the layers of `spaces` pipeline spaces on copies of the
+  // images of the layer view (Picture2) and the pile (Picture4), which must
+  // draw on pixel images (DrawingSurface::Image), each made when its space
+  // first draws.
+  ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces);
+  ~ViewDrafts();
 
-  // Whether drafts for that many spaces are small enough to be worth their
-  // memory.
-  static bool Affordable(const RasterSurface& picture2, const RasterSurface& picture4, int spaces);
+  // Whether drafts of those images for that many spaces are small enough to
+  // be worth their memory.
+  static bool Affordable(const PixelImage& layerView, const PixelImage& pile, int spaces);
 
   // On any thread, for the layer cut in the space.
   void Draw(const Workspace& ws, const BitLayer& layer, int space);
@@ -36,14 +38,11 @@ class ViewDrafts {
   void LayOver(int space);
 
  private:
-  struct Draft {
-    RasterSurface layerView;
-    RasterSurface pile;
-    int firstPileRow = 0, lastPileRow = -1;  // the rows its layer can draw on
-  };
+  struct Draft;
 
-  RasterSurface& picture2_;
-  RasterSurface& picture4_;
+  DrawingSurface& picture2_;
+  PixelImage& layerView_;
+  PixelImage& pile_;
   // Copied from the pictures once; each space's draft is copied from it on
   // the thread that first draws for the space, so that the copies are made
   // side by side, not one after the other before the first layer is cut.

@@ -15,7 +15,7 @@
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
-#include "preview/RecordingSurface.h"
+#include "support/RecordingSurface.h"
 
 namespace stlprep {
 namespace {

@@ -11,13 +11,13 @@
 #include "model/FitZone.h"
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
-#include "preview/RecordingSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/BuildStatus.h"
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
+#include "support/RecordingSurface.h"
 #include "support/Shapes.h"
 
 namespace stlprep {

@@ -19,11 +19,11 @@
 #include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
-#include "preview/RecordingSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/BuildStatus.h"
 #include "slicing/LayerViewsSink.h"
+#include "support/RecordingSurface.h"
 #include "support/Shapes.h"
 
 namespace stlprep {

@@ -7,8 +7,8 @@
 
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
-#include "preview/RecordingSurface.h"
 #include "slicing/LayerViews.h"
+#include "support/RecordingSurface.h"
 
 namespace stlprep {
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "preview/RecordingSurface.h"
+#include "support/RecordingSurface.h"
 
 namespace stlprep {
 namespace {

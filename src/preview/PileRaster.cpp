@@ -1,179 +1,22 @@
-// A grid of points on the pixel surface pixel by pixel: a grid whose columns
-// run across and rows down (the layer view) a pixel row at a time, one whose
-// columns and rows run along the two diagonals (the pile) a pixel at a time.
+// The pile's grid a pixel at a time: point (c, r) lands on the pixel column
+// of r - c and the pixel row of r + c, drawn in order or searched per pixel.
+#include "preview/PileRaster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "preview/BitRuns.h"
+#include "preview/GridOnLattice.h"
 #include "preview/PixelFill.h"
-#include "preview/PointLattice.h"
-#include "preview/RasterSurface.h"
 
 namespace stlprep {
 namespace {
-
-// Multiples of a unit below this stay exact in single precision.
-constexpr std::int64_t kExactMultiples = std::int64_t{1} << 24;
-
-// One axis of the grid's places when they are exact: point (c, r) lies at
-// (origin + c * columnSign + r * rowSign) * unit, with every sum on the way a
-// whole multiple of the power of two `unit` below kExactMultiples, so that
-// each run's points, however the sums are grouped and rounded, land on those
-// multiples exactly.
-struct ExactAxis {
-  float unit;
-  std::int64_t origin;
-  int columnSign, rowSign;
-
-  std::int64_t Multiple(std::int64_t column, std::int64_t row) const {
-    return origin + column * columnSign + row * rowSign;
-  }
-};
-
-// Steps of -unit, 0 or unit, the origin a multiple of the unit, and every
-// multiple of the grid, and on the way to it, small.
-std::optional<ExactAxis> ExactAxisOf(float origin, float columnStep, float rowStep, const PointGrid& grid) {
-  const float unit = std::max(std::fabs(columnStep), std::fabs(rowStep));
-  if (!IsPowerOfTwo(unit)) return std::nullopt;
-  const auto signOf = [unit](float step) { return step == unit ? 1 : step == -unit ? -1 : 0; };
-  const int columnSign = signOf(columnStep), rowSign = signOf(rowStep);
-  if ((columnSign == 0 && columnStep != 0) || (rowSign == 0 && rowStep != 0)) return std::nullopt;
-  const double multiple = static_cast<double>(origin) / unit;
-  if (!(std::fabs(multiple) < static_cast<double>(kExactMultiples))) return std::nullopt;
-  const auto whole = static_cast<std::int64_t>(multiple);
-  if (static_cast<double>(whole) != multiple) return std::nullopt;
-  const std::int64_t reach = std::abs(whole) + grid.columns + grid.rows;
-  if (reach >= kExactMultiples) return std::nullopt;
-  return ExactAxis{unit, whole, columnSign, rowSign};
-}
-
-// The pixel cells along one axis of the multiples lo..hi of an axis's unit,
-// read from the surface's lattice table: each multiple's cell, and each
-// cell's multiples.
-class AxisCells {
- public:
-  AxisCells(const PointLattice& table, const LatticeRun& run, std::int64_t lo)
-      : table_(&table), lo_(lo), cells_(run.cells) {}
-
-  std::int32_t CellOf(std::int64_t multiple) const { return cells_[multiple - lo_]; }
-  // The multiples in `cell`, lo..hi; none when lo > hi.
-  std::int64_t FirstIn(int cell) const { return table_->firstInCell[static_cast<std::size_t>(cell) + 1]; }
-  std::int64_t LastIn(int cell) const { return table_->lastInCell[static_cast<std::size_t>(cell) + 1]; }
-
- private:
-  const PointLattice* table_;
-  std::int64_t lo_;
-  const std::int32_t* cells_;
-};
-
-std::optional<AxisCells> CellsOf(PointLattice& table, const ExactAxis& axis, std::int64_t lo, std::int64_t hi,
-                                 double origin, double perUnit, int pixels) {
-  const std::optional<LatticeRun> run =
-      PlaceOnLattice(table, static_cast<float>(static_cast<double>(lo) * axis.unit), axis.unit, hi - lo + 1,
-                     origin, perUnit, pixels);
-  if (!run) return std::nullopt;
-  return AxisCells(table, *run, lo);
-}
-
-// The least and greatest of the multiples an axis takes over the grid.
-std::int64_t LeastMultiple(const ExactAxis& axis, const PointGrid& grid) {
-  return axis.origin + std::min(0, axis.columnSign * (grid.columns - 1)) +
-         std::min(0, axis.rowSign * (grid.rows - 1));
-}
-std::int64_t GreatestMultiple(const ExactAxis& axis, const PointGrid& grid) {
-  return axis.origin + std::max(0, axis.columnSign * (grid.columns - 1)) +
-         std::max(0, axis.rowSign * (grid.rows - 1));
-}
-
-// A span of grid indices (columns, rows or their sums and differences), lo..hi.
-struct Span {
-  std::int64_t lo = 1, hi = 0;
-  bool Empty() const { return lo > hi; }
-};
-
-// The indices n whose multiples origin + n * sign lie in `cell`, within lo..hi.
-Span IndicesIn(const AxisCells& cells, int cell, std::int64_t origin, int sign, Span within) {
-  const std::int64_t first = cells.FirstIn(cell), last = cells.LastIn(cell);
-  if (first > last) return {};
-  const std::int64_t a = (first - origin) * sign, b = (last - origin) * sign;
-  return {std::max(std::min(a, b), within.lo), std::min(std::max(a, b), within.hi)};
-}
-
-// The words that hold a row's columns, without those past them.
-int WordsOf(int columns) { return (columns + 63) / 64; }
-
-// Words 0..count - 1 of `bits` OR-ed into `into`, two words a step where
-// the processor has SSE2, since the compiler keeps such a loop to one.
-void OrInto(std::uint64_t* into, const std::uint64_t* bits, std::size_t count) {
-  std::size_t w = 0;
-#if defined(__SSE2__)
-  for (; w + 2 <= count; w += 2) {
-    auto* const to = reinterpret_cast<__m128i*>(into + w);
-    const __m128i more = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + w));
-    _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), more));
-  }
-#endif
-  for (; w < count; ++w) into[w] |= bits[w];
-}
-
-// The bits of rows lo..hi OR-ed together, row after row.
-void MergeRows(const PointGrid& grid, Span rows, std::vector<std::uint64_t>& merged) {
-  std::fill(merged.begin(), merged.end(), 0);
-  for (std::int64_t row = rows.lo; row <= rows.hi; ++row) {
-    OrInto(merged.data(), grid.bits + row * grid.wordsPerRow, merged.size());
-  }
-}
-
-// The layer view's grid: columns across, rows down, every point one colour.
-// Each pixel row takes the rows landing on it at once, their bits OR-ed,
-// and each run of those is one stretch of the pixels its points land on.
-void DrawAcrossAndDown(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
-                       const ExactAxis& xAxis, const AxisCells& columns, const ExactAxis& yAxis,
-                       const AxisCells& rows) {
-  // Whether each pixel column gets a point of some column, as a mask of all
-  // ones or 0; a stretch sets only those.
-  std::vector<std::uint32_t> reached(static_cast<std::size_t>(width));
-  bool allReached = true;
-  const Span gridColumns{0, grid.columns - 1};
-  const int firstCell = std::max(
-      0, std::min(columns.CellOf(xAxis.Multiple(0, 0)), columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
-  const int lastCell = std::min(width - 1, std::max(columns.CellOf(xAxis.Multiple(0, 0)),
-                                                    columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
-  for (int cell = firstCell; cell <= lastCell; ++cell) {
-    const bool gets = !IndicesIn(columns, cell, xAxis.origin, xAxis.columnSign, gridColumns).Empty();
-    reached[static_cast<std::size_t>(cell)] = gets ? ~std::uint32_t{0} : 0;
-    allReached = allReached && gets;
-  }
-  const std::uint32_t pixel = PixelOf(grid.colour);
-  std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
-  const Span gridRows{0, grid.rows - 1};
-  for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
-    const Span landing = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, gridRows);
-    if (landing.Empty()) continue;
-    MergeRows(grid, landing, merged);
-    std::uint32_t* const line =
-        pixels.data() + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
-    ForEachBitRun(merged.data(), grid.columns, [&](int first, int last) {
-      const int a = columns.CellOf(xAxis.Multiple(first, 0)), b = columns.CellOf(xAxis.Multiple(last, 0));
-      const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
-      if (from > to) return;
-      if (allReached) {
-        FillPixels(line + from, line + to + 1, pixel);
-      } else {
-        FillMaskedPixels(line + from, line + to + 1, reached.data() + from, pixel);
-      }
-    });
-  }
-}
 
 // Halves rounded down and up; C++ shifts a negative number arithmetically.
 std::int64_t FloorHalf(std::int64_t v) { return v >> 1; }
@@ -191,7 +34,7 @@ struct GridExtent {
   std::vector<std::int32_t> first, last;
   std::vector<std::int32_t> blockFirst, blockLast;
   int firstRow, lastRow, firstColumn, lastColumn;
-  Span differences, sums;
+  IndexRange differences, sums;
 };
 
 GridExtent ExtentOf(const PointGrid& grid) {
@@ -254,8 +97,8 @@ std::uint32_t LastInRow(const PointGrid& grid, std::int64_t row, std::int64_t lo
 // down, a block at a time: a block none of whose rows' set points can lie
 // in the spans, such as the rows beside a part's outline, is passed over at
 // one test.
-std::uint32_t LastPointIn(const PointGrid& grid, const GridExtent& extent, Span d, Span s, std::uint32_t body,
-                          std::uint32_t end) {
+std::uint32_t LastPointIn(const PointGrid& grid, const GridExtent& extent, IndexRange d, IndexRange s,
+                          std::uint32_t body, std::uint32_t end) {
   const std::int64_t top = FloorHalf(s.hi + d.hi), topColumn = s.hi - top;
   if (top >= extent.firstRow && top <= extent.lastRow && topColumn >= 0 && topColumn < grid.columns &&
       topColumn <= top - d.lo) {
@@ -292,7 +135,7 @@ std::uint32_t LastPointIn(const PointGrid& grid, const GridExtent& extent, Span 
 
 // The differences d = r - c of the points with sums s = r + c in `sums`,
 // rows r in `rows` and columns c in `columns`, or a span that holds them.
-Span DifferencesIn(Span sums, Span rows, Span columns) {
+IndexRange DifferencesIn(IndexRange sums, IndexRange rows, IndexRange columns) {
   return {std::max({rows.lo - columns.hi, 2 * rows.lo - sums.hi, sums.lo - 2 * columns.hi}),
           std::min({rows.hi - columns.lo, 2 * rows.hi - sums.lo, sums.hi - 2 * columns.lo})};
 }
@@ -301,26 +144,26 @@ Span DifferencesIn(Span sums, Span rows, Span columns) {
 // a span that holds the differences of its set points: the union of what
 // each block of rows can put there. Only pixels over it are searched, so a
 // part's outline, not the grid's, bounds the search.
-std::vector<Span> ReachOfPixelRows(const GridExtent& extent, const std::vector<Span>& rowSums,
-                                   const ExactAxis& yAxis, const AxisCells& rows) {
+std::vector<IndexRange> ReachOfPixelRows(const GridExtent& extent, const std::vector<IndexRange>& rowSums,
+                                         const ExactAxis& yAxis, const AxisCells& rows) {
   const auto height = static_cast<int>(rowSums.size());
-  std::vector<Span> reach(rowSums.size(), Span{std::numeric_limits<std::int64_t>::max(),
-                                               std::numeric_limits<std::int64_t>::min()});
+  std::vector<IndexRange> reach(rowSums.size(), IndexRange{std::numeric_limits<std::int64_t>::max(),
+                                                           std::numeric_limits<std::int64_t>::min()});
   for (std::size_t block = 0; block < extent.blockFirst.size(); ++block) {
-    const Span blockColumns{extent.blockFirst[block], extent.blockLast[block]};
+    const IndexRange blockColumns{extent.blockFirst[block], extent.blockLast[block]};
     if (blockColumns.Empty()) continue;
     const auto firstRow = static_cast<std::int64_t>(block) * kBlockRows;
-    const Span blockRows{firstRow, std::min<std::int64_t>(firstRow + kBlockRows - 1, extent.lastRow)};
-    const Span blockSums{blockRows.lo + blockColumns.lo, blockRows.hi + blockColumns.hi};
+    const IndexRange blockRows{firstRow, std::min<std::int64_t>(firstRow + kBlockRows - 1, extent.lastRow)};
+    const IndexRange blockSums{blockRows.lo + blockColumns.lo, blockRows.hi + blockColumns.hi};
     const int a = rows.CellOf(yAxis.origin + yAxis.rowSign * blockSums.lo);
     const int b = rows.CellOf(yAxis.origin + yAxis.rowSign * blockSums.hi);
     const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), height - 1);
     for (int pixelRow = from; pixelRow <= to; ++pixelRow) {
-      const Span& pixelSums = rowSums[static_cast<std::size_t>(pixelRow)];
-      const Span sums{std::max(pixelSums.lo, blockSums.lo), std::min(pixelSums.hi, blockSums.hi)};
+      const IndexRange& pixelSums = rowSums[static_cast<std::size_t>(pixelRow)];
+      const IndexRange sums{std::max(pixelSums.lo, blockSums.lo), std::min(pixelSums.hi, blockSums.hi)};
       if (sums.Empty()) continue;
-      const Span d = DifferencesIn(sums, blockRows, blockColumns);
-      Span& into = reach[static_cast<std::size_t>(pixelRow)];
+      const IndexRange d = DifferencesIn(sums, blockRows, blockColumns);
+      IndexRange& into = reach[static_cast<std::size_t>(pixelRow)];
       into = {std::min(into.lo, d.lo), std::max(into.hi, d.hi)};
     }
   }
@@ -331,34 +174,34 @@ std::vector<Span> ReachOfPixelRows(const GridExtent& extent, const std::vector<S
 // d = r - c and on the pixel row of its sum s = r + c, so a pixel's points
 // are those whose d and s lie in two spans, and its colour is that of the
 // last of them to be drawn.
-void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int height, const PointGrid& grid,
-                        const GridExtent& extent, const ExactAxis& xAxis, const AxisCells& columns,
-                        const ExactAxis& yAxis, const AxisCells& rows) {
+void DrawAlongDiagonals(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
+                        const GridExtent& extent, const LatticeGrid& lattice) {
+  const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
+  const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   if (extent.firstRow > extent.lastRow) return;
-  const Span differences = extent.differences, sums = extent.sums;
-  std::vector<Span> columnDifferences(static_cast<std::size_t>(width));
+  const IndexRange differences = extent.differences, sums = extent.sums;
+  std::vector<IndexRange> columnDifferences(static_cast<std::size_t>(width));
   for (int cell = 0; cell < width; ++cell) {
     columnDifferences[static_cast<std::size_t>(cell)] =
         IndicesIn(columns, cell, xAxis.origin, xAxis.rowSign, differences);
   }
-  std::vector<Span> rowSums(static_cast<std::size_t>(height));
+  std::vector<IndexRange> rowSums(static_cast<std::size_t>(height));
   for (int cell = 0; cell < height; ++cell) {
     rowSums[static_cast<std::size_t>(cell)] = IndicesIn(rows, cell, yAxis.origin, yAxis.rowSign, sums);
   }
-  const std::vector<Span> reach = ReachOfPixelRows(extent, rowSums, yAxis, rows);
+  const std::vector<IndexRange> reach = ReachOfPixelRows(extent, rowSums, yAxis, rows);
   const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
-    const Span& s = rowSums[static_cast<std::size_t>(pixelRow)];
-    const Span& band = reach[static_cast<std::size_t>(pixelRow)];
+    const IndexRange& s = rowSums[static_cast<std::size_t>(pixelRow)];
+    const IndexRange& band = reach[static_cast<std::size_t>(pixelRow)];
     if (s.Empty() || band.Empty()) continue;
     const int a = columns.CellOf(xAxis.origin + xAxis.rowSign * band.lo);
     const int b = columns.CellOf(xAxis.origin + xAxis.rowSign * band.hi);
     const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
-    std::uint32_t* const line =
-        pixels.data() + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
+    std::uint32_t* const line = pixels + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
     for (int cell = from; cell <= to; ++cell) {
-      const Span& cellD = columnDifferences[static_cast<std::size_t>(cell)];
-      const Span d{std::max(cellD.lo, band.lo), std::min(cellD.hi, band.hi)};
+      const IndexRange& cellD = columnDifferences[static_cast<std::size_t>(cell)];
+      const IndexRange d{std::max(cellD.lo, band.lo), std::min(cellD.hi, band.hi)};
       if (d.Empty()) continue;
       const std::uint32_t pixel = LastPointIn(grid, extent, d, s, body, end);
       if (pixel != 0) line[cell] = pixel;
@@ -368,8 +211,9 @@ void DrawAlongDiagonals(std::vector<std::uint32_t>& pixels, int width, int heigh
 
 // The pixels a pile grid's set points can land on: those of their
 // differences and sums, the cells being in order along each.
-RasterSurface::PixelBox PileBox(const GridExtent& extent, int width, int height, const ExactAxis& xAxis,
-                                const AxisCells& columns, const ExactAxis& yAxis, const AxisCells& rows) {
+PixelImage::PixelBox PileBox(const GridExtent& extent, int width, int height, const LatticeGrid& lattice) {
+  const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
+  const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   if (extent.firstRow > extent.lastRow) return {};
   const auto cellsBetween = [](int a, int b, int pixels) {
     return std::pair{std::max(std::min(a, b), 0), std::min(std::max(a, b), pixels - 1)};
@@ -414,9 +258,10 @@ bool DrawsPileInOrder(const PixelMap& map, int width, int height, const PointGri
 // column is read from a table by its difference d = r - c, its pixel row's
 // start from one by its sum s = r + c; -1 in either when it is off the
 // surface.
-void DrawAlongDiagonalsInOrder(std::vector<std::uint32_t>& pixels, int width, int height,
-                               const PointGrid& grid, const ExactAxis& xAxis, const AxisCells& columns,
-                               const ExactAxis& yAxis, const AxisCells& rows) {
+void DrawAlongDiagonalsInOrder(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
+                               const LatticeGrid& lattice) {
+  const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
+  const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   const auto indices = static_cast<std::size_t>(grid.columns) + static_cast<std::size_t>(grid.rows) - 1;
   const std::int64_t lowestDifference = -(grid.columns - 1);
   std::vector<std::ptrdiff_t> pixelColumn(indices), pixelRowStart(indices);
@@ -428,7 +273,6 @@ void DrawAlongDiagonalsInOrder(std::vector<std::uint32_t>& pixels, int width, in
     pixelRowStart[i] = row >= 0 && row < height ? static_cast<std::ptrdiff_t>(row) * width : -1;
   }
   const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
-  std::uint32_t* const image = pixels.data();
   for (int row = 0; row < grid.rows; ++row) {
     // Point (c, row) reads rowStart[c] and column[-c].
     const std::ptrdiff_t* const rowStart = pixelRowStart.data() + row;
@@ -436,44 +280,34 @@ void DrawAlongDiagonalsInOrder(std::vector<std::uint32_t>& pixels, int width, in
     ForEachBitRun(grid.bits + row * grid.wordsPerRow, grid.columns, [&](int first, int last) {
       for (int c = first; c <= last; ++c) {
         const std::ptrdiff_t x = column[-c], y = rowStart[c];
-        if ((x | y) >= 0) image[y + x] = c == last ? end : body;
+        if ((x | y) >= 0) pixels[y + x] = c == last ? end : body;
       }
     });
   }
 }
 
+bool AlongDiagonals(const ExactAxes& axes) {
+  return axes.x.columnSign != 0 && axes.x.columnSign == -axes.x.rowSign && axes.y.columnSign != 0 &&
+         axes.y.columnSign == axes.y.rowSign;
+}
+
 }  // namespace
 
-void RasterSurface::GridPoints(const PointGrid& grid) {
-  if (grid.columns <= 0 || grid.rows <= 0) return;
-  const std::optional<ExactAxis> xAxis = ExactAxisOf(grid.origin.x, grid.columnStep.x, grid.rowStep.x, grid);
-  const std::optional<ExactAxis> yAxis = ExactAxisOf(grid.origin.y, grid.columnStep.y, grid.rowStep.y, grid);
-  const bool acrossAndDown = xAxis && yAxis && xAxis->rowSign == 0 && xAxis->columnSign != 0 &&
-                             yAxis->columnSign == 0 && yAxis->rowSign != 0 &&
-                             grid.colour == grid.runEndColour;
-  const bool diagonals = xAxis && yAxis && xAxis->columnSign != 0 && xAxis->columnSign == -xAxis->rowSign &&
-                         yAxis->columnSign != 0 && yAxis->columnSign == yAxis->rowSign;
-  std::optional<AxisCells> columns, rows;
-  if (acrossAndDown || diagonals) {
-    columns = CellsOf(runColumns_, *xAxis, LeastMultiple(*xAxis, grid), GreatestMultiple(*xAxis, grid),
-                      map_.left, map_.columnsPerUnit, width_);
-    rows = CellsOf(runRows_, *yAxis, LeastMultiple(*yAxis, grid), GreatestMultiple(*yAxis, grid), map_.top,
-                   map_.rowsPerUnit, height_);
-  }
-  if (!columns || !rows) {
-    DrawingSurface::GridPoints(grid);
-  } else if (acrossAndDown) {
-    MarkAllDrawn();
-    DrawAcrossAndDown(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
+bool DrawPileGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid) {
+  if (grid.columns <= 0 || grid.rows <= 0) return true;
+  const std::optional<ExactAxes> axes = ExactAxesOf(grid);
+  if (!axes || !AlongDiagonals(*axes)) return false;
+  const std::optional<LatticeGrid> lattice = GridCellsOf(image, columns, rows, grid, *axes);
+  if (!lattice) return false;
+  const int width = image.Width(), height = image.Height();
+  const GridExtent extent = ExtentOf(grid);
+  std::uint32_t* const pixels = image.DrawWithin(PileBox(extent, width, height, *lattice));
+  if (DrawsPileInOrder(image.Mapping(), width, height, grid, axes->x, axes->y)) {
+    DrawAlongDiagonalsInOrder(pixels, width, height, grid, *lattice);
   } else {
-    const GridExtent extent = ExtentOf(grid);
-    MarkDrawn(PileBox(extent, width_, height_, *xAxis, *columns, *yAxis, *rows));
-    if (DrawsPileInOrder(map_, width_, height_, grid, *xAxis, *yAxis)) {
-      DrawAlongDiagonalsInOrder(pixels_, width_, height_, grid, *xAxis, *columns, *yAxis, *rows);
-    } else {
-      DrawAlongDiagonals(pixels_, width_, height_, grid, extent, *xAxis, *columns, *yAxis, *rows);
-    }
+    DrawAlongDiagonals(pixels, width, height, grid, extent, *lattice);
   }
+  return true;
 }
 
 }  // namespace stlprep

@@ -1,6 +1,6 @@
 // The recording surface: keeps each call and its arguments, and prints them
 // readably for test messages.
-#include "preview/RecordingSurface.h"
+#include "support/RecordingSurface.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,7 @@
 // RasterSurface's grids of points against the PSet calls their runs stand
-// for: the same pixels for the layer view's and the pile's grids and for
-// grids that take neither shortcut, dense and sparse, on and off the surface.
+// for: the same pixels by each way in, for the layer view's and the pile's
+// grids and for grids that take neither shortcut, dense and sparse, on and
+// off the surface.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -17,14 +18,29 @@
 namespace stlprep {
 namespace {
 
-// Every run drawn point by point through PSet, as the drawing interface
-// defines runs and grids.
-class PointByPointSurface : public RasterSurface {
- public:
-  using RasterSurface::RasterSurface;
-  void PointRuns(std::span<const PointRun> runs) override { DrawingSurface::PointRuns(runs); }
-  void GridPoints(const PointGrid& grid) override { DrawingSurface::GridPoints(grid); }
+// Every run and grid drawn point by point through the pixel surface's PSet,
+// as the drawing interface defines runs and grids.
+struct PointByPointSurface : DrawingSurface {
+  PointByPointSurface(int width, int height) : pixels(width, height) {}
+  void Scale(double x1, double y1, double x2, double y2) override { pixels.Scale(x1, y1, x2, y2); }
+  void Cls() override { pixels.Cls(); }
+  void PSet(float x, float y, Colour colour) override { pixels.PSet(x, y, colour); }
+  void Line(float x1, float y1, float x2, float y2, Colour colour) override {
+    pixels.Line(x1, y1, x2, y2, colour);
+  }
+  void Refresh() override {}
+  RasterSurface pixels;
 };
+
+// The ways a grid reaches a surface; each must set the pixels of the others.
+using GridCall = void (DrawingSurface::*)(const PointGrid&);
+struct GridEntry {
+  const char* name;
+  GridCall call;
+};
+const GridEntry kGridEntries[] = {{"GridPoints", &DrawingSurface::GridPoints},
+                                  {"LayerViewGrid", &DrawingSurface::LayerViewGrid},
+                                  {"PileGrid", &DrawingSurface::PileGrid}};
 
 // A grid's bit rows, with every bit past the last column set, in the last
 // word and in a spare word at the end of each row, since those must not count.
@@ -168,23 +184,25 @@ PointGrid GridOf(const Bits& bits, const MappingCase& mapping) {
           mapping.columnStep, mapping.rowStep,  mapping.colour, mapping.runEndColour};
 }
 
-TEST(RasterPointGrid, SetsThePixelsItsPointsWould) {
+TEST(GridRaster, SetsThePixelsItsPointsWould) {
   const std::vector<PatternCase> patterns = Patterns();
   for (const MappingCase& mapping : kMappings) {
     SCOPED_TRACE(mapping.name);
     for (const PatternCase& pattern : patterns) {
       SCOPED_TRACE(pattern.name);
       const Bits bits = MakeBits(pattern.columns, pattern.rows, pattern.filled, 7);
-      RasterSurface byGrid(257, 249);
       PointByPointSurface byPoints(257, 249);
-      for (RasterSurface* surface :
-           {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
-        surface->Scale(mapping.x1, mapping.y1, mapping.x2, mapping.y2);
-        surface->Cls();
-      }
-      byGrid.GridPoints(GridOf(bits, mapping));
+      byPoints.Scale(mapping.x1, mapping.y1, mapping.x2, mapping.y2);
+      byPoints.Cls();
       byPoints.GridPoints(GridOf(bits, mapping));
-      ASSERT_TRUE(byGrid.Pixels() == byPoints.Pixels()) << FirstDifference(byPoints, byGrid);
+      for (const GridEntry& entry : kGridEntries) {
+        SCOPED_TRACE(entry.name);
+        RasterSurface byGrid(257, 249);
+        byGrid.Scale(mapping.x1, mapping.y1, mapping.x2, mapping.y2);
+        byGrid.Cls();
+        (byGrid.*entry.call)(GridOf(bits, mapping));
+        ASSERT_TRUE(byGrid.Pixels() == byPoints.pixels.Pixels()) << FirstDifference(byPoints.pixels, byGrid);
+      }
     }
   }
 }
@@ -194,7 +212,7 @@ TEST(RasterPointGrid, SetsThePixelsItsPointsWould) {
 // land on, and the last point on a pixel decides its colour; with many points
 // a pixel (searched) and with two or three (drawn point by point), partly off
 // the surface.
-TEST(RasterPointGrid, StacksGridsOnWhatIsDrawn) {
+TEST(GridRaster, StacksGridsOnWhatIsDrawn) {
   struct Rectangle {
     double x1, y1, x2, y2;
   };
@@ -202,8 +220,8 @@ TEST(RasterPointGrid, StacksGridsOnWhatIsDrawn) {
     SCOPED_TRACE(rectangle.x2);
     RasterSurface byGrid(257, 249);
     PointByPointSurface byPoints(257, 249);
-    for (RasterSurface* surface :
-         {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
+    for (DrawingSurface* surface :
+         {static_cast<DrawingSurface*>(&byGrid), static_cast<DrawingSurface*>(&byPoints)}) {
       surface->Scale(rectangle.x1, rectangle.y1, rectangle.x2, rectangle.y2);
       surface->Cls();
     }
@@ -214,13 +232,13 @@ TEST(RasterPointGrid, StacksGridsOnWhatIsDrawn) {
           static_cast<unsigned>(layer));
       const MappingCase pile{"",          0,          0,     0,   0, {450, 600.0F + 40 * layer},
                              {-1, -0.5F}, {1, -0.5F}, kBody, kEnd};
-      for (RasterSurface* surface :
-           {static_cast<RasterSurface*>(&byGrid), static_cast<RasterSurface*>(&byPoints)}) {
-        surface->GridPoints(GridOf(bits, pile));
+      for (DrawingSurface* surface :
+           {static_cast<DrawingSurface*>(&byGrid), static_cast<DrawingSurface*>(&byPoints)}) {
+        surface->PileGrid(GridOf(bits, pile));
         surface->Line(0, 0, 900, 1400, static_cast<Colour>(layer * 5000));
       }
-      ASSERT_TRUE(byGrid.Pixels() == byPoints.Pixels())
-          << "layer " << layer << ": " << FirstDifference(byPoints, byGrid);
+      ASSERT_TRUE(byGrid.Pixels() == byPoints.pixels.Pixels())
+          << "layer " << layer << ": " << FirstDifference(byPoints.pixels, byGrid);
     }
   }
 }

@@ -49,7 +49,7 @@ std::vector<PointRun> RandomRuns(std::mt19937& random) {
   return runs;
 }
 
-TEST(RasterPointRuns, SetThePixelsThePointsWould) {
+TEST(PointRunRaster, SetThePixelsThePointsWould) {
   std::mt19937 random(12);
   const std::vector<PointRun> runs = RandomRuns(random);
   for (const ScaleCase& scale : kScales) {
@@ -71,7 +71,7 @@ TEST(RasterPointRuns, SetThePixelsThePointsWould) {
 
 // The same runs handed over in one call, as a layer's are: what a run leaves
 // for the runs after it in the same call must not change what they set.
-TEST(RasterPointRuns, SetThePixelsThePointsWouldInOneCall) {
+TEST(PointRunRaster, SetThePixelsThePointsWouldInOneCall) {
   std::mt19937 random(13);
   std::vector<PointRun> runs = RandomRuns(random);
   // Rows of a layer on the pile: the same places a row apart, again and

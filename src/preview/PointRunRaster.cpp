@@ -1,6 +1,7 @@
-// Runs of points on the pixel surface: a run on a lattice reads its cells
-// from the surface's tables, any other is mapped as PSet maps it; a dense run
-// is drawn as stretches of whole pixels, a sparse one point by point.
+// Runs of points on the pixel image: lattice runs from the tables, others
+// mapped point by point, dense ones in stretches of whole pixels.
+#include "preview/PointRunRaster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "preview/PixelFill.h"
-#include "preview/RasterSurface.h"
 
 namespace stlprep {
 namespace {
@@ -102,8 +102,8 @@ struct RowWrite {
   std::uint32_t pixel = 0;
 };
 
-// What a run needs of the surface, read once, so that the stores do not make
-// the compiler read the surface's members again.
+// What a run needs of the image, read once, so that the stores do not make
+// the compiler read the image's members again.
 struct RunCanvas {
   std::uint32_t* pixels;
   std::int64_t width, height;
@@ -135,7 +135,7 @@ struct RunCanvas {
   }
 
  private:
-  // Pixels from..to of a row, within the surface; only those the row's latest
+  // Pixels from..to of a row, within the image; only those the row's latest
   // stretch does not already hold in this colour are stored.
   void Paint(std::int64_t row, std::int64_t from, std::int64_t to) const {
     RowWrite& latest = rowWrites[row];
@@ -233,7 +233,7 @@ void DrawDenseLatticeRun(const RunCanvas& canvas, const PointLattice& slowTable,
   }
 }
 
-// Kept apart from the stretch walks, so that its loop holds the surface and
+// Kept apart from the stretch walks, so that its loop holds the image and
 // the tables in registers.
 [[gnu::noinline]] void SetEachPoint(const RunCanvas& canvas, const LatticeWalk& across,
                                     const LatticeWalk& down, std::int64_t count) {
@@ -265,23 +265,32 @@ void DrawLatticeRun(const RunCanvas& canvas, const RunAxis& across, const RunAxi
   }
 }
 
+// Plotted one by one, as the drawing interface places them: a run too far
+// out for whole-number cells.
+void PlotEachPoint(PixelImage& image, const PointRun& run) {
+  for (int k = 0; k < run.count; ++k) image.Plot(PointOfRun(run, k), run.colour);
+}
+
 }  // namespace
 
-void RasterSurface::PointRuns(std::span<const PointRun> runs) {
-  MarkAllDrawn();
-  std::vector<RowWrite> rowWrites(static_cast<std::size_t>(height_));
+void DrawPointRuns(PixelImage& image, PointLattice& columns, PointLattice& rows,
+                   std::span<const PointRun> runs) {
+  std::uint32_t* const pixels = image.DrawAnywhere();
+  const int width = image.Width(), height = image.Height();
+  const PixelMap& map = image.Mapping();
+  std::vector<RowWrite> rowWrites(static_cast<std::size_t>(height));
   for (const PointRun& run : runs) {
     if (run.count <= 0) continue;
-    const RunAxis across{run.x, run.stepX, map_.left, map_.columnsPerUnit};
-    const RunAxis down{run.y, run.stepY, map_.top, map_.rowsPerUnit};
-    const RunCanvas canvas{pixels_.data(), width_, height_, PixelOf(run.colour), rowWrites.data()};
+    const RunAxis across{run.x, run.stepX, map.left, map.columnsPerUnit};
+    const RunAxis down{run.y, run.stepY, map.top, map.rowsPerUnit};
+    const RunCanvas canvas{pixels, width, height, PixelOf(run.colour), rowWrites.data()};
     // On a lattice every cell comes from a table that stays within bounds,
     // whatever the points' size.
-    const std::optional<LatticeWalk> latticeAcross = WalkOf(runColumns_, across, run.count, width_);
+    const std::optional<LatticeWalk> latticeAcross = WalkOf(columns, across, run.count, width);
     const std::optional<LatticeWalk> latticeDown =
-        latticeAcross ? WalkOf(runRows_, down, run.count, height_) : std::nullopt;
+        latticeAcross ? WalkOf(rows, down, run.count, height) : std::nullopt;
     if (latticeAcross && latticeDown) {
-      DrawLatticeRun(canvas, across, down, runColumns_, runRows_, *latticeAcross, *latticeDown, run.count);
+      DrawLatticeRun(canvas, across, down, columns, rows, *latticeAcross, *latticeDown, run.count);
       continue;
     }
     const std::int64_t last = run.count - 1;
@@ -290,8 +299,8 @@ void RasterSurface::PointRuns(std::span<const PointRun> runs) {
                       IsNear(run.y) && IsNear(across.At(0)) && IsNear(across.At(last)) &&
                       IsNear(down.At(0)) && IsNear(down.At(last));
     if (!near) {
-      DrawingSurface::PointRuns({&run, 1});
-      canvas.Forget(0, height_ - 1);
+      PlotEachPoint(image, run);
+      canvas.Forget(0, height - 1);
       continue;
     }
     const bool dense = std::fabs(across.PixelsPerPoint()) <= kDenseStep &&

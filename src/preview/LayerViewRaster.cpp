@@ -1,0 +1,102 @@
+// The layer view's grid a pixel row at a time: each pixel row takes the grid
+// rows landing on it at once, their bits OR-ed.
+#include "preview/LayerViewRaster.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "preview/BitRuns.h"
+#include "preview/GridOnLattice.h"
+#include "preview/PixelFill.h"
+#include "preview/PixelSse2.h"
+
+namespace stlprep {
+namespace {
+
+// The words that hold a row's columns, without those past them.
+int WordsOf(int columns) { return (columns + 63) / 64; }
+
+// Words 0..count - 1 of `bits` OR-ed into `into`, two words a step where
+// the processor has SSE2, since the compiler keeps such a loop to one.
+void OrInto(std::uint64_t* into, const std::uint64_t* bits, std::size_t count) {
+  std::size_t w = 0;
+#if STLPREP_PIXELS_SSE2
+  for (; w + 2 <= count; w += 2) {
+    auto* const to = reinterpret_cast<__m128i*>(into + w);
+    const __m128i more = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + w));
+    _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), more));
+  }
+#endif
+  for (; w < count; ++w) into[w] |= bits[w];
+}
+
+// The bits of rows lo..hi OR-ed together, row after row.
+void MergeRows(const PointGrid& grid, IndexRange rows, std::vector<std::uint64_t>& merged) {
+  std::fill(merged.begin(), merged.end(), 0);
+  for (std::int64_t row = rows.lo; row <= rows.hi; ++row) {
+    OrInto(merged.data(), grid.bits + row * grid.wordsPerRow, merged.size());
+  }
+}
+
+// The layer view's grid: columns across, rows down, every point one colour.
+// Each pixel row takes the rows landing on it at once, their bits OR-ed,
+// and each run of those is one stretch of the pixels its points land on.
+void DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
+                       const LatticeGrid& lattice) {
+  const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
+  const AxisCells &columns = lattice.columns, &rows = lattice.rows;
+  // Whether each pixel column gets a point of some column, as a mask of all
+  // ones or 0; a stretch sets only those.
+  std::vector<std::uint32_t> reached(static_cast<std::size_t>(width));
+  bool allReached = true;
+  const IndexRange gridColumns{0, grid.columns - 1};
+  const int firstCell = std::max(
+      0, std::min(columns.CellOf(xAxis.Multiple(0, 0)), columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
+  const int lastCell = std::min(width - 1, std::max(columns.CellOf(xAxis.Multiple(0, 0)),
+                                                    columns.CellOf(xAxis.Multiple(grid.columns - 1, 0))));
+  for (int cell = firstCell; cell <= lastCell; ++cell) {
+    const bool gets = !IndicesIn(columns, cell, xAxis.origin, xAxis.columnSign, gridColumns).Empty();
+    reached[static_cast<std::size_t>(cell)] = gets ? ~std::uint32_t{0} : 0;
+    allReached = allReached && gets;
+  }
+  const std::uint32_t pixel = PixelOf(grid.colour);
+  std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
+  const IndexRange gridRows{0, grid.rows - 1};
+  for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
+    const IndexRange landing = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, gridRows);
+    if (landing.Empty()) continue;
+    MergeRows(grid, landing, merged);
+    std::uint32_t* const line = pixels + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
+    ForEachBitRun(merged.data(), grid.columns, [&](int first, int last) {
+      const int a = columns.CellOf(xAxis.Multiple(first, 0)), b = columns.CellOf(xAxis.Multiple(last, 0));
+      const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
+      if (from > to) return;
+      if (allReached) {
+        FillPixels(line + from, line + to + 1, pixel);
+      } else {
+        FillMaskedPixels(line + from, line + to + 1, reached.data() + from, pixel);
+      }
+    });
+  }
+}
+
+bool AcrossAndDown(const ExactAxes& axes) {
+  return axes.x.rowSign == 0 && axes.x.columnSign != 0 && axes.y.columnSign == 0 && axes.y.rowSign != 0;
+}
+
+}  // namespace
+
+bool DrawLayerViewGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid) {
+  if (grid.columns <= 0 || grid.rows <= 0) return true;
+  const std::optional<ExactAxes> axes = ExactAxesOf(grid);
+  if (!axes || !AcrossAndDown(*axes) || grid.colour != grid.runEndColour) return false;
+  const std::optional<LatticeGrid> lattice = GridCellsOf(image, columns, rows, grid, *axes);
+  if (!lattice) return false;
+  DrawAcrossAndDown(image.DrawAnywhere(), image.Width(), image.Height(), grid, *lattice);
+  return true;
+}
+
+}  // namespace stlprep

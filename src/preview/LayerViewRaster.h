@@ -1,0 +1,19 @@
+// The layer view's grid on the pixel image: columns across, rows down, drawn
+// a pixel row at a time.
+#pragma once
+
+#include "preview/DrawingSurface.h"
+#include "preview/PixelImage.h"
+#include "preview/PointLattice.h"
+
+namespace stlprep {
+
+// Equals DrawingSurface::LayerViewGrid's default (the grid's point runs,
+// each point plotted) pixel for pixel, for a grid whose places are exact
+// (GridOnLattice.h), whose columns step along x only and rows along y only,
+// and whose points are all one colour; false, with nothing drawn, for any
+// other grid. The cost follows the pixels the grid covers, not its points.
+// `columns` and `rows` are the image's lattice tables along x and y.
+bool DrawLayerViewGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid);
+
+}  // namespace stlprep

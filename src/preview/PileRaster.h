@@ -1,0 +1,23 @@
+// The pile's grid on the pixel image: columns and rows along the two
+// diagonals, each pixel taking the colour of the last point landing on it.
+#pragma once
+
+#include "preview/DrawingSurface.h"
+#include "preview/PixelImage.h"
+#include "preview/PointLattice.h"
+
+namespace stlprep {
+
+// Equals DrawingSurface::PileGrid's default (the grid's point runs, each
+// point plotted) pixel for pixel, for a grid whose places are exact
+// (GridOnLattice.h) and whose columns and rows run along the two diagonals;
+// false, with nothing drawn, for any other grid. A grid whose pixels hold
+// few points is drawn point by point in drawing order, one whose pixels hold
+// many is searched pixel by pixel for each pixel's last point; the cost
+// follows the pixels the grid covers. Only the box of pixels its points can
+// reach counts as drawn (PixelImage::DrawWithin), so that a draft of the pile
+// is laid over from that box alone. `columns` and `rows` are the image's
+// lattice tables along x and y.
+bool DrawPileGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid);
+
+}  // namespace stlprep

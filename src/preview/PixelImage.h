@@ -1,0 +1,97 @@
+// A kept image of pixels with the map from a user rectangle onto them, and
+// the compositing of drafts drawn on other threads over it.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "preview/DrawingSurface.h"
+
+namespace stlprep {
+
+// The user rectangle as a linear map onto pixel coordinates, whose whole
+// parts name the pixel: (left, top) is the top-left corner of pixel (0, 0); a
+// unit along x spans columnsPerUnit columns (negative when x grows to the
+// left), along y rowsPerUnit rows.
+struct PixelMap {
+  double left = 0, top = 0;
+  double columnsPerUnit = 1, rowsPerUnit = 1;
+
+  double Column(double x) const { return (x - left) * columnsPerUnit; }
+  double Row(double y) const { return (y - top) * rowsPerUnit; }
+};
+
+class PixelImage {
+ public:
+  // Pixels left..right of rows top..bottom, all included; none when left >
+  // right or top > bottom.
+  struct PixelBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+  };
+
+  // White, the user rectangle that of the pixels themselves.
+  PixelImage(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Row by row from the top; each pixel is 0xFF000000 | Colour, so in memory
+  // on a little-endian machine its bytes read red, green, blue, opaque.
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  Colour PixelAt(int column, int row) const;
+  // How user points land on pixels under the rectangle last mapped.
+  const PixelMap& Mapping() const { return map_; }
+
+  // (x1, y1) becomes the top-left corner, (x2, y2) the bottom-right; a side
+  // of zero length is one unit about its centre. Ignored unless all four are
+  // finite; the pixels stay as they are.
+  void MapUserRectangle(double x1, double y1, double x2, double y2);
+  // Every pixel white; the map stays.
+  void Clear();
+  // The point's pixel takes the colour: a pixel holds the points from its
+  // top-left edge up to, not including, the next pixel's, so a point on the
+  // far border of the rectangle is outside and sets nothing.
+  void Plot(UserPoint point, Colour colour);
+
+  // For the rasterisers: the pixels to draw into, row by row, once they have
+  // said which pixels they can reach (all of them, or a box).
+  std::uint32_t* DrawAnywhere() {
+    MarkAllDrawn();
+    return pixels_.data();
+  }
+  std::uint32_t* DrawWithin(const PixelBox& box);
+
+  // Takes the pixels of an image of the same size; the map stays.
+  void CopyImage(const PixelImage& from) {
+    assert(from.width_ == width_ && from.height_ == height_);
+    pixels_ = from.pixels_;
+    MarkAllDrawn();
+  }
+  // For drawing ahead on another thread and laying the result over later:
+  // the pixels of rows firstRow..lastRow (cut to the image) become
+  // see-through, a value no drawing leaves.
+  void MakeSeeThrough(int firstRow, int lastRow);
+  // Takes each pixel of rows firstRow..lastRow (cut to the image) that
+  // `draft`, of the same size, has drawn since those rows were made
+  // see-through; the other pixels stay as they are. Reads only the part of
+  // the draft its drawings since then can have reached.
+  void LayOver(const PixelImage& draft, int firstRow, int lastRow);
+  // Trades pixels with an image of the same size, in no time; maps stay.
+  void SwapImage(PixelImage& other);
+
+ private:
+  std::pair<std::size_t, std::size_t> RowPixels(int firstRow, int lastRow) const;
+  void MarkAllDrawn() { drawn_ = {0, 0, width_ - 1, height_ - 1}; }
+
+  int width_;
+  int height_;
+  PixelMap map_;
+  std::vector<std::uint32_t> pixels_;
+  // A box holding every pixel drawn since the last MakeSeeThrough: the pile's
+  // grids give theirs, any other drawing the whole image.
+  PixelBox drawn_;
+};
+
+}  // namespace stlprep
