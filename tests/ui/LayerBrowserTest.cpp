@@ -34,6 +34,7 @@
 #include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/FullDisk.h"
+#include "support/OneLanguage.h"
 #include "support/Shapes.h"
 #include "ui/IslandList.h"
 #include "ui/IslandSlider.h"
@@ -429,6 +430,7 @@ TEST_F(LayerBrowserTest, AFailedWriteIsToldInRussianAlone) {
       << "the picture goes where the dialog says too";
   EXPECT_EQ(messages.shown[2].text, QStringLiteral("«%1/all/layer-0001.png»").arg(folder.c_str()) + tooLarge)
       << "named where it was to appear, not in the staging folder";
+  for (const auto& shown : messages.shown) EXPECT_EQ(support::EnglishWordIn(shown.text.toStdString()), "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"all"});
   EXPECT_EQ(FileNames(folder + "/all"), std::set<std::string>{});
 }
