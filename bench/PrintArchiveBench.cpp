@@ -1,13 +1,16 @@
 // Full-frame layer images and the print archive on a 3840 x 2400 display of
-// 0.035 mm pixels: one frame of the middle of an 80 mm sphere, and the whole
-// job's 1600 layers (0.05 mm) encoded on every core and added to an archive
-// in layer order, then written. The layers are discs made in code, cut once,
-// so that only the writing is timed.
+// 0.035 mm pixels: one frame of the middle of an 80 mm sphere; the whole
+// job's 1600 layers (0.05 mm) as discs made in code, cut once, encoded on
+// every core and added to an archive in layer order, then written, so that
+// only the writing is timed; and the job itself, a 144000-facet sphere fitted
+// at true size and built on every core, with and without the archive, in one
+// run so that their ratio holds, with the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,16 @@
 #include "output/FramePng.h"
 #include "output/LayerFrame.h"
 #include "output/PrintArchive.h"
+#include "output/PrintArchiveSink.h"
+#include "preview/ModelPreview.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
+#include "slicing/BuildRun.h"
+#include "slicing/GridBounds.h"
 #include "slicing/LayerRuns.h"
+#include "slicing/LayerRunsSink.h"
+#include "slicing/LayerStore.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/Machines.h"
 
 namespace stlprep {
@@ -89,6 +99,52 @@ void BM_SphereJobArchive(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_SphereJobArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 2 * 240 * (301 - 1) = 144000 facets, 80 mm across.
+Workspace& TrueSizeSphere() {
+  static Workspace* ws = [] {
+    auto* made = new Workspace;
+    support::PutMesh(*made, support::MakeSphere({0, 0, 0}, kDiameter / 2, 301, 240));
+    made->Machine = FourK();
+    return made;
+  }();
+  return *ws;
+}
+
+// range(0): 0 the build alone (the views drawn, the runs kept, as the tool
+// does), 1 the same build written as a print archive.
+void BM_TrueSizeSphereJob(benchmark::State& state) {
+  const bool archived = state.range(0) == 1;
+  Workspace& ws = TrueSizeSphere();
+  auto window = std::make_unique<bench::WindowSurfaces>();
+  FitZone(ws);
+  Show3D(ws, window->pictures);
+  const std::string path = (std::filesystem::temp_directory_path() / "stlprep-bench-job.zip").string();
+  const LayerFrame frame = FrameOf(*ws.Machine, LastGridIndex(ws.MaxX) + 1, LastGridIndex(ws.MaxY) + 1);
+  BuildResult result = BuildOutcome{};
+  for (auto _ : state) {
+    LayerStore kept;
+    PrintArchive archive(path, *ws.Machine);
+    LayerViewsSink views(ws, window->pictures);
+    LayerRunsSink runs([&kept](LayerRuns layer) { kept.Keep(std::move(layer)); });
+    PrintArchiveSink images(archive, frame, runs);
+    result = RunBuild(ws, {&views, &runs, archived ? &images : nullptr}, {BuildMethod::Fast, 0});
+    if (archived && result.Ok()) {
+      const Result<> written = archive.Finish(window->picture4, "{}\n", 0);
+      if (!written.Ok()) state.SkipWithError(written.Why().english.c_str());
+    }
+  }
+  if (!result.Ok()) {
+    state.SkipWithError(result.Why().english.c_str());
+    return;
+  }
+  state.counters["layers"] = result.Value().layersBuilt;
+  state.counters["peak_MB"] = bench::PeakMemoryMegabytes();
+  if (archived) state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  std::filesystem::remove(path);
+  state.SetLabel(archived ? "written as an archive" : "build alone");
+}
+BENCHMARK(BM_TrueSizeSphereJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace stlprep
