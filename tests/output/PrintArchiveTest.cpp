@@ -98,6 +98,17 @@ TEST(PrintArchive, HoldsTheLayersSettingsThumbnailsAndSummaryInOrder) {
   EXPECT_EQ(nlohmann::json::parse(read.entries[7].bytes).at("layers"), nlohmann::json::array({3}));
 }
 
+TEST(PrintArchive, AJobNamedInCyrillicKeepsItsName) {
+  const std::string folder = FreshFolder("print-archive-cyrillic");
+  PrintArchive archive(folder + "/деталь.zip", Printer());
+  WriteLayers(archive, 1);
+  ASSERT_TRUE(archive.Finish(RasterSurface(257, 249), "{}", 0).Ok());
+  const support::ZipRead read = support::ReadZip(folder + "/деталь.zip");
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.entries.front().name, "деталь00000.png");
+  EXPECT_EQ(support::IniValues(read.entries[1].bytes).at("jobDir"), "деталь");
+}
+
 TEST(PrintArchive, ADroppedArchiveLeavesNothing) {
   const std::string folder = FreshFolder("print-archive-dropped");
   {
