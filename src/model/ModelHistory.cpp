@@ -3,6 +3,9 @@
 // table, as a load does, so the model's own table is never half written.
 #include "model/ModelHistory.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -11,10 +14,18 @@
 namespace stlprep {
 namespace {
 
+// Facets a task copies: large enough that a task is worth starting.
+constexpr int kFacetsPerTask = 1 << 16;
+
+// On every core: one core cannot move the table as fast as memory can.
 void CopyFacets(const float* vertices, const float* normals, int count, FacetTable& into) {
-  const std::size_t facets = static_cast<std::size_t>(count);
-  std::copy_n(vertices, facets * 9, into.Vertices(1));
-  std::copy_n(normals, facets * 3, into.Normal(1));
+  tbb::parallel_for(tbb::blocked_range<int>(0, count, kFacetsPerTask),
+                    [&](const tbb::blocked_range<int>& part) {
+                      const auto first = static_cast<std::size_t>(part.begin());
+                      const auto facets = static_cast<std::size_t>(part.end() - part.begin());
+                      std::copy_n(vertices + first * 9, facets * 9, into.Vertices(1) + first * 9);
+                      std::copy_n(normals + first * 3, facets * 3, into.Normal(1) + first * 3);
+                    });
 }
 
 }  // namespace
@@ -29,6 +40,7 @@ void ModelHistory::Loaded(const Workspace& ws) {
 }
 
 void ModelHistory::Transformed(Transform transform, const std::string& resolution) {
+  if (steps_.empty()) return;  // no model was loaded
   AddTransform(steps_, transform, resolution);
   undone_.clear();
 }

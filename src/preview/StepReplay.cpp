@@ -2,6 +2,7 @@
 // or mirrors, or only rescales the pictures, as its button does.
 #include "preview/StepReplay.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "model/FitZone.h"
@@ -13,36 +14,45 @@
 namespace stlprep {
 namespace {
 
-std::size_t LastFit(const ModelSteps& steps) {
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i].kind == StepKind::Fit) last = i;
-  }
-  return last;
+void SetAcceptedResolution(Workspace& ws, const std::string& resolution) {
+  [[maybe_unused]] const bool accepted = SetResolution(ws, resolution).Ok();
+  assert(accepted);
+}
+
+ModelSteps::const_iterator LastFit(const ModelSteps& steps) {
+  const auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                 [](const ModelStep& step) { return step.kind == StepKind::Fit; });
+  assert(last != steps.rend());
+  return std::prev(last.base());
 }
 
 }  // namespace
 
-void ReplaySteps(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+void ReplayTable(Workspace& ws, const ModelSteps& steps) {
   assert(CheckSteps(steps).Ok());
-  const std::size_t lastFit = LastFit(steps);
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const ModelStep& step = steps[i];
-    [[maybe_unused]] const bool accepted = SetResolution(ws, step.resolution).Ok();
-    assert(accepted);
-    switch (step.kind) {
-      case StepKind::Fit:
-        FitZone(ws);
-        if (i == lastFit) Show3D(ws, pictures);
-        break;
-      case StepKind::Resolution:
-        if (i > lastFit) ScaleToResolution(ws, pictures);
-        break;
-      case StepKind::Transform:
-        ApplyTransform(ws, step.transform);
-        break;
-    }
+  for (const ModelStep& step : steps) {
+    SetAcceptedResolution(ws, step.resolution);
+    if (step.kind == StepKind::Fit) FitZone(ws);
+    if (step.kind == StepKind::Transform) ApplyTransform(ws, step.transform);
   }
+}
+
+void ShowReplayed(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+  SetAcceptedResolution(ws, LastFit(steps)->resolution);
+  Show3D(ws, pictures);
+  SetAcceptedResolution(ws, ResolutionAfter(steps));
+  ScaleSinceLastFit(ws, pictures, steps);
+}
+
+// Only resolutions follow the last fit, and each sets every rectangle, so the
+// last of them is what stays.
+void ScaleSinceLastFit(const Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+  if (std::next(LastFit(steps)) != steps.end()) ScaleToResolution(ws, pictures);
+}
+
+void ReplaySteps(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+  ReplayTable(ws, steps);
+  ShowReplayed(ws, pictures, steps);
 }
 
 }  // namespace stlprep

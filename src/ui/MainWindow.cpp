@@ -272,8 +272,8 @@ void MainWindow::OnOpenFile() {
 
 void MainWindow::OnTransform(Transform transform) {
   ApplyTransform(ws_, transform);
-  FitAndShow();
   history_.Transformed(transform, ws_.ResX);
+  FitAndShow();
   ShowChangedModel();
 }
 
@@ -281,7 +281,13 @@ void MainWindow::OnTransform(Transform transform) {
 // what those steps give when done by hand.
 void MainWindow::OnUndo() {
   if (!history_.Undo(ws_)) return;
-  ReplaySteps(ws_, pictures_, history_.Steps());
+  const ModelSteps& steps = history_.Steps();
+  ReplayTable(ws_, steps);
+  if (previews_.Restore(FitCount(steps), WindowPictures{&picture1_, &picture2_, &picture3_, &picture4_})) {
+    ScaleSinceLastFit(ws_, pictures_, steps);
+  } else {
+    ShowReplayed(ws_, pictures_, steps);
+  }
   RepaintPictures();
   ShowChangedModel();
 }
@@ -297,9 +303,11 @@ void MainWindow::OnRedo() {
 
 void MainWindow::ShowChangedModel() { session_.ModelChanged(history_.Steps(), ws_); }
 
+// Each fit's pictures are kept for undo, numbered as the steps number the fit.
 void MainWindow::FitAndShow() {
   FitZone(ws_);
   Show3D(ws_, pictures_);
+  previews_.Keep(FitCount(history_.Steps()), WindowPictures{&picture1_, &picture2_, &picture3_, &picture4_});
   RepaintPictures();
 }
 
