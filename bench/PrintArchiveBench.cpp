@@ -23,7 +23,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
-#include "slicing/GridBounds.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/LayerRuns.h"
 #include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
@@ -38,6 +38,7 @@ constexpr double kPixel = 0.035;  // mm
 constexpr double kLayer = 0.05;   // mm
 constexpr int kLayers = 1600;
 const int kCells = static_cast<int>(std::ceil(kDiameter / kPixel));  // 2286
+const DisplayPlacement kCentred{(3840 - kCells) / 2, (2400 - kCells) / 2, kCells, kCells};
 
 MachineProfile FourK() { return support::TestMachine(3840, 2400, kPixel); }
 
@@ -71,7 +72,7 @@ const std::vector<LayerRuns>& SphereLayers() {
 
 void BM_MiddleFrame(benchmark::State& state) {
   const LayerRuns& layer = SphereLayers()[kLayers / 2];
-  const LayerFrame frame = FrameOf(FourK(), layer.Columns(), layer.Rows());
+  const LayerFrame frame = FrameOf(FourK(), kCentred);
   std::size_t bytes = 0;
   for (auto _ : state) bytes = EncodeFramePng(frame, layer).size();
   state.counters["KB"] = static_cast<double>(bytes) / 1024.0;
@@ -81,7 +82,7 @@ BENCHMARK(BM_MiddleFrame)->Unit(benchmark::kMicrosecond);
 void BM_SphereJobArchive(benchmark::State& state) {
   const std::vector<LayerRuns>& layers = SphereLayers();
   const MachineProfile machine = FourK();
-  const LayerFrame frame = FrameOf(machine, kCells, kCells);
+  const LayerFrame frame = FrameOf(machine, kCentred);
   const std::string path = (std::filesystem::temp_directory_path() / "stlprep-bench-sphere.zip").string();
   const RasterSurface stack(257, 249);
   std::vector<std::string> images(layers.size());
@@ -120,7 +121,12 @@ void BM_TrueSizeSphereJob(benchmark::State& state) {
   FitZone(ws);
   Show3D(ws, window->pictures);
   const std::string path = (std::filesystem::temp_directory_path() / "stlprep-bench-job.zip").string();
-  const LayerFrame frame = FrameOf(*ws.Machine, LastGridIndex(ws.MaxX) + 1, LastGridIndex(ws.MaxY) + 1);
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  if (!placement.Ok()) {
+    state.SkipWithError(placement.Why().english.c_str());
+    return;
+  }
+  const LayerFrame frame = FrameOf(*ws.Machine, placement.Value());
   BuildResult result = BuildOutcome{};
   for (auto _ : state) {
     LayerStore kept;

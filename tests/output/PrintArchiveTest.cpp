@@ -14,6 +14,7 @@
 #include "output/ZipEntries.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/LayerRuns.h"
 #include "support/Machines.h"
 
@@ -31,7 +32,7 @@ std::string LayerPng(int layerZ, std::int64_t& cells) {
   layer.Reset(layerZ, 8, 8);
   for (int y = layerZ; y < 8 - layerZ; ++y) layer.SetRun(y, layerZ, 7 - layerZ);
   cells = layer.Count();
-  return EncodeFramePng(FrameOf(Printer(), 8, 8), LayerRuns(layer));
+  return EncodeFramePng(FrameOf(Printer(), DisplayPlacement{92, 50, 8, 8}), LayerRuns(layer));
 }
 
 struct Written {
