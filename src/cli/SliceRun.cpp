@@ -34,6 +34,7 @@
 #include "preview/StepReplay.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/GridBounds.h"
 #include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
@@ -108,7 +109,8 @@ BuildSettings SettingsOf(const SliceOptions& options) {
 // A true-size build's layer images are the machine's whole display.
 std::optional<LayerFrame> FrameOfBuild(const Workspace& ws) {
   if (!ws.Machine) return std::nullopt;
-  return FrameOf(*ws.Machine, LastGridIndex(ws.MaxX) + 1, LastGridIndex(ws.MaxY) + 1);
+  return FrameOf(*ws.Machine, LastGridIndex(ws.MaxX, kMaxGridSize) + 1,
+                 LastGridIndex(ws.MaxY, kMaxGridSize) + 1);
 }
 
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
@@ -164,6 +166,14 @@ bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   return true;
 }
 
+// A true-size model that leaves its machine's display is refused before the
+// output folder is made or a layer is cut.
+bool FitsTheMachine(RunState& state, const Workspace& ws) {
+  if (!ws.Machine) return true;
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  return placement.Ok() || state.Failed(ModelName(state.options.modelPath) + ": " + placement.Why().english);
+}
+
 // The summary goes into the archive, the archive's last entry, which is then
 // written and appears.
 bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSurface& stack) {
@@ -206,6 +216,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   ReplaySteps(*ws, pictures, steps.Value());
+  if (!FitsTheMachine(state, *ws)) return state.exitStatus;
   SliceSummary summary = FitSummary(read.Value().statusText, *ws, steps.Value());
 
   bool going = !state.StopAsked();

@@ -179,11 +179,14 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
 
 TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText();
-  for (std::string_view part :
-       {"--resolution", "--transform",      "--output",    "--views",     "--view-scale", "--no-layers",
-        "--islands",    "islands-0001.png", "--quiet",     "mirror-x",    "turn-z",       "layer-0001.png",
-        "summary.json", "top.png",          "stack.png",   "130",         "143",          "needs --output",
-        "--version",    "--threads",        "--reference", "--min-island"}) {
+  for (std::string_view part : {"--resolution", "--transform",    "--output",       "--views",
+                                "--view-scale", "--no-layers",    "--islands",      "islands-0001.png",
+                                "--quiet",      "mirror-x",       "turn-z",         "layer-0001.png",
+                                "summary.json", "top.png",        "stack.png",      "130",
+                                "143",          "needs --output", "--version",      "--threads",
+                                "--reference",  "--min-island",   "--machine",      "--display",
+                                "--pixel",      "--layer-height", "--mirror-image", "--units",
+                                "at true size"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
