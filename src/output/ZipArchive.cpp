@@ -136,7 +136,7 @@ Result<> ZipArchive::Add(const std::string& name, std::string bytes, Packing pac
   const std::string& kept = contents_.emplace_back(std::move(bytes));
   zip_source_t* source = zip_source_buffer(zip_, kept.data(), kept.size(), 0);
   if (source == nullptr) return Fail("добавить в архив " + name, "add " + name + " to the archive");
-  const zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+  const zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
   if (index < 0) {
     zip_source_free(source);
     return Fail("добавить в архив " + name, "add " + name + " to the archive");
