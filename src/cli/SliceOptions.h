@@ -2,10 +2,12 @@
 // usage error, and the help text that describes it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/MachineProfile.h"
 #include "model/Result.h"
 #include "model/Transforms.h"
 
@@ -18,7 +20,7 @@ constexpr int kExitUsage = 2;
 
 constexpr int kMaxViewScale = 16;
 constexpr int kMaxThreads = 1024;
-constexpr int kMaxMinIsland = 2002 * 2002;  // the cells of a whole layer
+constexpr int kMaxMinIsland = kMaxDisplayPixels * kMaxDisplayPixels;  // the cells of the largest layer
 
 struct SliceOptions {
   std::string modelPath;
@@ -34,7 +36,14 @@ struct SliceOptions {
   bool quiet = false;
   int threads = 0;         // the fast build's threads; 0: every core
   bool reference = false;  // cut and draw with the reference procedures
+  // The machine of a true-size build (--machine and the options that
+  // override it); none: the model is fitted to `resolution` cells.
+  std::optional<MachineProfile> machine;
+  double fileUnit = 1;  // millimetres a unit of the file stands for (--units)
 };
+
+// Whether --output names a print archive (FILE.zip, any case) rather than a folder.
+bool WritesArchive(const SliceOptions& options);
 
 struct OptionsParse {
   enum class Outcome { Run, Help, Version, UsageError };

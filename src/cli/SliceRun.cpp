@@ -3,9 +3,12 @@
 #include "cli/SliceRun.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -19,9 +22,12 @@
 #include "model/StlReader.h"
 #include "model/Workspace.h"
 #include "output/AtomicFile.h"
+#include "output/LayerFrame.h"
 #include "output/LayerImages.h"
 #include "output/LayerPngSink.h"
 #include "output/PngWriter.h"
+#include "output/PrintArchive.h"
+#include "output/PrintArchiveSink.h"
 #include "output/SliceFolder.h"
 #include "output/SummaryJson.h"
 #include "preview/Pictures.h"
@@ -29,6 +35,7 @@
 #include "preview/StepReplay.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
 #include "slicing/LayerViewsSink.h"
@@ -57,6 +64,8 @@ struct RunState {
   const SliceStreams& streams;
   const std::function<int()>& stopSignal;
   int exitStatus = kExitSuccess;
+  // The print archive of an --output FILE.zip, written once the build is done.
+  std::unique_ptr<PrintArchive> archive;
 
   bool Failed(const std::string& message) {
     streams.err << "stlprep-slice: " << message << "\n";
@@ -97,18 +106,30 @@ BuildSettings SettingsOf(const SliceOptions& options) {
 // and renaming the images waits for the layer order, and the islands are
 // found at the end on every core unless their images are asked for layer by
 // layer.
+// A true-size build's layer images are the machine's whole display, the part
+// where FitsTheMachine found it a place.
+std::optional<LayerFrame> FrameOfBuild(const Workspace& ws) {
+  if (!ws.Machine) return std::nullopt;
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  assert(placement.Ok());
+  return FrameOf(*ws.Machine, placement.Value());
+}
+
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
-  const bool writeImages = !state.options.outputFolder.empty();
+  const bool writeImages = !state.options.outputFolder.empty() && !state.archive;
   const bool islandImages = writeImages && state.options.islands;
+  const std::optional<LayerFrame> frame = FrameOfBuild(ws);
 
   LayerViewsSink views(ws, pictures);
   LayerRunsSink runs([&](LayerRuns layer) {
     kept.Keep(std::move(layer));
     if (islandImages) kept.FindIslands();
   });
-  LayerPngSink images(state.options.outputFolder, runs);
+  LayerPngSink images(state.options.outputFolder, runs, frame);
+  std::optional<PrintArchiveSink> archived;
+  if (state.archive) archived.emplace(*state.archive, *frame, runs);
   Result<> islandsWritten = Done{};
   LayerCallbacks islands;
   islands.inOrder = [&](const BitLayer& layer) {
@@ -121,13 +142,15 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
-  BuildResult result =
-      RunBuild(ws, {&views, &runs, writeImages ? &images : nullptr, islandImages ? &islands : nullptr, &stop},
-               SettingsOf(state.options));
+  BuildResult result = RunBuild(ws,
+                                {&views, &runs, writeImages ? &images : nullptr,
+                                 archived ? &*archived : nullptr, islandImages ? &islands : nullptr, &stop},
+                                SettingsOf(state.options));
   progress.Finish();
   kept.FindIslands();
   AddLayers(summary, kept, state.options.minIslandCells);
   if (!images.Written().Ok()) return state.Failed(images.Written().Why().english);
+  if (archived && !archived->Written().Ok()) return state.Failed(archived->Written().Why().english);
   if (!islandsWritten.Ok()) return state.Failed(islandsWritten.Why().english);
   if (!result.Ok()) return state.Failed(result.Why().english);
   return !state.StopAsked();
@@ -145,8 +168,22 @@ bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   return true;
 }
 
-bool DeliverSummary(RunState& state, const SliceSummary& summary) {
+// A true-size model that leaves its machine's display is refused before the
+// output folder is made or a layer is cut.
+bool FitsTheMachine(RunState& state, const Workspace& ws) {
+  if (!ws.Machine) return true;
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  return placement.Ok() || state.Failed(ModelName(state.options.modelPath) + ": " + placement.Why().english);
+}
+
+// The summary goes into the archive, the archive's last entry, which is then
+// written and appears.
+bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSurface& stack) {
   std::string json = SummaryJson(summary);
+  if (state.archive) {
+    const Result<> written = state.archive->Finish(stack, std::move(json), std::time(nullptr));
+    return written.Ok() ? true : state.Failed(written.Why().english);
+  }
   if (state.options.outputFolder.empty()) {
     state.streams.out << json << std::flush;
     return state.streams.out ? true : state.Failed("cannot write the summary to standard output");
@@ -159,12 +196,14 @@ bool DeliverSummary(RunState& state, const SliceSummary& summary) {
 
 int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal) {
-  RunState state{options, streams, stopSignal};
+  RunState state{options, streams, stopSignal, kExitSuccess, nullptr};
   auto ws = std::make_unique<Workspace>();
   if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
     streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
     return kExitUsage;
   }
+  ws->Machine = options.machine;
+  ws->FileUnit = options.fileUnit;
   const Result<ModelSteps> steps = StepsToReplay(options, *ws);
   if (!steps.Ok()) {
     state.Failed(steps.Why().english);
@@ -179,13 +218,18 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   ReplaySteps(*ws, pictures, steps.Value());
+  if (!FitsTheMachine(state, *ws)) return state.exitStatus;
   SliceSummary summary = FitSummary(read.Value().statusText, *ws, steps.Value());
 
   bool going = !state.StopAsked();
-  if (going && !options.outputFolder.empty()) going = MakeOutputFolder(state);
+  if (WritesArchive(options)) {
+    state.archive = std::make_unique<PrintArchive>(options.outputFolder, *ws->Machine);
+  } else if (going && !options.outputFolder.empty()) {
+    going = MakeOutputFolder(state);
+  }
   if (going && options.layers) going = BuildLayers(state, *ws, pictures, summary);
   if (going && options.views) going = WriteViews(state, surfaces);
-  if (going) DeliverSummary(state, summary);
+  if (going) DeliverSummary(state, summary, surfaces.stack);
   return state.exitStatus;
 }
 

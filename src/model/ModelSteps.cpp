@@ -49,6 +49,11 @@ ModelSteps StepsOf(const std::string& resolution, const std::vector<Transform>& 
   return steps;
 }
 
+std::size_t FitCount(const ModelSteps& steps) {
+  return static_cast<std::size_t>(std::count_if(
+      steps.begin(), steps.end(), [](const ModelStep& step) { return step.kind == StepKind::Fit; }));
+}
+
 std::vector<Transform> TransformsOf(const ModelSteps& steps) {
   std::vector<Transform> transforms;
   for (const ModelStep& step : steps) {

@@ -36,6 +36,9 @@ std::optional<ModelStep> StepOfName(std::string_view name, std::string resolutio
 // the fit after it, all at R.
 ModelSteps StepsOf(const std::string& resolution, const std::vector<Transform>& transforms);
 
+// How many fits the steps hold: 1 for the load's alone.
+std::size_t FitCount(const ModelSteps& steps);
+
 // The mirrors and turns among the steps, in order.
 std::vector<Transform> TransformsOf(const ModelSteps& steps);
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/Result.h"
+#include "output/LayerFrame.h"
 #include "slicing/LayerSink.h"
 
 namespace stlprep {
@@ -20,8 +22,9 @@ class LayerRunsSink;
 class LayerPngSink final : public LayerSink {
  public:
   // The images are encoded from the runs `runs` makes of each layer, so it
-  // must come before this sink in the build's list.
-  LayerPngSink(std::string folder, const LayerRunsSink& runs);
+  // must come before this sink in the build's list. With a frame, each image
+  // is the machine's whole display (FramePng), else the layer's own box.
+  LayerPngSink(std::string folder, const LayerRunsSink& runs, std::optional<LayerFrame> frame = {});
   ~LayerPngSink() override;
 
   // Whether every image was written, or why the last one could not be.
@@ -41,6 +44,7 @@ class LayerPngSink final : public LayerSink {
 
   std::string folder_;
   const LayerRunsSink& runs_;
+  std::optional<LayerFrame> frame_;
   std::vector<Staged> staged_;  // by space
   Result<> written_ = Done{};
 };

@@ -17,15 +17,20 @@ constexpr int kRgbChannels = 3;
 
 // No row filters and a low compression level: layer bitmaps are long runs of
 // 0 and 255, which deflate shrinks well enough without the slow settings.
-Result<> WritePng(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
-  AtomicFile file(path);
-  if (file.Stream() == nullptr) return file.Ready();
+png_image ImageOf(int width, int height, png_uint_32 format) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = format;
   image.flags = PNG_IMAGE_FLAG_FAST;
+  return image;
+}
+
+Result<> WritePng(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
+  AtomicFile file(path);
+  if (file.Stream() == nullptr) return file.Ready();
+  png_image image = ImageOf(width, height, format);
   if (png_image_write_to_stdio(&image, file.Stream(), 0, pixels, 0, nullptr) == 0) {
     const std::string reason = image.message;
     png_image_free(&image);
@@ -54,6 +59,23 @@ std::vector<std::uint8_t> RgbBytes(const RasterSurface& surface) {
 
 Result<> WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels) {
   return WritePng(path, width, height, PNG_FORMAT_GRAY, pixels);
+}
+
+// libpng tells the size first, then writes into room of that size.
+std::string EncodeRgbPng(int width, int height, const std::uint8_t* pixels) {
+  png_image image = ImageOf(width, height, PNG_FORMAT_RGB);
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(image, size, 0, pixels, 0, nullptr) == 0) {
+    png_image_free(&image);
+    return {};
+  }
+  std::string png(size, '\0');
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, nullptr) == 0) {
+    png_image_free(&image);
+    return {};
+  }
+  png.resize(size);
+  return png;
 }
 
 Result<> WriteSurfacePng(const std::string& path, const RasterSurface& surface) {

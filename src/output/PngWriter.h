@@ -18,4 +18,8 @@ Result<> WriteGreyPng(const std::string& path, int width, int height, const std:
 // Writes the surface's image, top row first, as a 24-bit colour PNG.
 Result<> WriteSurfacePng(const std::string& path, const RasterSurface& surface);
 
+// `height` rows of `width` pixels of red, green and blue bytes, top row first,
+// as a 24-bit colour PNG in memory; empty when libpng refuses them.
+std::string EncodeRgbPng(int width, int height, const std::uint8_t* pixels);
+
 }  // namespace stlprep

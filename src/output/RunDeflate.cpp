@@ -3,6 +3,7 @@
 // and the Adler-32 check worked out a run at a time instead of a byte at a time.
 #include "output/RunDeflate.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <vector>
@@ -106,9 +107,24 @@ struct CopyTable {
     zero = literalLength[0];
     full = literalLength[255];
     endOfBlock = literalLength[kEndOfBlock];
+    const Code& longest = copies[kLongestCopy];
+    copiesPerBatch = kBatchBits / longest.count;
+    batches.resize(static_cast<std::size_t>(copiesPerBatch) + 1);
+    for (int count = 1; count <= copiesPerBatch; ++count) {
+      Code& batch = batches[static_cast<std::size_t>(count)];
+      batch = {
+          batches[static_cast<std::size_t>(count) - 1].bits | longest.bits << ((count - 1) * longest.count),
+          count * longest.count};
+    }
   }
+  // Up to copiesPerBatch longest copies in a row as one string of bits: a
+  // long run of one value, as a mostly empty image's rows, costs a PutBits
+  // per few kilobytes instead of one per 258 bytes.
+  static constexpr int kBatchBits = 32;
   std::array<Code, kLongestCopy + 1> copies{};
   Code zero{}, full{}, endOfBlock{};
+  std::vector<Code> batches;  // batches[n]: n longest copies
+  int copiesPerBatch = 0;
 };
 
 const CopyTable& Copies() {
@@ -159,7 +175,6 @@ RunDeflate::RunDeflate(std::string& out) : out_(out) {
 void RunDeflate::Add(std::uint8_t value, std::size_t length) {
   assert(value == 0 || value == 255);
   if (length == 0) return;
-  AddToCheck(value, length);
   if (runLength_ > 0 && value != runValue_) EmitRun();
   runValue_ = value;
   runLength_ += length;
@@ -179,16 +194,20 @@ void RunDeflate::Finish() {
   for (int shift = 24; shift >= 0; shift -= 8) out_.push_back(static_cast<char>((check >> shift) & 0xFF));
 }
 
-// The run's first byte as a literal, the rest as copies of the byte before.
+// The run's first byte as a literal, the rest as copies of the byte before;
+// the check takes the whole run at once, however many Adds made it.
 void RunDeflate::EmitRun() {
+  AddToCheck(runValue_, runLength_);
   const CopyTable& table = Copies();
   const Code& literal = runValue_ == 0 ? table.zero : table.full;
   PutBits(literal.bits, literal.count);
   std::size_t left = runLength_ - 1;
-  while (left >= kLongestCopy) {
-    PutBits(table.copies[kLongestCopy].bits, table.copies[kLongestCopy].count);
-    left -= kLongestCopy;
+  for (std::size_t longest = left / kLongestCopy; longest > 0;) {
+    const std::size_t batch = std::min(longest, static_cast<std::size_t>(table.copiesPerBatch));
+    PutBits(table.batches[batch].bits, table.batches[batch].count);
+    longest -= batch;
   }
+  left %= kLongestCopy;
   if (left >= kShortestCopy) {
     PutBits(table.copies[left].bits, table.copies[left].count);
   } else {
@@ -201,7 +220,10 @@ void RunDeflate::PutBits(std::uint64_t bits, int count) {
   pendingBits_ |= bits << pendingCount_;
   pendingCount_ += count;
   while (pendingCount_ >= 32) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<char>((pendingBits_ >> (8 * i)) & 0xFF));
+    const char bytes[4] = {
+        static_cast<char>(pendingBits_ & 0xFF), static_cast<char>((pendingBits_ >> 8) & 0xFF),
+        static_cast<char>((pendingBits_ >> 16) & 0xFF), static_cast<char>((pendingBits_ >> 24) & 0xFF)};
+    out_.append(bytes, sizeof bytes);
     pendingBits_ >>= 32;
     pendingCount_ -= 32;
   }

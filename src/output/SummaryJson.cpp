@@ -53,6 +53,20 @@ Json StepsValue(const ModelSteps& steps) {
   return list;
 }
 
+// The machine's part of a true-size summary: a layer's area is its filled
+// cells, each a pixel of the display.
+void AddMachine(Json& object, const SliceSummary& summary) {
+  const MachineProfile& machine = *summary.machine;
+  object["machine"] = Json::parse(MachineProfileText(machine));
+  object["size"] = {{"X", NumberValue(summary.sizeX)},
+                    {"Y", NumberValue(summary.sizeY)},
+                    {"Z", NumberValue(summary.sizeZ)}};
+  Json areas = Json::array();
+  for (std::int64_t cells : summary.layers)
+    areas.push_back(NumberValue(cells * machine.pixelX * machine.pixelY));
+  object["areas"] = std::move(areas);
+}
+
 Json SummaryObject(const SliceSummary& summary) {
   Json object;
   object["header"] = WithoutTrailingBlanks(summary.header);
@@ -68,6 +82,7 @@ Json SummaryObject(const SliceSummary& summary) {
   object["layers"] = summary.layers;
   object["islands"] = summary.islands;
   object["unsupported"] = summary.unsupported;
+  if (summary.machine) AddMachine(object, summary);
   return object;
 }
 
@@ -99,6 +114,10 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws, const Mo
   for (Transform transform : TransformsOf(steps))
     summary.transforms.emplace_back(TransformOptionName(transform));
   summary.steps = steps;
+  summary.machine = ws.Machine;
+  summary.sizeX = ws.SizeMmX;
+  summary.sizeY = ws.SizeMmY;
+  summary.sizeZ = ws.SizeMmZ;
   return summary;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/MachineProfile.h"
 #include "model/MeshShells.h"
 #include "model/ModelSteps.h"
 #include "model/Transforms.h"
@@ -29,12 +30,17 @@ struct SliceSummary {
   std::vector<std::int64_t> layers;       // filled cells of layer 1, 2, ...
   std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
   std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
+  // A true-size build's machine; none for a fit to R cells.
+  std::optional<MachineProfile> machine;
+  // The part's real size in millimetres from its vertices, whichever the way
+  // (the JSON gives it with the machine).
+  double sizeX = 0, sizeY = 0, sizeZ = 0;
 };
 
 // The summary of a fit before any layer is cut: the header, FacetCount, the
 // mesh facts of the load, the work-zone size, Span (none for an empty model),
 // the extents, and the steps since the load with the names of their
-// transforms.
+// transforms; for a true-size fit also the machine and the real size.
 SliceSummary FitSummary(const std::string& header, const Workspace& ws, const ModelSteps& steps);
 
 // Adds the filled cells, islands and unsupported cells of every kept layer;
@@ -55,8 +61,10 @@ std::string JsonNumber(double value);
 // volumeInFileUnits, the volume in the file's units cubed; null when not
 // known), "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms",
 // "steps" (each {"step": NAME, "resolution": R}), "layers", "islands" and
-// "unsupported", in that order: a key to a line, each value on one line,
-// ending with a newline.
+// "unsupported", in that order, then for a true-size build "machine" (the
+// profile as its file holds it), "size" (X, Y, Z in mm) and "areas" (mm²
+// filled in layer 1, 2, ...): a key to a line, each value on one line, ending
+// with a newline.
 std::string SummaryJson(const SliceSummary& summary);
 
 }  // namespace stlprep

@@ -1,7 +1,10 @@
-// Replaying steps: each sets the resolution it was made at, then fits, turns
-// or mirrors, or only rescales the pictures, as its button does.
+// Replaying steps: each fits, turns or mirrors at its resolution, or only
+// sets the resolution and rescales the pictures, as its button does. The
+// sizes are only set where the resolution changes, since a fit at a machine's
+// true size sets them itself and the turn about X takes its offset from them.
 #include "preview/StepReplay.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "model/FitZone.h"
@@ -13,36 +16,43 @@
 namespace stlprep {
 namespace {
 
-std::size_t LastFit(const ModelSteps& steps) {
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i].kind == StepKind::Fit) last = i;
-  }
-  return last;
+void SetAcceptedResolution(Workspace& ws, const std::string& resolution) {
+  [[maybe_unused]] const bool accepted = SetResolution(ws, resolution).Ok();
+  assert(accepted);
+}
+
+// Just after the last fit: only resolutions follow it.
+ModelSteps::const_iterator AfterLastFit(const ModelSteps& steps) {
+  const auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                 [](const ModelStep& step) { return step.kind == StepKind::Fit; });
+  assert(last != steps.rend());
+  return last.base();
 }
 
 }  // namespace
 
-void ReplaySteps(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+void ReplayTable(Workspace& ws, const ModelSteps& steps) {
   assert(CheckSteps(steps).Ok());
-  const std::size_t lastFit = LastFit(steps);
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const ModelStep& step = steps[i];
-    [[maybe_unused]] const bool accepted = SetResolution(ws, step.resolution).Ok();
-    assert(accepted);
-    switch (step.kind) {
-      case StepKind::Fit:
-        FitZone(ws);
-        if (i == lastFit) Show3D(ws, pictures);
-        break;
-      case StepKind::Resolution:
-        if (i > lastFit) ScaleToResolution(ws, pictures);
-        break;
-      case StepKind::Transform:
-        ApplyTransform(ws, step.transform);
-        break;
-    }
+  const std::string* inForce = nullptr;
+  for (auto step = steps.begin(); step != AfterLastFit(steps); ++step) {
+    if (inForce == nullptr || *inForce != step->resolution) SetAcceptedResolution(ws, step->resolution);
+    inForce = &step->resolution;
+    if (step->kind == StepKind::Fit) FitZone(ws);
+    if (step->kind == StepKind::Transform) ApplyTransform(ws, step->transform);
   }
+}
+
+void SetResolutionsSinceLastFit(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+  for (auto step = AfterLastFit(steps); step != steps.end(); ++step) {
+    SetAcceptedResolution(ws, step->resolution);
+    ScaleToResolution(ws, pictures);
+  }
+}
+
+void ReplaySteps(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+  ReplayTable(ws, steps);
+  Show3D(ws, pictures);
+  SetResolutionsSinceLastFit(ws, pictures, steps);
 }
 
 }  // namespace stlprep

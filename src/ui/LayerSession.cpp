@@ -5,7 +5,6 @@
 
 #include <QSettings>
 #include <QThread>
-#include <algorithm>
 #include <cmath>
 
 #include "model/Resolution.h"
@@ -43,8 +42,7 @@ void LayerSession::ModelLoaded(const QString& path, const std::string& header, c
 // A step list with one fit more than before adds one cell size; one with
 // fewer (a step taken back) goes back to the size it had then.
 void LayerSession::ModelChanged(const ModelSteps& steps, const Workspace& ws) {
-  const auto fits = static_cast<std::size_t>(std::count_if(
-      steps.begin(), steps.end(), [](const ModelStep& step) { return step.kind == StepKind::Fit; }));
+  const std::size_t fits = FitCount(steps);
   const double resolution = ResolutionValue(ws.ResX);
   if (fits > cellSizes_.size() - 1) {
     const double factor = ws.Span > 0 && resolution > 0 ? ws.Span / resolution : 1;

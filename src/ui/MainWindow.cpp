@@ -272,8 +272,8 @@ void MainWindow::OnOpenFile() {
 
 void MainWindow::OnTransform(Transform transform) {
   ApplyTransform(ws_, transform);
+  history_.Transformed(transform);
   FitAndShow();
-  history_.Transformed(transform, ws_.ResX);
   ShowChangedModel();
 }
 
@@ -281,14 +281,19 @@ void MainWindow::OnTransform(Transform transform) {
 // what those steps give when done by hand.
 void MainWindow::OnUndo() {
   if (!history_.Undo(ws_)) return;
-  ReplaySteps(ws_, pictures_, history_.Steps());
+  const ModelSteps& steps = history_.Steps();
+  ReplayTable(ws_, steps);
+  if (!previews_.Restore(FitCount(steps), WindowPictures{&picture1_, &picture2_, &picture3_, &picture4_})) {
+    Show3D(ws_, pictures_);
+  }
+  SetResolutionsSinceLastFit(ws_, pictures_, steps);
   RepaintPictures();
   ShowChangedModel();
 }
 
 // The mirror or turn last taken back, done again by hand at the resolution in force.
 void MainWindow::OnRedo() {
-  const std::optional<Transform> transform = history_.Redo(ws_.ResX);
+  const std::optional<Transform> transform = history_.Redo();
   if (!transform) return;
   ApplyTransform(ws_, *transform);
   FitAndShow();
@@ -297,9 +302,11 @@ void MainWindow::OnRedo() {
 
 void MainWindow::ShowChangedModel() { session_.ModelChanged(history_.Steps(), ws_); }
 
+// Each fit's pictures are kept for undo, numbered as the steps number the fit.
 void MainWindow::FitAndShow() {
   FitZone(ws_);
   Show3D(ws_, pictures_);
+  previews_.Keep(FitCount(history_.Steps()), WindowPictures{&picture1_, &picture2_, &picture3_, &picture4_});
   RepaintPictures();
 }
 

@@ -10,6 +10,7 @@
 #include "model/Transforms.h"
 #include "model/Workspace.h"
 #include "preview/Pictures.h"
+#include "preview/PreviewSnapshots.h"
 #include "preview/RasterSurface.h"
 #include "ui/LayerSession.h"
 
@@ -80,6 +81,7 @@ class MainWindow : public QWidget {
 
   Workspace ws_;
   ModelHistory history_;
+  PreviewSnapshots previews_;  // the pictures after each fit, for undo
   RasterSurface picture1_{kPicture1Size.width, kPicture1Size.height};
   RasterSurface picture2_{kPicture2Size.width, kPicture2Size.height};
   RasterSurface picture3_{kPicture3Size.width, kPicture3Size.height};

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "output/SummaryJson.h"
+#include "support/Machines.h"
 
 namespace stlprep {
 namespace {
@@ -172,6 +173,29 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   EXPECT_TRUE(emptyJson["mesh"].is_null());
   EXPECT_TRUE(emptyJson["layers"].is_array());
   EXPECT_TRUE(emptyJson["layers"].empty());
+}
+
+TEST(SummaryJson, TrueSizeAddsTheMachineTheRealSizeAndTheAreas) {
+  SliceSummary summary;
+  summary.layers = {0, 400, 3};
+  summary.machine = support::TestMachine(1920, 1080, 0.05);
+  summary.machine->mirror = ImageMirror::X;
+  summary.sizeX = 10;
+  summary.sizeY = 5.5;
+  summary.sizeZ = 0.15;
+  const nlohmann::ordered_json json = ParsedBack(summary);
+  std::vector<std::string> keys;
+  for (const auto& item : json.items()) keys.push_back(item.key());
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+            (std::vector<std::string>{"machine", "size", "areas"}));
+  EXPECT_EQ(json["machine"], nlohmann::ordered_json::parse(MachineProfileText(*summary.machine)));
+  EXPECT_EQ(json["machine"]["mirror"], "x");
+  EXPECT_EQ(json["size"].dump(), R"({"X":10,"Y":5.5,"Z":0.15})");
+  const std::vector<double> areas = json["areas"].get<std::vector<double>>();
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_EQ(areas[0], 0);
+  EXPECT_DOUBLE_EQ(areas[1], 1);  // 400 pixels of 0.05 x 0.05 mm
+  EXPECT_DOUBLE_EQ(areas[2], 0.0075);
 }
 
 }  // namespace

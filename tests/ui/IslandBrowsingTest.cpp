@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <set>
 
 #include "DrawnLayersBrowser.h"
 #include "ui/IslandList.h"
@@ -64,6 +65,22 @@ TEST(IslandBrowsing, F3AndShiftF3GoToTheLayersWithIslands) {
   QTest::keyClick(&browser.Canvas(), Qt::Key_F3, Qt::ShiftModifier);
   EXPECT_EQ(browser.ShownLayer(), 10);
   EXPECT_EQ(browser.Slider().MarkedLayers(), (std::vector<int>{4, 7, 10}));
+}
+
+// The slider as painted: a mark in the islands' colour under the handle's
+// place for each island layer, and none anywhere else.
+TEST(IslandBrowsing, TheSliderMarksTheIslandLayers) {
+  DrawnLayersBrowser drawn(kLayers, kColumns, kRows, IslandsAtKnownLayers);
+  IslandSlider& slider = drawn.browser.Slider();
+  slider.resize(400, slider.minimumHeight());
+  QImage painted(slider.size(), QImage::Format_RGB32);
+  slider.render(&painted);
+  std::set<int> markedColumns;
+  for (int z : {4, 7, 10}) markedColumns.insert(slider.PositionOfLayer(z));
+  ASSERT_EQ(markedColumns.size(), 3u);
+  const int y = painted.height() - 2;
+  for (int x = 0; x < painted.width(); ++x)
+    EXPECT_EQ((painted.pixel(x, y) | 0xFF000000) == LayerCanvas::kIsland, markedColumns.contains(x)) << x;
 }
 
 TEST(IslandBrowsing, WithoutIslandsTheKeysStayPut) {
