@@ -75,7 +75,7 @@ TEST(SliceOptions, FlagsAndOutputOptions) {
   EXPECT_TRUE(Parse({"-o", "out", "--islands", "m.stl"}).options.islands);
   EXPECT_EQ(parse.options.minIslandCells, 1) << "every island counts unless asked";
   EXPECT_EQ(Parse({"--min-island", "12", "m.stl"}).options.minIslandCells, 12);
-  EXPECT_EQ(Parse({"--min-island=4008004", "m.stl"}).options.minIslandCells, 4008004);
+  EXPECT_EQ(Parse({"--min-island=268435456", "m.stl"}).options.minIslandCells, 268435456);
 }
 
 TEST(SliceOptions, ThreadsAndTheReferenceBuild) {
@@ -163,7 +163,7 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"m.stl", "--threads"}, "needs a value"},
       {{"--reference=yes", "m.stl"}, "takes no value"},
       {{"--min-island", "0", "m.stl"}, "bad minimum island size \"0\""},
-      {{"--min-island", "4008005", "m.stl"}, "bad minimum island size"},
+      {{"--min-island", "268435457", "m.stl"}, "bad minimum island size"},
       {{"--min-island", "3 cells", "m.stl"}, "bad minimum island size"},
       {{"--steps", "", "m.stl"}, "the steps file is empty"},
       {{"--steps", "s.json", "-r", "200", "m.stl"}, "--steps cannot go with -r or -t"},
