@@ -41,7 +41,7 @@ void TimeFastLayers(benchmark::State& state, bool views) {
   auto window = std::make_unique<bench::WindowSurfaces>();
   if (views) Show3D(ws, window->pictures);
   const LayerSource source(ws);
-  LayerScratch scratch;
+  LayerScratch scratch(source);
   BitLayer layer;
   for (auto _ : state) {
     for (int layerZ = 1; layerZ <= source.LastLayer(); ++layerZ) {
@@ -64,7 +64,7 @@ void BM_FastViewsOfTheWidestLayer(benchmark::State& state) {
   auto window = std::make_unique<bench::WindowSurfaces>();
   Show3D(ws, window->pictures);
   const LayerSource source(ws);
-  LayerScratch scratch;
+  LayerScratch scratch(source);
   BitLayer layer;
   BuildLayerFast(source, source.LastLayer() / 2, scratch, layer);
   support::DiscardSurface discard;

@@ -30,7 +30,7 @@ const std::vector<BitLayer>& SampleLayers() {
   static const std::vector<BitLayer> layers = [] {
     Workspace& ws = bench::SphereWorkspace(kResolution);
     const LayerSource source(ws);
-    LayerScratch scratch;
+    LayerScratch scratch(source);
     std::vector<BitLayer> cut;
     for (int layerZ : {100, 500, 1000, 1500, 1900}) {
       cut.emplace_back();

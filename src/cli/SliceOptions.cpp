@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cli/CommandLine.h"
+#include "cli/MachineOptions.h"
 #include "model/Resolution.h"
 #include "model/StlReader.h"
 
@@ -117,6 +118,20 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   return {};
 }
 
+// A machine asked for replaces the fit to R cells, so the two cannot meet.
+std::string TakeMachine(SliceOptions& options, const MachineOptions& machine, bool resolutionGiven) {
+  if (!machine.Given()) return {};
+  if (resolutionGiven) {
+    return "--resolution cannot go with a machine: a true-size build takes its cells from the machine's "
+           "pixel "
+           "size and layer height";
+  }
+  Result<MachineProfile> profile = MachineOf(machine);
+  if (!profile.Ok()) return profile.Why().english;
+  options.machine = profile.Value();
+  return {};
+}
+
 OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
   OptionsParse parse;
   parse.outcome = outcome;
@@ -135,7 +150,9 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   bool help = false;
   bool version = false;
   CommandLine line;
+  MachineOptions machine;
   DescribeOptions(line, parse.options);
+  DescribeMachineOptions(line, machine, parse.options.fileUnit);
   line.Flag("-h,--help", help);
   line.Flag("--version", version);
   const CommandLineRead read = line.Read(arguments);
@@ -145,6 +162,7 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   if (error.empty())
     error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
                              line.Given("--resolution"));
+  if (error.empty()) error = TakeMachine(parse.options, machine, line.Given("--resolution"));
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
@@ -164,6 +182,17 @@ Reads an STL model, fits it into a cubic work zone of R grid cells, applies the
 given mirrors and quarter turns, and cuts it into layers one cell thick, the
 same way the stlprep window does, and writes what it makes without asking.
 
+Two ways to build:
+  fitted to R cells    (the default, -r R) the model's largest extent becomes R
+                       cells, every cell a cube, whatever the model's size
+  at true size         (--machine FILE, or --display, --pixel and
+                       --layer-height) the model keeps its size in millimetres:
+                       a cell is one pixel of the machine's display and a layer
+                       one layer height, each layer cut in the middle of its
+                       slab, so a part H mm tall gives H / h layers; a part
+                       that does not fit on the display, or needs more than
+                       16384 layers, is refused before anything is written
+
 MODEL.stl given as - is standard input: the whole stream is read first, at
 most )" + std::to_string(kMaxStlBytes) +
          R"( bytes, and then read exactly as a file of those bytes would be
@@ -171,7 +200,18 @@ most )" + std::to_string(kMaxStlBytes) +
 
 Options:
   -r, --resolution R   the work zone's edge in grid cells, a decimal number from
-                       1 to 2000 (a decimal comma is read like a point); default 200
+                       1 to 2000 (a decimal comma is read like a point); default
+                       200; not with a machine
+      --machine FILE   build at true size for the machine the JSON profile FILE
+                       describes (its keys are in the README); the options below
+                       override its values
+      --display WxH    the machine's display in pixels, each from 1 to 16384
+      --pixel MM       the display's pixel size in millimetres, above 0; MMxMM
+                       for X and Y apart
+      --layer-height MM
+                       the layer height in millimetres, above 0
+      --mirror-image M how the machine mirrors the image: none, x, y or xy
+      --units U        the model file's units: mm (the default) or inch
   -t, --transform OP   after the load, in the order given, each followed by a new
                        fit: mirror-x, mirror-y, mirror-z, turn-x, turn-y, turn-z
       --steps FILE     replay the steps a summary.json records (FILE is one, or
@@ -264,13 +304,15 @@ terminal closes.
 
 Exit status:
   0  success
-  1  the reader refused the model or the steps file (its message goes to
-     standard error and nothing is written), or an output file could not be
-     written
+  1  the reader refused the model or the steps file, or at true size the
+     part does not fit on the machine (the message goes to standard error
+     and nothing is written), or an output file could not be written
   2  usage error: unknown option, missing value, bad resolution, transform,
      view scale, thread count or minimum island size, no model or more
      than one, --views or --islands without --output, --view-scale without
-     --views, --islands with --no-layers, --steps with -r or -t
+     --views, --islands with --no-layers, --steps with -r or -t; a bad
+     machine profile or machine option, a machine without its display, pixel
+     or layer height, -r with a machine
 )";
 }
 

@@ -3,6 +3,7 @@
 #include "cli/SliceRun.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -34,7 +35,7 @@
 #include "preview/StepReplay.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
-#include "slicing/GridBounds.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
 #include "slicing/LayerViewsSink.h"
@@ -105,10 +106,13 @@ BuildSettings SettingsOf(const SliceOptions& options) {
 // and renaming the images waits for the layer order, and the islands are
 // found at the end on every core unless their images are asked for layer by
 // layer.
-// A true-size build's layer images are the machine's whole display.
+// A true-size build's layer images are the machine's whole display, the part
+// where FitsTheMachine found it a place.
 std::optional<LayerFrame> FrameOfBuild(const Workspace& ws) {
   if (!ws.Machine) return std::nullopt;
-  return FrameOf(*ws.Machine, LastGridIndex(ws.MaxX) + 1, LastGridIndex(ws.MaxY) + 1);
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  assert(placement.Ok());
+  return FrameOf(*ws.Machine, placement.Value());
 }
 
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
@@ -164,6 +168,14 @@ bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   return true;
 }
 
+// A true-size model that leaves its machine's display is refused before the
+// output folder is made or a layer is cut.
+bool FitsTheMachine(RunState& state, const Workspace& ws) {
+  if (!ws.Machine) return true;
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  return placement.Ok() || state.Failed(ModelName(state.options.modelPath) + ": " + placement.Why().english);
+}
+
 // The summary goes into the archive, the archive's last entry, which is then
 // written and appears.
 bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSurface& stack) {
@@ -206,6 +218,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
   ReplaySteps(*ws, pictures, steps.Value());
+  if (!FitsTheMachine(state, *ws)) return state.exitStatus;
   SliceSummary summary = FitSummary(read.Value().statusText, *ws, steps.Value());
 
   bool going = !state.StopAsked();

@@ -211,17 +211,17 @@ double ExtentCells(const Workspace& ws, const AxisFit& axis, float span) {
   return std::fmax(0, std::ceil(high) - 1);
 }
 
-// What one unit of the table stands for after the fit.
-void KeepCellSizes(Workspace& ws, const AxisFit (&axes)[3], float span) {
-  double* cellMm[3] = {&ws.CellMmX, &ws.CellMmY, &ws.CellMmZ};
-  for (int axis = 0; axis < 3; ++axis) {
-    *cellMm[axis] = axes[axis].cellMm * (static_cast<double>(span) / axes[axis].resolution);
-  }
+// What one unit of the table stands for after the fit: the machine's pixel
+// and layer, or one cell size on every axis, the largest extent's
+// millimetres over its R.
+void KeepCellSizes(Workspace& ws, const AxisFit& largest, float span) {
   if (ws.Machine) {
     ws.CellMmX = ws.Machine->pixelX;
     ws.CellMmY = ws.Machine->pixelY;
     ws.CellMmZ = ws.Machine->layerHeight;
+    return;
   }
+  ws.CellMmX = ws.CellMmY = ws.CellMmZ = largest.cellMm * (static_cast<double>(span) / largest.resolution);
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ void FitZone(Workspace& ws) {
   ws.MaxX = ExtentCells(ws, axes[0], span);
   ws.MaxY = ExtentCells(ws, axes[1], span);
   ws.MaxZ = ExtentCells(ws, axes[2], span);
-  KeepCellSizes(ws, axes, span);
+  KeepCellSizes(ws, axes[largest], span);
 }
 
 }  // namespace stlprep

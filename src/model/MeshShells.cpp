@@ -6,6 +6,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -86,8 +87,11 @@ std::vector<std::int8_t> ShellTurns(const float* corners, const Shells& shells) 
     closed[s] = (shells.faults[s] & kUnsharedEdge) == 0;
     ordered[s] = shells.faults[s] == 0 && shells.sixfoldVolume[s] != 0;
   }
+  // A shell can only lie inside another closed shell.
+  const bool nested = std::count(closed.begin(), closed.end(), 1) > 1;
   const std::vector<std::uint8_t> cavity =
-      InsideOddlyMany({corners, shells.ofFacet, shells.firstFacet, closed}, ordered);
+      nested ? InsideOddlyMany({corners, shells.ofFacet, shells.firstFacet, closed}, ordered)
+             : std::vector<std::uint8_t>(count, 0);
   std::vector<std::int8_t> turns(count, 0);
   for (std::size_t s = 0; s < count; ++s) {
     if (!ordered[s]) continue;

@@ -5,17 +5,20 @@
 #include "model/SharedEdges.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cassert>
 #include <compare>
 #include <cstddef>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <utility>
 
 #include "model/Workspace.h"
 
@@ -23,35 +26,37 @@ namespace stlprep {
 namespace {
 
 // Edges a bucket holds on average, and the most buckets and facet blocks, so
-// that the table of counts per block and bucket stays small.
-constexpr std::size_t kEdgesPerBucket = 4096;
+// that the table of counts per block and bucket stays small and the uses
+// being placed fall on few pages at once; each bucket is sorted in 2^kPartBits
+// parts.
+constexpr std::size_t kEdgesPerBucket = 16384;
+constexpr int kPartBits = 11;
 constexpr int kMostBucketBits = 16;
 constexpr std::size_t kMostBlocks = 256;
-constexpr std::size_t kLeastBlockFacets = 16384;
+constexpr std::size_t kLeastBlockFacets = 4096;
 
 // A corner's position as the bit patterns of its coordinates; adding +0 first
-// turns -0 into +0, so that equal positions have equal keys.
+// turns -0 into +0, so that equal positions have equal keys. Ordered by X and
+// Y together, then Z: any fixed order serves.
 struct CornerKey {
-  std::uint32_t x, y, z;
-  auto operator<=>(const CornerKey&) const = default;
+  std::uint64_t xy;
+  std::uint32_t z;
+  bool operator==(const CornerKey&) const = default;
+  bool operator<(const CornerKey& other) const { return xy != other.xy ? xy < other.xy : z < other.z; }
 };
 
-CornerKey KeyOf(const float* corner) {
-  return {std::bit_cast<std::uint32_t>(corner[0] + 0.0f), std::bit_cast<std::uint32_t>(corner[1] + 0.0f),
-          std::bit_cast<std::uint32_t>(corner[2] + 0.0f)};
-}
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value + 0.0f); }
 
-std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
-  hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
-  return hash ^ (hash >> 29);
+CornerKey KeyOf(const float* corner) {
+  return {std::uint64_t{Bits(corner[0])} << 32 | Bits(corner[1]), Bits(corner[2])};
 }
 
 // 64 bits of the two corners' positions, in key order, so either way round
-// gives the same.
+// gives the same: three rounds of multiply and fold over the 192 bits.
 std::uint64_t HashOf(const CornerKey& low, const CornerKey& high) {
-  std::uint64_t hash = 0x243F6A8885A308D3ull;
-  for (std::uint32_t value : {low.x, low.y, low.z, high.x, high.y, high.z}) hash = Mix(hash, value);
-  hash = (hash ^ (hash >> 32)) * 0xD6E8FEB86659FD93ull;
+  std::uint64_t hash = (low.xy ^ 0x243F6A8885A308D3ull) * 0x9E3779B97F4A7C15ull;
+  hash = (hash ^ (hash >> 29) ^ (std::uint64_t{low.z} << 32 | high.z)) * 0xD6E8FEB86659FD93ull;
+  hash = (hash ^ (hash >> 31) ^ high.xy) * 0xBF58476D1CE4E5B9ull;
   return hash ^ (hash >> 32);
 }
 
@@ -65,24 +70,30 @@ std::uint64_t HashOf(const CornerKey& low, const CornerKey& high) {
 struct EdgeUse {
   std::uint32_t hashHigh, hashLow;
   std::uint32_t use;  // edge number << 1 | 1 when run from the lower corner key to the higher
-  auto operator<=>(const EdgeUse&) const = default;
-  bool SameEdge(const EdgeUse& other) const { return hashHigh == other.hashHigh && hashLow == other.hashLow; }
-  std::int32_t Facet() const { return static_cast<std::int32_t>((use >> 1) / 3); }
+  std::uint64_t Hash() const { return std::uint64_t{hashHigh} << 32 | hashLow; }
+  std::size_t Edge() const { return use >> 1; }
+  std::int32_t Facet() const { return static_cast<std::int32_t>(Edge() / 3); }
   bool Forward() const { return (use & 1) != 0; }
 };
 static_assert(6 * static_cast<std::int64_t>(kMaxFacets) <= std::int64_t{1} << 32);
 
-// Edge `edge` runs from corner edge % 3 of facet edge / 3 to the next corner;
-// none when its two corners are equal.
-std::optional<EdgeUse> UseOf(const float* corners, std::size_t edge) {
-  const float* facet = corners + 9 * (edge / 3);
-  const int from = static_cast<int>(edge % 3);
-  const CornerKey a = KeyOf(facet + 3 * from);
-  const CornerKey b = KeyOf(facet + 3 * ((from + 1) % 3));
-  if (a == b) return std::nullopt;
-  const std::uint64_t hash = a < b ? HashOf(a, b) : HashOf(b, a);
-  return EdgeUse{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(hash),
-                 static_cast<std::uint32_t>(edge << 1 | (a < b ? 1 : 0))};
+// The uses of the three edges of a facet whose corners are nine floats at
+// `corners`, edge k running from corner k to the next: f(use) for each edge
+// whose two corners differ.
+template <class F>
+void ForEachEdgeOf(const float* corners, std::size_t facet, F f) {
+  const float* at = corners + 9 * facet;
+  const CornerKey keys[3] = {KeyOf(at), KeyOf(at + 3), KeyOf(at + 6)};
+  for (int k = 0; k < 3; ++k) {
+    const CornerKey& a = keys[k];
+    const CornerKey& b = keys[(k + 1) % 3];
+    if (a == b) continue;
+    const bool forward = a < b;
+    const std::uint64_t hash = forward ? HashOf(a, b) : HashOf(b, a);
+    f(EdgeUse{
+        static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(hash),
+        static_cast<std::uint32_t>((3 * facet + static_cast<std::size_t>(k)) << 1 | (forward ? 1 : 0))});
+  }
 }
 
 // Union-find over the facets, safe to join from many threads at once. A root
@@ -141,9 +152,16 @@ class EdgeBuckets {
   }
 
   std::size_t Count() const { return starts_.size() - 1; }
+  int BucketBits() const { return bucketBits_; }
+  // The uses of the largest bucket.
+  std::size_t MostUses() const {
+    std::size_t most = 0;
+    for (std::size_t b = 0; b < Count(); ++b) most = std::max(most, starts_[b + 1] - starts_[b]);
+    return most;
+  }
   // Bucket b's uses, in place for sorting.
-  EdgeUse* Begin(std::size_t bucket) { return uses_.data() + starts_[bucket]; }
-  EdgeUse* End(std::size_t bucket) { return uses_.data() + starts_[bucket + 1]; }
+  const EdgeUse* Begin(std::size_t bucket) const { return uses_.get() + starts_[bucket]; }
+  const EdgeUse* End(std::size_t bucket) const { return uses_.get() + starts_[bucket + 1]; }
 
  private:
   std::size_t BucketOf(const EdgeUse& use) const {
@@ -153,11 +171,8 @@ class EdgeBuckets {
   // f(use) for every edge of the block's facets that has two corners.
   template <class F>
   void ForEachUse(std::size_t block, F f) const {
-    const std::size_t first = 3 * block * blockFacets_;
-    const std::size_t end = 3 * std::min(facets_, (block + 1) * blockFacets_);
-    for (std::size_t edge = first; edge < end; ++edge) {
-      if (const std::optional<EdgeUse> use = UseOf(corners_, edge)) f(*use);
-    }
+    const std::size_t end = std::min(facets_, (block + 1) * blockFacets_);
+    for (std::size_t facet = block * blockFacets_; facet < end; ++facet) ForEachEdgeOf(corners_, facet, f);
   }
 
   void Place() {
@@ -179,7 +194,7 @@ class EdgeBuckets {
       }
     }
     starts_[buckets] = at;
-    uses_.resize(at);
+    uses_ = std::make_unique_for_overwrite<EdgeUse[]>(at);
     tbb::parallel_for(std::size_t{0}, blocks_, [&](std::size_t block) {
       std::size_t* next = places.data() + block * buckets;
       ForEachUse(block, [&](const EdgeUse& use) { uses_[next[BucketOf(use)]++] = use; });
@@ -191,14 +206,8 @@ class EdgeBuckets {
   int bucketBits_ = 0;
   std::size_t blockFacets_ = 0, blocks_ = 0;
   std::vector<std::size_t> starts_;
-  std::vector<EdgeUse> uses_;
+  std::unique_ptr<EdgeUse[]> uses_;  // every one written by the second pass
 };
-
-// Sets a fault bit of a facet that other threads may be setting too.
-void MarkFault(std::vector<std::uint8_t>& faults, std::int32_t facet, std::uint8_t fault) {
-  std::atomic_ref<std::uint8_t>(faults[static_cast<std::size_t>(facet)])
-      .fetch_or(fault, std::memory_order_relaxed);
-}
 
 struct EdgeFaults {
   std::int64_t unshared = 0, sameWay = 0;
@@ -207,33 +216,80 @@ struct EdgeFaults {
   }
 };
 
-// The uses of one edge: two facets running it opposite ways join cleanly; any
-// other use joins the facets too but marks them.
-EdgeFaults JoinAlongEdge(const EdgeUse* first, const EdgeUse* end, ShellJoin& join,
-                         std::vector<std::uint8_t>& faults) {
+// What the bucket walk finds, for the joins that follow in facet order: each
+// edge's partner (the facet it joins its own facet to, or its own facet) and
+// its faults. Every edge is one bucket's, so no two threads write one entry.
+struct EdgeFindings {
+  explicit EdgeFindings(std::size_t facets) : partners(3 * facets), faults(3 * facets, 0) {}
+  std::vector<std::int32_t> partners;  // edge e's at e
+  std::vector<std::uint8_t> faults;    // edge e's at e
+};
+
+// The uses of one edge: two facets running it opposite ways are partners;
+// any other uses are joined to the first too, but marked.
+EdgeFaults NoteEdge(const EdgeUse* first, const EdgeUse* end, EdgeFindings& findings) {
   const auto uses = end - first;
   int forward = 0;
   for (const EdgeUse* use = first; use != end; ++use) {
     forward += use->Forward() ? 1 : 0;
-    if (use != first) join.Join(first->Facet(), use->Facet());
+    if (uses > 1) findings.partners[use->Edge()] = (use == first ? end - 1 : first)->Facet();
   }
   const std::uint8_t fault = uses != 2 ? kUnsharedEdge : forward != 1 ? kEdgeSameWay : 0;
   if (fault != 0) {
-    for (const EdgeUse* use = first; use != end; ++use) MarkFault(faults, use->Facet(), fault);
+    for (const EdgeUse* use = first; use != end; ++use) findings.faults[use->Edge()] = fault;
   }
   return {fault == kUnsharedEdge ? 1 : 0, fault == kEdgeSameWay ? 1 : 0};
 }
 
-EdgeFaults JoinBucket(EdgeUse* first, EdgeUse* end, ShellJoin& join, std::vector<std::uint8_t>& faults) {
-  std::sort(first, end);
+// A bucket's uses ordered by hash into `sorted`, which has room for them:
+// first by the kPartBits hash bits below the bucket's own, counted and
+// placed, then each of those parts, a few uses each, sorted on its own.
+void SortByHash(const EdgeUse* first, const EdgeUse* end, int bucketBits, EdgeUse* sorted) {
+  const int shift = 64 - bucketBits - kPartBits;
+  auto part = [shift](const EdgeUse& use) {
+    return static_cast<std::size_t>((use.Hash() >> shift) & ((1u << kPartBits) - 1));
+  };
+  std::array<std::size_t, (1u << kPartBits) + 1> starts{};
+  for (const EdgeUse* use = first; use != end; ++use) ++starts[part(*use) + 1];
+  for (std::size_t p = 0; p + 1 < starts.size(); ++p) starts[p + 1] += starts[p];
+  std::array<std::size_t, 1u << kPartBits> next;
+  std::copy_n(starts.begin(), next.size(), next.begin());
+  for (const EdgeUse* use = first; use != end; ++use) sorted[next[part(*use)]++] = *use;
+  for (std::size_t p = 0; p < next.size(); ++p) {
+    std::sort(sorted + starts[p], sorted + starts[p + 1],
+              [](const EdgeUse& a, const EdgeUse& b) { return a.Hash() < b.Hash(); });
+  }
+}
+
+EdgeFaults NoteBucket(const EdgeUse* first, const EdgeUse* end, EdgeFindings& findings) {
   EdgeFaults found;
-  for (EdgeUse* edge = first; edge != end;) {
-    EdgeUse* next = edge + 1;
-    while (next != end && next->SameEdge(*edge)) ++next;
-    found = found + JoinAlongEdge(edge, next, join, faults);
+  for (const EdgeUse* edge = first; edge != end;) {
+    const EdgeUse* next = edge + 1;
+    while (next != end && next->Hash() == edge->Hash()) ++next;
+    found = found + NoteEdge(edge, next, findings);
     edge = next;
   }
   return found;
+}
+
+// Every facet joined to its edges' partners and given its edges' faults, the
+// facets taken in order: the neighbours of a facet mostly lie near it in the
+// file, so the union-find stays in the cache.
+void JoinPartners(const EdgeFindings& findings, ShellJoin& join, std::vector<std::uint8_t>& faults) {
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, faults.size(), kLeastBlockFacets),
+                    [&](const tbb::blocked_range<std::size_t>& part) {
+                      for (std::size_t facet = part.begin(); facet < part.end(); ++facet) {
+                        std::uint8_t facetFaults = 0;
+                        for (std::size_t edge = 3 * facet; edge < 3 * facet + 3; ++edge) {
+                          facetFaults |= findings.faults[edge];
+                          const std::int32_t partner = findings.partners[edge];
+                          if (static_cast<std::size_t>(partner) != facet) {
+                            join.Join(static_cast<std::int32_t>(facet), partner);
+                          }
+                        }
+                        faults[facet] = facetFaults;
+                      }
+                    });
 }
 
 }  // namespace
@@ -242,15 +298,27 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
   assert(facets >= 0 && facets <= kMaxFacets);
   const auto count = static_cast<std::size_t>(facets);
   SharedEdges shared;
-  shared.faults.assign(count, 0);
-  ShellJoin join(count);
+  EdgeFindings findings(count);
+  // An edge of two equal corners has no uses: its own facet is its partner.
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, 3 * count, 3 * kLeastBlockFacets),
+                    [&](const tbb::blocked_range<std::size_t>& part) {
+                      for (std::size_t e = part.begin(); e < part.end(); ++e) {
+                        findings.partners[e] = static_cast<std::int32_t>(e / 3);
+                      }
+                    });
   {
     EdgeBuckets buckets(corners, count);
+    tbb::enumerable_thread_specific<std::vector<EdgeUse>> scratches;
+    const std::size_t mostUses = buckets.MostUses();
     const EdgeFaults found = tbb::parallel_reduce(
         tbb::blocked_range<std::size_t>(0, buckets.Count(), 1), EdgeFaults{},
         [&](const tbb::blocked_range<std::size_t>& part, EdgeFaults sum) {
+          std::vector<EdgeUse>& sorted = scratches.local();
+          sorted.resize(mostUses);
           for (std::size_t b = part.begin(); b < part.end(); ++b) {
-            sum = sum + JoinBucket(buckets.Begin(b), buckets.End(b), join, shared.faults);
+            SortByHash(buckets.Begin(b), buckets.End(b), buckets.BucketBits(), sorted.data());
+            sum = sum +
+                  NoteBucket(sorted.data(), sorted.data() + (buckets.End(b) - buckets.Begin(b)), findings);
           }
           return sum;
         },
@@ -258,6 +326,10 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
     shared.unsharedEdges = found.unshared;
     shared.sameWayEdges = found.sameWay;
   }
+  ShellJoin join(count);
+  shared.faults.resize(count);
+  JoinPartners(findings, join, shared.faults);
+  findings = EdgeFindings(0);
   shared.shellOf.resize(count);
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kLeastBlockFacets),
                     [&](const tbb::blocked_range<std::size_t>& part) {

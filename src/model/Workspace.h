@@ -111,7 +111,9 @@ class Workspace {
   // The machine of a true-size build: when set, the fit makes a cell one
   // display pixel along X and Y and a layer one layer height along Z, and
   // stands the model half a layer up so that layer k cuts its slab in the
-  // middle, (k - 1/2) layer heights above the model's bottom.
+  // middle, (k - 1/2) layer heights above the model's bottom. Going back to
+  // the fit to R cells takes SetResolution before the next fit, since the
+  // work-zone sizes still hold the machine's.
   std::optional<MachineProfile> Machine;
 
   // Millimetres a unit of the file stands for: 1, or 25.4 for inches. A load

@@ -114,12 +114,10 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws, const Mo
   for (Transform transform : TransformsOf(steps))
     summary.transforms.emplace_back(TransformOptionName(transform));
   summary.steps = steps;
-  if (ws.Machine) {
-    summary.machine = ws.Machine;
-    summary.sizeX = ws.SizeMmX;
-    summary.sizeY = ws.SizeMmY;
-    summary.sizeZ = ws.SizeMmZ;
-  }
+  summary.machine = ws.Machine;
+  summary.sizeX = ws.SizeMmX;
+  summary.sizeY = ws.SizeMmY;
+  summary.sizeZ = ws.SizeMmZ;
   return summary;
 }
 

@@ -30,9 +30,10 @@ struct SliceSummary {
   std::vector<std::int64_t> layers;       // filled cells of layer 1, 2, ...
   std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
   std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
-  // A true-size build's machine, and the part's real size in millimetres
-  // from its vertices; none for a fit to R cells.
+  // A true-size build's machine; none for a fit to R cells.
   std::optional<MachineProfile> machine;
+  // The part's real size in millimetres from its vertices, whichever the way
+  // (the JSON gives it with the machine).
   double sizeX = 0, sizeY = 0, sizeZ = 0;
 };
 

@@ -53,7 +53,8 @@ std::int64_t BitLayer::Count() const {
 }
 
 void CopyFillGridTo(const Workspace& ws, BitLayer& layer) {
-  layer.Reset(ws.LayerZ, LastGridIndex(ws.MaxX) + 1, LastGridIndex(ws.MaxY) + 1);
+  layer.Reset(ws.LayerZ, LastGridIndex(ws.MaxX, ws.GridColumns()) + 1,
+              LastGridIndex(ws.MaxY, ws.GridRows()) + 1);
   for (int y = 0; y < layer.Rows(); ++y) {
     for (int x = 0; x < layer.Columns(); ++x) {
       if (ws.FillCell(x, y) == 1) layer.Set(x, y);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "model/Workspace.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/GridBounds.h"
 #include "slicing/LayerPipeline.h"
 #include "slicing/ReferenceLayers.h"
@@ -14,8 +15,8 @@
 namespace stlprep {
 namespace {
 
-// The views read the column right of the model's last one, the grids end at
-// column and row 2001.
+// Fitted to R cells: the views read the column right of the model's last one,
+// the grids end at column and row 2001.
 constexpr double kMaxBuildColumns = kGridSize - 2;
 constexpr double kMaxBuildRows = kGridSize - 1;
 
@@ -26,6 +27,12 @@ std::string Whole(double value) {
 }
 
 std::optional<Refusal> ExtentRefusal(const Workspace& ws) {
+  if (ws.Machine) {
+    Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+    if (placement.Ok()) return std::nullopt;
+    return Refusal{"Сечения не построены: " + placement.Why().russian,
+                   "the layers cannot be built: " + placement.Why().english};
+  }
   if (!(ws.MaxX > kMaxBuildColumns || ws.MaxY > kMaxBuildRows)) return std::nullopt;
   const std::string columns = Whole(kMaxBuildColumns), rows = Whole(kMaxBuildRows);
   const std::string model = Whole(ws.MaxX) + " × " + Whole(ws.MaxY);

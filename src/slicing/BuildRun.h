@@ -33,7 +33,8 @@ using BuildResult = Result<BuildOutcome>;
 // cut it, then, in layer order, LayerInOrder of every sink. Open comes before
 // the first layer, Close after the last one's turn: Stopped when a sink
 // stopped the build before the last layer, else Finished. A model whose
-// extents exceed the grids (MaxX above 2000 or MaxY above 2001) is refused
+// extents exceed the grids (fitted to R cells, MaxX above 2000 or MaxY above
+// 2001) or, fitted at true size, its machine (PlaceOnDisplay) is refused
 // before any layer is cut: no sink hears of the build, and the refusal says
 // why.
 //

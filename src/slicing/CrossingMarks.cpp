@@ -36,7 +36,7 @@ void CrossingMarks::AddSloped(int normalSign, double x1, double y1, double x2, d
     std::swap(y1, y2);
   }
   const double firstRowEdge = -1;
-  const double lastRowEdge = kGridSize;
+  const double lastRowEdge = lastRow_ + 1;
   double yy = y1;
   if (yy < firstRowEdge) yy += std::ceil(firstRowEdge - yy);
   for (; yy <= y2 && yy <= lastRowEdge; yy += 1) {

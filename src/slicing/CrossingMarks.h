@@ -7,21 +7,21 @@
 
 namespace stlprep {
 
-// One mark packed in 32 bits: row << 13 | column << 1 | (sign > 0), so that
+// One mark packed in 32 bits: row << 16 | column << 1 | (sign > 0), so that
 // ordering by the value shifted right by one orders by row, then column.
 using CrossingMark = std::uint32_t;
 
 inline CrossingMark PackMark(int row, int column, int sign) {
-  return static_cast<CrossingMark>(row) << 13 | static_cast<CrossingMark>(column) << 1 | (sign > 0 ? 1u : 0u);
+  return static_cast<CrossingMark>(row) << 16 | static_cast<CrossingMark>(column) << 1 | (sign > 0 ? 1u : 0u);
 }
-inline int MarkRow(CrossingMark mark) { return static_cast<int>(mark >> 13); }
-inline int MarkColumn(CrossingMark mark) { return static_cast<int>((mark >> 1) & 0xFFF); }
+inline int MarkRow(CrossingMark mark) { return static_cast<int>(mark >> 16); }
+inline int MarkColumn(CrossingMark mark) { return static_cast<int>((mark >> 1) & 0x7FFF); }
 inline int MarkSign(CrossingMark mark) { return (mark & 1) != 0 ? +1 : -1; }
 
 // Collects, in the order Lin adds them, the marks of segments whose cells lie
 // in columns 0..lastColumn and rows 0..lastRow; marks elsewhere, and marks of
-// sign 0, which change no sum, are left out. lastColumn is at most 4095 and
-// lastRow at most 2001.
+// sign 0, which change no sum, are left out. lastColumn is at most 32767 and
+// lastRow at most 65535.
 class CrossingMarks {
  public:
   CrossingMarks(std::vector<CrossingMark>& marks, int lastColumn, int lastRow)

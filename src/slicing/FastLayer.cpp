@@ -15,10 +15,6 @@
 namespace stlprep {
 namespace {
 
-// Columns a mark can have: 0..kGridSize - 1, and the exit column past MaxX
-// lies among them.
-constexpr int kMarkColumns = kGridSize;
-
 struct Corner {
   double x, y;
 };
@@ -151,21 +147,23 @@ void CleanRows(BitLayer& layer) {
 
 }  // namespace
 
-LayerScratch::LayerScratch() {
+// Marks lie in the grid's columns, the exit column past MaxX among them, and
+// in its rows.
+LayerScratch::LayerScratch(const LayerSource& source) {
   marks.reserve(1 << 16);
   marksByColumn.reserve(1 << 16);
-  rowStarts.assign(kGridSize + 1, 0);
-  columnCursors.assign(kMarkColumns + 1, 0);
-  rowCursors.assign(kGridSize, 0);
+  rowStarts.assign(static_cast<std::size_t>(source.GridRows()) + 1, 0);
+  columnCursors.assign(static_cast<std::size_t>(source.GridColumns()) + 1, 0);
+  rowCursors.assign(static_cast<std::size_t>(source.GridRows()), 0);
 }
 
 void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch, BitLayer& out) {
-  const int lastColumn = LastGridIndex(source.MaxX());
-  const int lastRow = LastGridIndex(source.MaxY());
+  const int lastColumn = LastGridIndex(source.MaxX(), source.GridColumns());
+  const int lastRow = LastGridIndex(source.MaxY(), source.GridRows());
   out.Reset(layerZ, lastColumn + 1, lastRow + 1);
 
   scratch.marks.clear();
-  const int lastMarkColumn = std::min(lastColumn + 1, kMarkColumns - 1);
+  const int lastMarkColumn = std::min(lastColumn + 1, source.GridColumns() - 1);
   CrossingMarks marks(scratch.marks, lastMarkColumn, lastRow);
   for (const std::int32_t index : source.CandidatesOf(layerZ)) {
     if (source.RangeOf(index).Holds(layerZ)) AddFacetMarks(marks, source.Facet(index), layerZ);

@@ -11,11 +11,12 @@
 
 namespace stlprep {
 
-// Working memory of one thread's layer cuts, sized for the largest grid once
-// and reused for every layer it cuts; never shared between threads.
+// Working memory of one thread's layer cuts, sized for the grid of the
+// source's build once and reused for every layer of that source it cuts;
+// never shared between threads.
 class LayerScratch {
  public:
-  LayerScratch();
+  explicit LayerScratch(const LayerSource& source);
 
   // The layer's marks in the order Lin would add them; after the sort, ordered
   // by row and column, row y's from rowStarts[y] to rowStarts[y + 1].
@@ -32,8 +33,9 @@ class LayerScratch {
 // Equals Layerize, FillLayer and CleanLayer run on the workspace the source
 // was built from, with ws.LayerZ = layerZ: `out` gets layerZ and the cells
 // FillGrid then holds over columns 0..MaxX and rows 0..MaxY (cut to the grid),
-// which is what CopyFillGridTo would give. layerZ is 1..source.LastLayer();
-// any other layer comes out empty.
+// which is what CopyFillGridTo would give, the grids sized to the source's
+// GridColumns() and GridRows(). layerZ is 1..source.LastLayer(); any other
+// layer comes out empty. The scratch was made for this source.
 // Reads only the source and writes only the scratch and `out`, so threads may
 // cut different layers of one source at once.
 void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch, BitLayer& out);

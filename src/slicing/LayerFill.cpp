@@ -29,7 +29,7 @@ void FillFromLeft(Workspace& ws, int y, int lastColumn) {
 // the model's right edge would be lost.
 int ExitJustPastTheRow(Workspace& ws, int y, int lastColumn) {
   const int column = lastColumn + 1;
-  return column < kGridSize && ws.CrossCell(column, y) > 0 ? 1 : 0;
+  return column < ws.GridColumns() && ws.CrossCell(column, y) > 0 ? 1 : 0;
 }
 
 // Right to left the roles of the signs swap. A cell keeps 1 only where this
@@ -48,8 +48,8 @@ void KeepWhereFromRightAgrees(Workspace& ws, int y, int lastColumn) {
 }  // namespace
 
 void FillLayer(Workspace& ws) {
-  const int lastColumn = LastGridIndex(ws.MaxX);
-  const int lastRow = LastGridIndex(ws.MaxY);
+  const int lastColumn = LastGridIndex(ws.MaxX, ws.GridColumns());
+  const int lastRow = LastGridIndex(ws.MaxY, ws.GridRows());
   for (int y = 0; y <= lastRow; ++y) {
     FillFromLeft(ws, y, lastColumn);
     KeepWhereFromRightAgrees(ws, y, lastColumn);
@@ -59,8 +59,8 @@ void FillLayer(Workspace& ws) {
 // Row y - 1 already holds its cleaned values when row y is examined, and row
 // y + 1 still holds the fill's; that order decides runs such as 0, 1, 0, 1, 1.
 void CleanLayer(Workspace& ws) {
-  const int lastColumn = LastGridIndex(ws.MaxX);
-  const int lastRow = LastGridIndex(ws.MaxY);
+  const int lastColumn = LastGridIndex(ws.MaxX, ws.GridColumns());
+  const int lastRow = LastGridIndex(ws.MaxY, ws.GridRows());
   for (int y = 1; y <= lastRow - 1; ++y) {
     for (int x = lastColumn; x >= 0; --x) {
       std::int16_t below = ws.FillCell(x, y + 1);

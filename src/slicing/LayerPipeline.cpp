@@ -29,7 +29,8 @@ constexpr int kLayersInFlightPerThread = 2;
 // The memory a layer is cut in and kept in until it is delivered: the
 // scratch, the finished cells, and a number for the sinks' own memory.
 struct LayerSpace {
-  LayerSpace(int spaceNumber, int ownerThread) : number(spaceNumber), owner(ownerThread) {}
+  LayerSpace(int spaceNumber, int ownerThread, const LayerSource& source)
+      : number(spaceNumber), owner(ownerThread), scratch(source) {}
 
   const int number;
   const int owner;  // the thread that made it, the one it goes back to
@@ -53,15 +54,17 @@ struct LayerTicket {
 // layers can be in flight, so one is always free.
 class SpacePool {
  public:
-  SpacePool(int spaces, int threads)
-      : spaces_(static_cast<std::size_t>(spaces)), free_(static_cast<std::size_t>(threads)) {}
+  SpacePool(int spaces, int threads, const LayerSource& source)
+      : source_(source),
+        spaces_(static_cast<std::size_t>(spaces)),
+        free_(static_cast<std::size_t>(threads)) {}
 
   LayerSpace* Take() {
     const int thread = tbb::this_task_arena::current_thread_index();
     if (LayerSpace* space = free_[static_cast<std::size_t>(thread)].Pop()) return space;
     const int number = made_.load() < static_cast<int>(spaces_.size()) ? made_.fetch_add(1) : INT_MAX;
     if (number < static_cast<int>(spaces_.size())) {
-      spaces_[static_cast<std::size_t>(number)] = std::make_unique<LayerSpace>(number, thread);
+      spaces_[static_cast<std::size_t>(number)] = std::make_unique<LayerSpace>(number, thread, source_);
       return spaces_[static_cast<std::size_t>(number)].get();
     }
     for (;;) {
@@ -93,6 +96,7 @@ class SpacePool {
     std::vector<LayerSpace*> spaces_;
   };
 
+  const LayerSource& source_;
   std::vector<std::unique_ptr<LayerSpace>> spaces_;  // slot n is made once, by the first to count to n
   std::atomic<int> made_{0};
   std::vector<FreeSpaces> free_;  // by thread index in the run's arena
@@ -140,7 +144,7 @@ int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, LayerSinks
   arena.execute([&] {
     // Built on the run's threads too.
     const LayerSource source(ws);
-    SpacePool pool(LayerSpaces(lastLayer, threads), tbb::this_task_arena::max_concurrency());
+    SpacePool pool(LayerSpaces(lastLayer, threads), tbb::this_task_arena::max_concurrency(), source);
     // Once the run is stopped a layer still in flight is not worth cutting.
     const auto cutLayer = [&](LayerTicket ticket) {
       if (stopped.load()) return ticket;

@@ -10,7 +10,7 @@ namespace stlprep {
 
 class BitLayer;
 
-// Filled cells first..last of one row, both included, columns 0..2001.
+// Filled cells first..last of one row, both included, columns 0..kMaxGridSize - 1.
 struct CellRun {
   std::uint16_t first;
   std::uint16_t last;

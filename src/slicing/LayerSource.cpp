@@ -154,7 +154,12 @@ void FillBands(const std::vector<LayerRange>& ranges, int bandShift, int bands,
 }  // namespace
 
 LayerSource::LayerSource(const Workspace& ws)
-    : lastLayer_(LastLayerOf(ws.MaxZ)), maxX_(ws.MaxX), maxY_(ws.MaxY), corners_(ws.FacetVertices(1)) {
+    : lastLayer_(LastLayerOf(ws.MaxZ)),
+      maxX_(ws.MaxX),
+      maxY_(ws.MaxY),
+      gridColumns_(BuildGridCells(ws.MaxX)),
+      gridRows_(BuildGridCells(ws.MaxY)),
+      corners_(ws.FacetVertices(1)) {
   const auto count = static_cast<std::size_t>(std::max(std::min(ws.FacetCount, kMaxFacets), 0));
   assert(count < 2 || ws.FacetVertices(2) == corners_ + 9);
   ranges_.resize(count);

@@ -37,6 +37,10 @@ class LayerSource {
   int LastLayer() const { return lastLayer_; }  // 0 when no layer is cut
   double MaxX() const { return maxX_; }
   double MaxY() const { return maxY_; }
+  // The grid the build's layers are cut in (BuildGridCells of MaxX and MaxY):
+  // the reference build sizes CrossGrid and FillGrid so.
+  int GridColumns() const { return gridColumns_; }
+  int GridRows() const { return gridRows_; }
 
   // Every facet of the table, facet n at index n - 1, also those that meet
   // no layer.
@@ -52,6 +56,7 @@ class LayerSource {
  private:
   int lastLayer_ = 0;
   double maxX_ = 0, maxY_ = 0;
+  int gridColumns_ = 0, gridRows_ = 0;
   int bandShift_ = 0;                     // bands of 2^bandShift_ layers
   const float* corners_ = nullptr;        // the table's corners of facet 1, nine floats a facet after it
   std::vector<LayerRange> ranges_;        // facet n's at n - 1

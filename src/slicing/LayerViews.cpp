@@ -30,8 +30,8 @@ void PutOnPile(const Workspace& ws, DrawingSurface& pile, int x, int y, Colour c
 }  // namespace
 
 void DrawLayerViews(const Workspace& ws, const Pictures& pictures) {
-  const int lastColumn = LastGridIndex(ws.MaxX);
-  const int lastRow = LastGridIndex(ws.MaxY);
+  const int lastColumn = LastGridIndex(ws.MaxX, ws.GridColumns());
+  const int lastRow = LastGridIndex(ws.MaxY, ws.GridRows());
   pictures.Picture2.Cls();
   for (int y = 0; y <= lastRow; ++y) {
     for (int x = 0; x <= lastColumn; ++x) {

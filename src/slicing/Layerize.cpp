@@ -109,8 +109,8 @@ void MarkFacet(Workspace& ws, int layerZ) {
 // refit the model keeps its old size, and its marks and fill reach up to
 // MaxX + 1 and MaxY + 1.
 void ClearReachableCells(Workspace& ws) {
-  int lastColumn = LastGridIndex(std::max(ResolutionValue(ws.ResX), ws.MaxX + 1));
-  int lastRow = LastGridIndex(std::max(ResolutionValue(ws.ResY), ws.MaxY + 1));
+  int lastColumn = LastGridIndex(std::max(ResolutionValue(ws.ResX), ws.MaxX + 1), ws.GridColumns());
+  int lastRow = LastGridIndex(std::max(ResolutionValue(ws.ResY), ws.MaxY + 1), ws.GridRows());
   for (int y = 0; y <= lastRow; ++y) {
     for (int x = 0; x <= lastColumn; ++x) ws.CrossCell(x, y) = 0;
   }

@@ -14,18 +14,18 @@
 namespace stlprep {
 namespace {
 
-// A cell index 0..kGridSize - 1 for an already rounded position, or nothing
+// A cell index 0..cells - 1 for an already rounded position, or nothing
 // when it falls outside the grid or is not finite.
-std::optional<int> GridIndex(double rounded) {
-  if (!(rounded >= 0 && rounded <= kGridSize - 1)) return std::nullopt;
+std::optional<int> GridIndex(double rounded, int cells) {
+  if (!(rounded >= 0 && rounded <= cells - 1)) return std::nullopt;
   return static_cast<int>(rounded);
 }
 
 // Adds delta to the cell at (column, row); the sum saturates, since the fill
 // reads its sign and a wrapped sum would flip it.
 void AddMark(Workspace& ws, double roundedColumn, double roundedRow, int delta) {
-  std::optional<int> x = GridIndex(roundedColumn);
-  std::optional<int> y = GridIndex(roundedRow);
+  std::optional<int> x = GridIndex(roundedColumn, ws.GridColumns());
+  std::optional<int> y = GridIndex(roundedRow, ws.GridRows());
   if (!x || !y) return;
   std::int16_t& cell = ws.CrossCell(*x, *y);
   int sum = cell + delta;
@@ -69,7 +69,7 @@ void MarkSloped(Workspace& ws, double x1, double y1, double x2, double y2) {
   }
   const int normalSign = OutwardSignX(ws, ws.FacetIndex);
   const double firstRowEdge = -1;
-  const double lastRowEdge = kGridSize;
+  const double lastRowEdge = ws.GridRows();
   double yy = y1;
   if (yy < firstRowEdge) yy += std::ceil(firstRowEdge - yy);
   for (; yy <= y2 && yy <= lastRowEdge; yy += 1) {

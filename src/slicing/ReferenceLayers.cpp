@@ -3,6 +3,7 @@
 
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
+#include "slicing/GridBounds.h"
 #include "slicing/LayerFill.h"
 #include "slicing/LayerSink.h"
 #include "slicing/Layerize.h"
@@ -17,6 +18,7 @@ void BuildLayerReference(Workspace& ws, int layerZ) {
 }
 
 int CutReferenceLayers(Workspace& ws, int lastLayer, LayerSinks& sinks) {
+  ws.SizeGrids(BuildGridCells(ws.MaxX), BuildGridCells(ws.MaxY));
   const bool copyCells = sinks.ReadsCells();
   BitLayer layer;
   for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {

@@ -41,10 +41,11 @@ class Workspace;
 // for the build and for tests and benchmarks that compare a faster path.
 void BuildLayerReference(Workspace& ws, int layerZ);
 
-// Builds layers 1..lastLayer with BuildLayerReference and hands each to the
-// sinks while FillGrid still holds it: LayerCut, then LayerInOrder, in space
-// 0, copied out of FillGrid when a sink ReadsCells. Returns the last layer
-// handed on in order, 0 when none.
+// Sizes CrossGrid and FillGrid to the build (BuildGridCells), builds layers
+// 1..lastLayer with BuildLayerReference and hands each to the sinks while
+// FillGrid still holds it: LayerCut, then LayerInOrder, in space 0, copied
+// out of FillGrid when a sink ReadsCells. Returns the last layer handed on
+// in order, 0 when none.
 int CutReferenceLayers(Workspace& ws, int lastLayer, LayerSinks& sinks);
 
 }  // namespace stlprep

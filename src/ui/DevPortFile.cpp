@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "ui/PortFailure.h"
 
 namespace stlprep {
 
@@ -16,17 +16,18 @@ DevPortFile::~DevPortFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::string DevPortFile::Out32(int address, int value) {
+Result<> DevPortFile::Out32(int address, int value) {
   if (fd_ < 0) {
     // No O_CREAT: a missing port file is a failure, not a new empty file.
     fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) return "cannot open " + path_ + ": " + std::strerror(errno);
+    if (fd_ < 0) return PortFailure(path_, "не удалось открыть порт", "cannot open the port");
   }
   const unsigned char byte = static_cast<unsigned char>(value);
   if (pwrite(fd_, &byte, 1, address) != 1) {
-    return "cannot write port " + std::to_string(address) + " in " + path_ + ": " + std::strerror(errno);
+    const std::string port = std::to_string(address);
+    return PortFailure(path_, "не удалось записать в порт " + port, "cannot write port " + port);
   }
-  return {};
+  return Done{};
 }
 
 }  // namespace stlprep

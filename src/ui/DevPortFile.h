@@ -15,7 +15,7 @@ class DevPortFile : public ParallelPort {
   DevPortFile(const DevPortFile&) = delete;
   DevPortFile& operator=(const DevPortFile&) = delete;
 
-  std::string Out32(int address, int value) override;
+  Result<> Out32(int address, int value) override;
 
  private:
   std::string path_;

@@ -337,17 +337,17 @@ void LayerBrowser::ShowFacts() {
   }
   layerFacts_->setText(layerText);
   const QString file = model.path.isEmpty() ? QStringLiteral("нет") : QFileInfo(model.path).fileName();
-  modelFacts_->setText(
-      QStringLiteral("<b>Модель</b><br>Файл: %1<br>").arg(file.toHtmlEscaped()) +
-      QStringLiteral("Граней: %1<br>").arg(Count(model.fit.facets)) +
-      QStringLiteral("Размер: %1 × %2 × %3 ед.<br>")
-          .arg(Units(model.fit.maxX * cell), Units(model.fit.maxY * cell), Units(model.fit.maxZ * cell)) +
-      QStringLiteral("В клетках: %1 × %2 × %3<br>")
-          .arg(model.fit.maxX)
-          .arg(model.fit.maxY)
-          .arg(model.fit.maxZ) +
-      QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
-      QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()) + MeshFactsText(model.fit.mesh));
+  modelFacts_->setText(QStringLiteral("<b>Модель</b><br>Файл: %1<br>").arg(file.toHtmlEscaped()) +
+                       QStringLiteral("Граней: %1<br>").arg(Count(model.fit.facets)) +
+                       QStringLiteral("Размер: %1 × %2 × %3 мм<br>")
+                           .arg(Units(model.fit.sizeX), Units(model.fit.sizeY), Units(model.fit.sizeZ)) +
+                       QStringLiteral("В клетках: %1 × %2 × %3<br>")
+                           .arg(model.fit.maxX)
+                           .arg(model.fit.maxY)
+                           .arg(model.fit.maxZ) +
+                       QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
+                       QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()) +
+                       MeshFactsText(model.fit.mesh));
 }
 
 QString LayerBrowser::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }

@@ -69,9 +69,9 @@ void InitialisePort(ParallelPort& port, std::ostream& errors) {
   };
   constexpr Write kStartUp[] = {{kControlRegister, kControlLinesLow}, {kDataRegister, kDataLinesLow}};
   for (const Write& write : kStartUp) {
-    const std::string failure = port.Out32(write.address, write.value);
-    if (!failure.empty()) {
-      errors << "stlprep: parallel port not initialised: " << failure << '\n';
+    const Result<> written = port.Out32(write.address, write.value);
+    if (!written.Ok()) {
+      errors << "stlprep: parallel port not initialised: " << written.Why().english << '\n';
       return;
     }
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/Result.h"
+
 namespace stlprep {
 
 constexpr int kControlRegister = 890;  // 0x37A
@@ -16,9 +18,8 @@ constexpr int kDataRegister = 888;     // 0x378
 class ParallelPort {
  public:
   virtual ~ParallelPort() = default;
-  // Writes value to the I/O port at address; returns why it failed, or an
-  // empty text when the byte was written.
-  virtual std::string Out32(int address, int value) = 0;
+  // Writes value to the I/O port at address, or says why not.
+  virtual Result<> Out32(int address, int value) = 0;
 };
 
 enum class PortKind { Auto, Ppdev, DevPort, None };
@@ -40,7 +41,8 @@ std::unique_ptr<ParallelPort> MakeParallelPort(const PortMode& mode);
 
 // Control lines low, no port interrupt, data lines as outputs, then the data
 // lines low: 203 to the control register, then 0 to the data register. Stops
-// at the first failure and says why on one line of errors.
+// at the first failure and says why on one line of errors, in English as the
+// console's other lines.
 void InitialisePort(ParallelPort& port, std::ostream& errors);
 
 }  // namespace stlprep

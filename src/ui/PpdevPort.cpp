@@ -7,19 +7,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "ui/PortFailure.h"
 
 namespace stlprep {
 namespace {
 
 // The control lines ppdev lets a program set: strobe, auto feed, init, select.
 constexpr int kControlLineBits = 0x0F;
-
-std::string SystemFailure(const std::string& what, const std::string& device) {
-  return what + " " + device + ": " + std::strerror(errno);
-}
 
 }  // namespace
 
@@ -30,34 +26,41 @@ PpdevPort::~PpdevPort() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::string PpdevPort::Claim() {
+Result<> PpdevPort::Claim() {
   fd_ = open(device_.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) return SystemFailure("cannot open", device_);
-  if (ioctl(fd_, PPCLAIM) != 0) return SystemFailure("cannot claim", device_);
+  if (fd_ < 0) return PortFailure(device_, "не удалось открыть порт", "cannot open the port");
+  if (ioctl(fd_, PPCLAIM) != 0)
+    return PortFailure(device_, "не удалось занять порт", "cannot claim the port");
   claimed_ = true;
   int dataLinesOut = 0;
-  if (ioctl(fd_, PPDATADIR, &dataLinesOut) != 0)
-    return SystemFailure("cannot set the data lines of", device_);
-  return {};
+  if (ioctl(fd_, PPDATADIR, &dataLinesOut) != 0) {
+    return PortFailure(device_, "не удалось сделать линии данных выходами", "cannot set the data lines");
+  }
+  return Done{};
 }
 
-std::string PpdevPort::Out32(int address, int value) {
+Result<> PpdevPort::Out32(int address, int value) {
   if (address != kControlRegister && address != kDataRegister) {
-    return "address " + std::to_string(address) + " is not a register of " + device_;
+    const std::string port = std::to_string(address);
+    return OfFile(device_, {"адрес " + port + " не регистр порта", "address " + port + " is not a register"});
   }
   if (!claimed_) {
-    if (fd_ >= 0) return "cannot use " + device_ + " after an earlier failure";
-    if (std::string failure = Claim(); !failure.empty()) return failure;
+    if (fd_ >= 0) return OfFile(device_, {"порт отказал раньше", "the port failed earlier"});
+    if (Result<> claimed = Claim(); !claimed.Ok()) return claimed;
   }
   if (address == kControlRegister) {
     unsigned char control = static_cast<unsigned char>(value & kControlLineBits);
-    if (ioctl(fd_, PPWCONTROL, &control) != 0)
-      return SystemFailure("cannot write the control register of", device_);
+    if (ioctl(fd_, PPWCONTROL, &control) != 0) {
+      return PortFailure(device_, "не удалось записать регистр управления",
+                         "cannot write the control register");
+    }
   } else {
     unsigned char data = static_cast<unsigned char>(value);
-    if (ioctl(fd_, PPWDATA, &data) != 0) return SystemFailure("cannot write the data register of", device_);
+    if (ioctl(fd_, PPWDATA, &data) != 0) {
+      return PortFailure(device_, "не удалось записать регистр данных", "cannot write the data register");
+    }
   }
-  return {};
+  return Done{};
 }
 
 }  // namespace stlprep

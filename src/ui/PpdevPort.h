@@ -17,11 +17,11 @@ class PpdevPort : public ParallelPort {
 
   // 890 takes the low four control bits of value, 888 the data byte; any
   // other address is refused, ppdev reaches only the port's registers.
-  std::string Out32(int address, int value) override;
+  Result<> Out32(int address, int value) override;
 
  private:
   // Opens and claims the device with its data lines as outputs.
-  std::string Claim();
+  Result<> Claim();
 
   std::string device_;
   int fd_ = -1;

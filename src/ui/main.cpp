@@ -4,11 +4,11 @@
 #include <QFile>
 #include <iostream>
 
-#include "ui/CommandLine.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxes.h"
 #include "ui/QtTranslations.h"
 #include "ui/SystemOpenDialog.h"
+#include "ui/WindowArguments.h"
 
 namespace {
 
@@ -17,18 +17,23 @@ constexpr int kUsageExit = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  using Outcome = stlprep::WindowArguments::Outcome;
   const stlprep::WindowArguments line =
       stlprep::ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
-  if (line.help) {
-    std::cout << stlprep::kUsageLine << '\n';
+  if (line.outcome == Outcome::Help) {
+    std::cout << stlprep::WindowHelpText();
     return 0;
   }
-  if (!line.error.empty()) {
+  if (line.outcome == Outcome::Version) {
+    std::cout << stlprep::WindowVersionText();
+    return 0;
+  }
+  if (line.outcome == Outcome::UsageError) {
     std::cerr << "stlprep: " << line.error << '\n' << stlprep::kUsageLine << '\n';
     return kUsageExit;
   }
 
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes Qt's own options out of argv
   QApplication::setOrganizationName(QStringLiteral("stlprep"));
   QApplication::setApplicationName(QStringLiteral("stlprep"));
   stlprep::InstallQtTranslations(app);

@@ -75,7 +75,7 @@ TEST(SliceOptions, FlagsAndOutputOptions) {
   EXPECT_TRUE(Parse({"-o", "out", "--islands", "m.stl"}).options.islands);
   EXPECT_EQ(parse.options.minIslandCells, 1) << "every island counts unless asked";
   EXPECT_EQ(Parse({"--min-island", "12", "m.stl"}).options.minIslandCells, 12);
-  EXPECT_EQ(Parse({"--min-island=4008004", "m.stl"}).options.minIslandCells, 4008004);
+  EXPECT_EQ(Parse({"--min-island=268435456", "m.stl"}).options.minIslandCells, 268435456);
 }
 
 TEST(SliceOptions, ThreadsAndTheReferenceBuild) {
@@ -163,7 +163,7 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"m.stl", "--threads"}, "needs a value"},
       {{"--reference=yes", "m.stl"}, "takes no value"},
       {{"--min-island", "0", "m.stl"}, "bad minimum island size \"0\""},
-      {{"--min-island", "4008005", "m.stl"}, "bad minimum island size"},
+      {{"--min-island", "268435457", "m.stl"}, "bad minimum island size"},
       {{"--min-island", "3 cells", "m.stl"}, "bad minimum island size"},
       {{"--steps", "", "m.stl"}, "the steps file is empty"},
       {{"--steps", "s.json", "-r", "200", "m.stl"}, "--steps cannot go with -r or -t"},
@@ -179,11 +179,14 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
 
 TEST(SliceOptions, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText();
-  for (std::string_view part :
-       {"--resolution", "--transform",      "--output",    "--views",     "--view-scale", "--no-layers",
-        "--islands",    "islands-0001.png", "--quiet",     "mirror-x",    "turn-z",       "layer-0001.png",
-        "summary.json", "top.png",          "stack.png",   "130",         "143",          "needs --output",
-        "--version",    "--threads",        "--reference", "--min-island"}) {
+  for (std::string_view part : {"--resolution", "--transform",    "--output",       "--views",
+                                "--view-scale", "--no-layers",    "--islands",      "islands-0001.png",
+                                "--quiet",      "mirror-x",       "turn-z",         "layer-0001.png",
+                                "summary.json", "top.png",        "stack.png",      "130",
+                                "143",          "needs --output", "--version",      "--threads",
+                                "--reference",  "--min-island",   "--machine",      "--display",
+                                "--pixel",      "--layer-height", "--mirror-image", "--units",
+                                "at true size"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

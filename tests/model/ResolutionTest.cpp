@@ -6,6 +6,7 @@
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
+#include "support/OneLanguage.h"
 
 namespace stlprep {
 namespace {
@@ -82,6 +83,8 @@ TEST(Resolution, RefusesOtherTextsNamingTheRuleAndTheRange) {
     ASSERT_FALSE(parse.Ok());
     EXPECT_EQ(parse.Why().russian, c.russian);
     EXPECT_EQ(parse.Why().english, c.english);
+    EXPECT_EQ(support::EnglishWordIn(parse.Why().russian), "");
+    EXPECT_TRUE(support::IsAscii(parse.Why().english));
   }
   // The rest of what is no decimal number is "not a number".
   const char* notNumbers[] = {"+200", "2e2",  "1.5.", "12,5.", "0x10", "inf",

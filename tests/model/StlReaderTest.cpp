@@ -23,6 +23,7 @@
 #include "model/HeaderText.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
+#include "support/OneLanguage.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -370,6 +371,8 @@ TEST(StlReader, RefusalsNameTheFaultAndKeepTheLoadedModel) {
     if (!c.russianDetail.empty()) {
       EXPECT_NE(why.russian.find(c.russianDetail, why.russian.find('\n')), std::string::npos) << why.russian;
     }
+    EXPECT_EQ(support::EnglishWordIn(why.russian), "") << why.russian;
+    EXPECT_TRUE(support::IsAscii(why.english)) << why.english;
     ExpectUnchanged(ws, before);
   }
   ::unlink(unreadable.c_str());

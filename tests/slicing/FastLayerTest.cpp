@@ -84,7 +84,8 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
   Show3D(ws, fast->pictures);
   const LayerSource source(ws);
   EXPECT_EQ(source.LastLayer(), ws.MaxZ >= 1 ? static_cast<int>(ws.MaxZ) : 0);
-  LayerScratch scratch;
+  ws.SizeGrids(source.GridColumns(), source.GridRows());
+  LayerScratch scratch(source);
   BitLayer expected, got;
   for (int layerZ = 1; layerZ <= source.LastLayer(); layerZ += stride) {
     BuildLayerReference(ws, layerZ);
@@ -195,6 +196,37 @@ TEST(FastLayer, EqualsTheReferenceOnTheSampleFiles) {
   }
 }
 
+// At a machine's true size, with cells narrower than the layers are tall, the
+// shapes' and the samples' units read as millimetres: grids up to 2858 cells
+// wide, some ten layers of each.
+TEST(FastLayer, EqualsTheReferenceAtTrueSize) {
+  MachineProfile machine;
+  machine.displayWidth = machine.displayHeight = kMaxDisplayPixels;
+  machine.pixelX = machine.pixelY = 0.035;
+  machine.layerHeight = 0.05;
+  auto ws = std::make_unique<Workspace>();
+  ws->Machine = machine;
+  for (const ShapeCase& shape : Shapes()) {
+    SCOPED_TRACE(shape.name);
+    PrepareShape(*ws, shape);
+    ExpectFastEqualsReference(*ws, std::max(1, static_cast<int>(ws->MaxZ) / 10));
+  }
+  const std::vector<std::vector<Transform>> turns = {
+      {}, {Transform::TurnX, Transform::MirrorY}, {Transform::TurnY}};
+  for (const char* file : {"sphere.stl", "pyramid.stl"}) {
+    for (const std::vector<Transform>& transforms : turns) {
+      SCOPED_TRACE(std::string(file) + " with " + std::to_string(transforms.size()) + " transforms");
+      ASSERT_TRUE(ReadStl(*ws, SamplePath(file)).Ok());
+      FitZone(*ws);
+      for (Transform transform : transforms) {
+        ApplyTransform(*ws, transform);
+        FitZone(*ws);
+      }
+      ExpectFastEqualsReference(*ws, std::max(1, static_cast<int>(ws->MaxZ) / 10));
+    }
+  }
+}
+
 // Facets put into the table in grid units, without a fit: corners on whole
 // and half cells and planes, in-plane facets and edges, corners outside the
 // grid, normals of every sign. The facets need not close; the two cuts must
@@ -250,7 +282,7 @@ TEST(FastLayer, EqualsTheReferenceWithoutFacets) {
   ws->MaxX = ws->MaxY = ws->MaxZ = 20;
   ExpectFastEqualsReference(*ws);
   const LayerSource source(*ws);
-  LayerScratch scratch;
+  LayerScratch scratch(source);
   BitLayer layer;
   BuildLayerFast(source, 3, scratch, layer);
   EXPECT_EQ(layer.Count(), 0);
@@ -268,11 +300,11 @@ TEST(FastLayer, ACutDependsOnlyOnTheSourceAndTheLayer) {
   FitZone(*ws);
   const LayerSource source(*ws);
   ws->FacetCount = 0;
-  LayerScratch reused;
+  LayerScratch reused(source);
   BitLayer reusedLayer;
   for (int layerZ : {40, 3, 59, 30, 1}) {
     BuildLayerFast(source, layerZ, reused, reusedLayer);
-    LayerScratch fresh;
+    LayerScratch fresh(source);
     BitLayer freshLayer;
     BuildLayerFast(source, layerZ, fresh, freshLayer);
     EXPECT_TRUE(SameCells(reusedLayer, freshLayer)) << "layer " << layerZ;

@@ -34,6 +34,7 @@
 #include "slicing/LayerViewsSink.h"
 #include "support/DiscardSurface.h"
 #include "support/FullDisk.h"
+#include "support/OneLanguage.h"
 #include "support/Shapes.h"
 #include "ui/IslandList.h"
 #include "ui/IslandSlider.h"
@@ -109,6 +110,20 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
   EXPECT_TRUE(window->Layers().Model().transforms.empty()) << "a new load starts afresh";
   Build();
   EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Клетка: 0,3 ед.")))
+      << Browser().FactsText().toStdString();
+}
+
+// The model's size comes from its vertices, not from whole cells: a 5.5 mm
+// head reads 5,5 at R = 200 (5.46 as 199 cells of 0.0275 mm would say), also
+// after a turn that puts its depth upright.
+TEST_F(LayerBrowserTest, TheSizeIsTheVerticesExtentInMillimetres) {
+  OpenModel("inspect-size.stl", shapes::MakeBox({0, 0, 0}, {5.5F, 3, 2}), "200");
+  Build();
+  EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Размер: 5,5 × 3 × 2 мм")))
+      << Browser().FactsText().toStdString();
+  Find<QPushButton>("Command13")->click();
+  Build();
+  EXPECT_TRUE(Browser().FactsText().contains(QStringLiteral("Размер: 5,5 × 2 × 3 мм")))
       << Browser().FactsText().toStdString();
 }
 
@@ -415,6 +430,7 @@ TEST_F(LayerBrowserTest, AFailedWriteIsToldInRussianAlone) {
       << "the picture goes where the dialog says too";
   EXPECT_EQ(messages.shown[2].text, QStringLiteral("«%1/all/layer-0001.png»").arg(folder.c_str()) + tooLarge)
       << "named where it was to appear, not in the staging folder";
+  for (const auto& shown : messages.shown) EXPECT_EQ(support::EnglishWordIn(shown.text.toStdString()), "");
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"all"});
   EXPECT_EQ(FileNames(folder + "/all"), std::set<std::string>{});
 }

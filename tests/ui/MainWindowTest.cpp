@@ -241,7 +241,7 @@ bool Picture1NotYetSetUp() {
 // Notes at each write whether the resolution set-up is still to come.
 class StartUpWatchingPort : public shapes::RecordingPort {
  public:
-  std::string Out32(int address, int value) override {
+  stlprep::Result<> Out32(int address, int value) override {
     beforeSetUp.push_back(Picture1NotYetSetUp());
     return RecordingPort::Out32(address, value);
   }

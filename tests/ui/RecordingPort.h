@@ -13,10 +13,13 @@ namespace stlprep::support {
 
 class RecordingPort : public ParallelPort {
  public:
-  std::string Out32(int address, int value) override {
-    if (failAt && *failAt == address) return "port " + std::to_string(address) + " refused";
+  Result<> Out32(int address, int value) override {
+    if (failAt && *failAt == address) {
+      const std::string port = std::to_string(address);
+      return Refusal{"порт " + port + " отказал", "port " + port + " refused"};
+    }
     writes.emplace_back(address, value);
-    return {};
+    return Done{};
   }
 
   std::vector<std::pair<int, int>> writes;  // (address, value)
