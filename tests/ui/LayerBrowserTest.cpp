@@ -113,6 +113,21 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
       << Browser().FactsText().toStdString();
 }
 
+// The model's facts say what the load found in the mesh: a box with one
+// normal reversed and one facet missing shows both.
+TEST_F(LayerBrowserTest, ModelFactsShowTheMesh) {
+  shapes::Mesh box = shapes::MakeBox({0, 0, 0}, {6, 9, 12});
+  OpenModel("inspect-mesh.stl", box, "40");
+  for (const char* fact : {"Оболочек: 1<br>", "Нормалей внутрь тела: 0<br>", "Рёбер не у двух граней: 0<br>",
+                           "Объём: 648 ед.³"}) {
+    EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8(fact))) << fact;
+  }
+  box.pop_back();
+  OpenModel("inspect-mesh-open.stl", box, "40");
+  EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8("Рёбер не у двух граней: 3<br>")))
+      << Browser().FactsText().toStdString();
+}
+
 // The layer's height is a counted noun in the form its number takes.
 TEST_F(LayerBrowserTest, TheHeightInCellsTakesTheFormOfItsNumber) {
   OpenModel("inspect-height.stl", shapes::MakeBox({0, 0, 0}, {6, 9, 12}), "40");
