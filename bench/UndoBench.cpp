@@ -68,7 +68,7 @@ void BM_UndoOneStep(benchmark::State& state) {
   previews.Keep(1, pictures);
   for (int step = 0; step < state.range(0); ++step) {
     const Transform transform = kAllTransforms[static_cast<std::size_t>(step) % kAllTransforms.size()];
-    history.Transformed(transform, ws.ResX);
+    history.Transformed(transform);
     DoByHand(ws, surfaces.pictures, transform);
     previews.Keep(FitCount(history.Steps()), pictures);
   }
@@ -77,10 +77,10 @@ void BM_UndoOneStep(benchmark::State& state) {
     const ModelSteps& steps = history.Steps();
     ReplayTable(ws, steps);
     if (!previews.Restore(FitCount(steps), pictures)) state.SkipWithError("no pictures kept");
-    ScaleSinceLastFit(ws, surfaces.pictures, steps);
+    SetResolutionsSinceLastFit(ws, surfaces.pictures, steps);
     benchmark::DoNotOptimize(ws.MaxZ);
     state.PauseTiming();
-    DoByHand(ws, surfaces.pictures, *history.Redo(ws.ResX));
+    DoByHand(ws, surfaces.pictures, *history.Redo());
     previews.Keep(FitCount(history.Steps()), pictures);
     state.ResumeTiming();
   }

@@ -3,6 +3,7 @@
 #include "cli/SliceRun.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -35,7 +36,6 @@
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/DisplayFit.h"
-#include "slicing/GridBounds.h"
 #include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
 #include "slicing/LayerViewsSink.h"
@@ -106,11 +106,13 @@ BuildSettings SettingsOf(const SliceOptions& options) {
 // and renaming the images waits for the layer order, and the islands are
 // found at the end on every core unless their images are asked for layer by
 // layer.
-// A true-size build's layer images are the machine's whole display.
+// A true-size build's layer images are the machine's whole display, the part
+// where FitsTheMachine found it a place.
 std::optional<LayerFrame> FrameOfBuild(const Workspace& ws) {
   if (!ws.Machine) return std::nullopt;
-  return FrameOf(*ws.Machine, LastGridIndex(ws.MaxX, kMaxGridSize) + 1,
-                 LastGridIndex(ws.MaxY, kMaxGridSize) + 1);
+  const Result<DisplayPlacement> placement = PlaceOnDisplay(ws);
+  assert(placement.Ok());
+  return FrameOf(*ws.Machine, placement.Value());
 }
 
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {

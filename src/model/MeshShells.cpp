@@ -142,6 +142,7 @@ void FindShells(Workspace& ws) {
     for (std::size_t s = 0; s < shellTurns.size(); ++s)
       facts.volume += shellTurns[s] * shells.sixfoldVolume[s];
     facts.volume /= 6;
+    facts.volumeMm3 = facts.volume * ws.FileUnit * ws.FileUnit * ws.FileUnit;
     facts.normalsAgainstOutside = NormalsAgainstOutside(ws, found.turns_);
     found.facts_ = facts;
     ws.Shells = std::move(found);

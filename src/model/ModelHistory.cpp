@@ -36,12 +36,15 @@ void ModelHistory::Loaded(const Workspace& ws) {
   loadedCount_ = ws.FacetCount;
   kept_ = loaded_.Reserve(std::max(loadedCount_, 1));
   if (kept_) CopyFacets(ws.FacetVertices(1), ws.FacetNormals(1), loadedCount_, loaded_);
+  loadedCellMm_[0] = ws.CellMmX;
+  loadedCellMm_[1] = ws.CellMmY;
+  loadedCellMm_[2] = ws.CellMmZ;
   AddLoadFit(steps_, ws.ResX);
 }
 
-void ModelHistory::Transformed(Transform transform, const std::string& resolution) {
+void ModelHistory::Transformed(Transform transform) {
   if (steps_.empty()) return;  // no model was loaded
-  AddTransform(steps_, transform, resolution);
+  AddTransform(steps_, transform, ResolutionAfter(steps_));
   undone_.clear();
 }
 
@@ -60,17 +63,20 @@ std::optional<Transform> ModelHistory::Undo(Workspace& ws) {
   if (table == nullptr) return std::nullopt;
   CopyFacets(loaded_.Vertices(1), loaded_.Normal(1), loadedCount_, *table);
   ws.TakeFreshFacets(loadedCount_);
+  ws.CellMmX = loadedCellMm_[0];
+  ws.CellMmY = loadedCellMm_[1];
+  ws.CellMmZ = loadedCellMm_[2];
   ws.Shells.TableAsLoaded();
   const std::optional<Transform> transform = TakeBackLastTransform(steps_);
   undone_.push_back(*transform);
   return transform;
 }
 
-std::optional<Transform> ModelHistory::Redo(const std::string& resolution) {
+std::optional<Transform> ModelHistory::Redo() {
   if (undone_.empty()) return std::nullopt;
   const Transform transform = undone_.back();
   undone_.pop_back();
-  AddTransform(steps_, transform, resolution);
+  AddTransform(steps_, transform, ResolutionAfter(steps_));
   return transform;
 }
 

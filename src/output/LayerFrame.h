@@ -7,6 +7,8 @@
 
 namespace stlprep {
 
+struct DisplayPlacement;
+
 // Display column c counts from the left, display row r from the bottom, as
 // the part lies seen from above (+X right, +Y up): cell (x, y) of the layer
 // is display pixel (left + x, bottom + y). The mirror is then applied to the
@@ -23,10 +25,8 @@ struct LayerFrame {
 bool FlipsX(ImageMirror mirror);
 bool FlipsY(ImageMirror mirror);
 
-// The frame of a layer of `columns` x `rows` cells on the profile's display:
-// the part's box at the profile's offset (millimetres to whole pixels,
-// rounded to nearest), centred along an axis without one (the spare pixels'
-// odd one to the right or top).
-LayerFrame FrameOf(const MachineProfile& machine, int columns, int rows);
+// The frame of the layers of a build placed on the machine's display
+// (PlaceOnDisplay).
+LayerFrame FrameOf(const MachineProfile& machine, const DisplayPlacement& placement);
 
 }  // namespace stlprep

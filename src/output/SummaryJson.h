@@ -30,9 +30,10 @@ struct SliceSummary {
   std::vector<std::int64_t> layers;       // filled cells of layer 1, 2, ...
   std::vector<std::int64_t> islands;      // islands of layer 1, 2, ...
   std::vector<std::int64_t> unsupported;  // unsupported cells of layer 1, 2, ...
-  // A true-size build's machine, and the part's real size in millimetres
-  // from its vertices; none for a fit to R cells.
+  // A true-size build's machine; none for a fit to R cells.
   std::optional<MachineProfile> machine;
+  // The part's real size in millimetres from its vertices, whichever the way
+  // (the JSON gives it with the machine).
   double sizeX = 0, sizeY = 0, sizeZ = 0;
 };
 
@@ -56,9 +57,9 @@ std::string JsonString(std::string_view utf8);
 std::string JsonNumber(double value);
 
 // The keys "header" (without the blanks that pad it), "facets", "mesh"
-// (shells, normalsAgainstOutside, unsharedEdges, sameWayEdges and
-// volumeInFileUnits, the volume in the file's units cubed; null when not
-// known), "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms",
+// (shells, normalsAgainstOutside, unsharedEdges, sameWayEdges,
+// volumeInFileUnits, the volume in the file's units cubed, and volumeMm3;
+// null when not known), "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms",
 // "steps" (each {"step": NAME, "resolution": R}), "layers", "islands" and
 // "unsupported", in that order, then for a true-size build "machine" (the
 // profile as its file holds it), "size" (X, Y, Z in mm) and "areas" (mm²

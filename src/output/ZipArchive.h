@@ -27,7 +27,7 @@ class ZipArchive {
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
 
-  // Adds the entry `name` (UTF-8, folders parted by '/'), after those added
+  // Adds the entry `name` (folders parted by '/'; marked UTF-8 when it is), after those added
   // so far; the archive keeps `bytes` until Commit. Refused when libzip
   // refuses it.
   Result<> Add(const std::string& name, std::string bytes, Packing packing);

@@ -1,5 +1,7 @@
-// Replaying steps: each sets the resolution it was made at, then fits, turns
-// or mirrors, or only rescales the pictures, as its button does.
+// Replaying steps: each fits, turns or mirrors at its resolution, or only
+// sets the resolution and rescales the pictures, as its button does. The
+// sizes are only set where the resolution changes, since a fit at a machine's
+// true size sets them itself and the turn about X takes its offset from them.
 #include "preview/StepReplay.h"
 
 #include <algorithm>
@@ -19,40 +21,38 @@ void SetAcceptedResolution(Workspace& ws, const std::string& resolution) {
   assert(accepted);
 }
 
-ModelSteps::const_iterator LastFit(const ModelSteps& steps) {
+// Just after the last fit: only resolutions follow it.
+ModelSteps::const_iterator AfterLastFit(const ModelSteps& steps) {
   const auto last = std::find_if(steps.rbegin(), steps.rend(),
                                  [](const ModelStep& step) { return step.kind == StepKind::Fit; });
   assert(last != steps.rend());
-  return std::prev(last.base());
+  return last.base();
 }
 
 }  // namespace
 
 void ReplayTable(Workspace& ws, const ModelSteps& steps) {
   assert(CheckSteps(steps).Ok());
-  for (const ModelStep& step : steps) {
-    SetAcceptedResolution(ws, step.resolution);
-    if (step.kind == StepKind::Fit) FitZone(ws);
-    if (step.kind == StepKind::Transform) ApplyTransform(ws, step.transform);
+  const std::string* inForce = nullptr;
+  for (auto step = steps.begin(); step != AfterLastFit(steps); ++step) {
+    if (inForce == nullptr || *inForce != step->resolution) SetAcceptedResolution(ws, step->resolution);
+    inForce = &step->resolution;
+    if (step->kind == StepKind::Fit) FitZone(ws);
+    if (step->kind == StepKind::Transform) ApplyTransform(ws, step->transform);
   }
 }
 
-void ShowReplayed(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
-  SetAcceptedResolution(ws, LastFit(steps)->resolution);
-  Show3D(ws, pictures);
-  SetAcceptedResolution(ws, ResolutionAfter(steps));
-  ScaleSinceLastFit(ws, pictures, steps);
-}
-
-// Only resolutions follow the last fit, and each sets every rectangle, so the
-// last of them is what stays.
-void ScaleSinceLastFit(const Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
-  if (std::next(LastFit(steps)) != steps.end()) ScaleToResolution(ws, pictures);
+void SetResolutionsSinceLastFit(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
+  for (auto step = AfterLastFit(steps); step != steps.end(); ++step) {
+    SetAcceptedResolution(ws, step->resolution);
+    ScaleToResolution(ws, pictures);
+  }
 }
 
 void ReplaySteps(Workspace& ws, const Pictures& pictures, const ModelSteps& steps) {
   ReplayTable(ws, steps);
-  ShowReplayed(ws, pictures, steps);
+  Show3D(ws, pictures);
+  SetResolutionsSinceLastFit(ws, pictures, steps);
 }
 
 }  // namespace stlprep

@@ -10,22 +10,20 @@ namespace stlprep {
 class Workspace;
 struct Pictures;
 
-// The table, extents and resolution that the steps give, in order, from a
-// table as read (not fitted); bit for bit those of the same steps done one by
-// one by hand. The steps pass CheckSteps.
+// The steps up to the last fit, in order, on a table as read (not fitted):
+// the table and extents of the same steps done one by one by hand, bit for
+// bit. A step's resolution is set when it is not the one in force, as "ОК"
+// would have set it. The steps pass CheckSteps.
 void ReplayTable(Workspace& ws, const ModelSteps& steps);
 
-// The pictures as the same steps by hand leave them, for a table ReplayTable
-// made: the last fit's preview (each preview clears every picture first, so
-// the earlier ones leave nothing), then the rectangles of a resolution set
-// after it.
-void ShowReplayed(Workspace& ws, const Pictures& pictures, const ModelSteps& steps);
+// The resolutions set after the last fit, each as "ОК" sets it: the sizes,
+// and the pictures' rectangles. For a workspace ReplayTable left, whose
+// pictures hold the last fit's preview.
+void SetResolutionsSinceLastFit(Workspace& ws, const Pictures& pictures, const ModelSteps& steps);
 
-// Only the rectangles set since the last fit, on pictures that already hold
-// its preview.
-void ScaleSinceLastFit(const Workspace& ws, const Pictures& pictures, const ModelSteps& steps);
-
-// ReplayTable, then ShowReplayed.
+// All of it: ReplayTable, the last fit's preview (each preview clears every
+// picture first, so the earlier ones leave nothing), then the resolutions
+// set since.
 void ReplaySteps(Workspace& ws, const Pictures& pictures, const ModelSteps& steps);
 
 }  // namespace stlprep

@@ -42,7 +42,6 @@ QString Units(double value) { return kRussian.toString(value, 'g', 6); }
 QString Count(std::int64_t value) { return kRussian.toString(static_cast<qlonglong>(value)); }
 
 // What the load found in the mesh: a broken file shows here for what it is.
-// The volume is in the file's units cubed.
 QString MeshFactsText(const std::optional<MeshFacts>& mesh) {
   if (!mesh) return {};
   return QStringLiteral("<br>Оболочек: %1<br>").arg(Count(mesh->shells)) +
@@ -50,7 +49,7 @@ QString MeshFactsText(const std::optional<MeshFacts>& mesh) {
          QStringLiteral("Рёбер не у двух граней: %1<br>").arg(Count(mesh->unsharedEdges)) +
          QStringLiteral("Рёбер, пройденных двумя гранями в одну сторону: %1<br>")
              .arg(Count(mesh->sameWayEdges)) +
-         QStringLiteral("Объём: %1 ед.³").arg(Units(mesh->volume));
+         QStringLiteral("Объём: %1 мм³").arg(Units(mesh->volumeMm3));
 }
 
 QString ColourName(QRgb colour) { return QColor::fromRgb(colour).name(); }
@@ -337,17 +336,17 @@ void LayerBrowser::ShowFacts() {
   }
   layerFacts_->setText(layerText);
   const QString file = model.path.isEmpty() ? QStringLiteral("нет") : QFileInfo(model.path).fileName();
-  modelFacts_->setText(
-      QStringLiteral("<b>Модель</b><br>Файл: %1<br>").arg(file.toHtmlEscaped()) +
-      QStringLiteral("Граней: %1<br>").arg(Count(model.fit.facets)) +
-      QStringLiteral("Размер: %1 × %2 × %3 ед.<br>")
-          .arg(Units(model.fit.maxX * cell), Units(model.fit.maxY * cell), Units(model.fit.maxZ * cell)) +
-      QStringLiteral("В клетках: %1 × %2 × %3<br>")
-          .arg(model.fit.maxX)
-          .arg(model.fit.maxY)
-          .arg(model.fit.maxZ) +
-      QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
-      QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()) + MeshFactsText(model.fit.mesh));
+  modelFacts_->setText(QStringLiteral("<b>Модель</b><br>Файл: %1<br>").arg(file.toHtmlEscaped()) +
+                       QStringLiteral("Граней: %1<br>").arg(Count(model.fit.facets)) +
+                       QStringLiteral("Размер: %1 × %2 × %3 мм<br>")
+                           .arg(Units(model.fit.sizeX), Units(model.fit.sizeY), Units(model.fit.sizeZ)) +
+                       QStringLiteral("В клетках: %1 × %2 × %3<br>")
+                           .arg(model.fit.maxX)
+                           .arg(model.fit.maxY)
+                           .arg(model.fit.maxZ) +
+                       QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
+                       QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()) +
+                       MeshFactsText(model.fit.mesh));
 }
 
 QString LayerBrowser::FactsText() const { return layerFacts_->text() + "\n" + modelFacts_->text(); }

@@ -272,7 +272,7 @@ void MainWindow::OnOpenFile() {
 
 void MainWindow::OnTransform(Transform transform) {
   ApplyTransform(ws_, transform);
-  history_.Transformed(transform, ws_.ResX);
+  history_.Transformed(transform);
   FitAndShow();
   ShowChangedModel();
 }
@@ -283,18 +283,17 @@ void MainWindow::OnUndo() {
   if (!history_.Undo(ws_)) return;
   const ModelSteps& steps = history_.Steps();
   ReplayTable(ws_, steps);
-  if (previews_.Restore(FitCount(steps), WindowPictures{&picture1_, &picture2_, &picture3_, &picture4_})) {
-    ScaleSinceLastFit(ws_, pictures_, steps);
-  } else {
-    ShowReplayed(ws_, pictures_, steps);
+  if (!previews_.Restore(FitCount(steps), WindowPictures{&picture1_, &picture2_, &picture3_, &picture4_})) {
+    Show3D(ws_, pictures_);
   }
+  SetResolutionsSinceLastFit(ws_, pictures_, steps);
   RepaintPictures();
   ShowChangedModel();
 }
 
 // The mirror or turn last taken back, done again by hand at the resolution in force.
 void MainWindow::OnRedo() {
-  const std::optional<Transform> transform = history_.Redo(ws_.ResX);
+  const std::optional<Transform> transform = history_.Redo();
   if (!transform) return;
   ApplyTransform(ws_, *transform);
   FitAndShow();

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "cli/SliceOptions.h"
@@ -67,18 +68,11 @@ TEST(TrueSizeRun, TheArchiveHoldsTheFolderImagesAndTheSettings) {
     std::snprintf(name, sizeof name, "/layer-%04d.png", z);
     ASSERT_EQ(entry.bytes, support::ReadWholeFile(folderJob.outputFolder + name)) << "layer " << z;
   }
-  // Every layer is the cube's whole 200 x 200 pixel square, its spare pixels
-  // shared out evenly beside it, under the mirror as on the display.
   const support::PngFile first = support::ReadPngBytes(read.entries[0].bytes);
   ASSERT_TRUE(first.ok) << first.message;
   EXPECT_EQ(first.width, 1920);
   EXPECT_EQ(first.height, 1080);
-  const support::FilledPixels square = support::FilledPixelsOf(first);
-  EXPECT_EQ(square.right - square.left + 1, 200);
-  EXPECT_EQ(square.bottom - square.top + 1, 200);
-  EXPECT_EQ(square.count, 200 * 200);
-  EXPECT_LE(std::abs(square.left - (1919 - square.right)), 1);
-  EXPECT_LE(std::abs(square.top - (1079 - square.bottom)), 1);
+  EXPECT_EQ(support::FilledPixelsOf(first).count, 200 * 200);
 
   std::vector<std::string> rest;
   for (std::size_t i = kCubeLayers; i < read.entries.size(); ++i) rest.push_back(read.entries[i].name);
@@ -96,6 +90,47 @@ TEST(TrueSizeRun, TheArchiveHoldsTheFolderImagesAndTheSettings) {
   EXPECT_EQ(summary.at("layers").size(), 200u);
   EXPECT_EQ(summary.at("size").at("X").get<double>(), 10);
   EXPECT_DOUBLE_EQ(summary.at("areas").at(0).get<double>(), 100);
+}
+
+// The cube's 200 x 200 pixels on the 1920 x 1080 display: centred (860
+// pixels spare on each side, 440 above and below) or 1 mm right and 2 mm up
+// from the lower-left corner, then mirrored as the profile says.
+TEST(TrueSizeRun, TheCubeStandsWhereTheProfileSaysMirroredAsNamed) {
+  struct Case {
+    const char* name;
+    ImageMirror mirror;
+    std::optional<double> offsetX, offsetY;
+    support::FilledPixels square;  // image columns and rows, row 0 the top
+  };
+  const Case cases[] = {
+      {"centred", ImageMirror::None, {}, {}, {860, 440, 1059, 639, 40000}},
+      {"centred, mirror y", ImageMirror::Y, {}, {}, {860, 440, 1059, 639, 40000}},
+      {"offset", ImageMirror::None, 1.0, 2.0, {20, 1079 - 239, 219, 1079 - 40, 40000}},
+      {"offset, mirror x", ImageMirror::X, 1.0, 2.0, {1919 - 219, 1079 - 239, 1919 - 20, 1079 - 40, 40000}},
+      {"offset, mirror y", ImageMirror::Y, 1.0, 2.0, {20, 40, 219, 239, 40000}},
+      {"offset, mirror xy", ImageMirror::XY, 1.0, 2.0, {1919 - 219, 40, 1919 - 20, 239, 40000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SliceOptions job = CubeJob("true-size-place", "layers");
+    job.machine->mirror = c.mirror;
+    job.machine->offsetX = c.offsetX;
+    job.machine->offsetY = c.offsetY;
+    std::string err;
+    ASSERT_EQ(RunJob(job, err), kExitSuccess) << err;
+    for (int layer : {1, kCubeLayers}) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/layer-%04d.png", layer);
+      const support::PngFile image = support::ReadPng(job.outputFolder + name);
+      ASSERT_TRUE(image.ok) << image.message;
+      const support::FilledPixels square = support::FilledPixelsOf(image);
+      EXPECT_EQ(square.left, c.square.left) << name;
+      EXPECT_EQ(square.top, c.square.top) << name;
+      EXPECT_EQ(square.right, c.square.right) << name;
+      EXPECT_EQ(square.bottom, c.square.bottom) << name;
+      EXPECT_EQ(square.count, c.square.count) << name;
+    }
+  }
 }
 
 TEST(TrueSizeRun, AStoppedOrFailingArchiveLeavesNoFile) {
@@ -120,6 +155,9 @@ TEST(TrueSizeRun, AStoppedOrFailingArchiveLeavesNoFile) {
       status = RunJob(job, err, [&] { return ++questions == c.stopAtQuestion ? SIGINT : 0; });
     }
     EXPECT_EQ(status, c.exitStatus) << err;
+    if (c.fullDisk) {
+      EXPECT_EQ(err.rfind("stlprep-slice: " + job.outputFolder + ": cannot write the file: ", 0), 0u) << err;
+    }
     EXPECT_EQ(FileNames(std::filesystem::path(job.outputFolder).parent_path()),
               std::set<std::string>{"cube.stl"});
   }

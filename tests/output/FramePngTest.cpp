@@ -17,6 +17,7 @@
 #include "output/PngFile.h"
 #include "output/PngWriter.h"
 #include "slicing/BitLayer.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/LayerRuns.h"
 #include "support/Machines.h"
 
@@ -38,6 +39,10 @@ LayerRuns MakeRuns(int columns, int rows, const std::function<bool(int x, int y)
     }
   }
   return LayerRuns(layer);
+}
+
+LayerFrame FrameAt(const MachineProfile& machine, int left, int bottom) {
+  return FrameOf(machine, DisplayPlacement{left, bottom, 0, 0});
 }
 
 // The image pixel by pixel, top row first, from the frame's definition:
@@ -64,25 +69,23 @@ TEST(FramePng, EqualsThePlainEncodingForEveryMirrorAndPlacement) {
   struct Placement {
     const char* name;
     int width, height;
-    std::optional<double> offsetX, offsetY;  // mm at 1 mm pixels
+    int left, bottom;  // the display pixel of the layer's cell (0, 0)
   };
   const Placement placements[] = {
-      {"centred", 70, 50, {}, {}},
-      {"at the corner", 45, 30, 0.0, 0.0},
-      {"off the left and bottom", 60, 40, -7.0, -5.0},
-      {"off the right and top", 60, 40, 30.0, 20.0},
-      {"wholly off", 60, 40, 100.0, 3.0},
-      {"larger than the display", 20, 12, {}, {}},
+      {"inside", 70, 50, 12, 10},
+      {"at the corner", 45, 30, 0, 0},
+      {"off the left and bottom", 60, 40, -7, -5},
+      {"off the right and top", 60, 40, 30, 20},
+      {"wholly off", 60, 40, 100, 3},
+      {"larger than the display", 20, 12, -12, -9},
   };
   const std::string folder = FreshFolder("frame-png");
   for (const Placement& p : placements) {
     for (ImageMirror mirror : kMirrors) {
       SCOPED_TRACE(std::string(p.name) + ", mirror " + ImageMirrorName(mirror));
       MachineProfile machine = support::TestMachine(p.width, p.height, 1.0);
-      machine.offsetX = p.offsetX;
-      machine.offsetY = p.offsetY;
       machine.mirror = mirror;
-      const LayerFrame frame = FrameOf(machine, layer.Columns(), layer.Rows());
+      const LayerFrame frame = FrameAt(machine, p.left, p.bottom);
       const std::vector<std::uint8_t> reference = ReferencePixels(frame, layer);
       const std::string referencePath = folder + "/reference.png";
       ASSERT_TRUE(WriteGreyPng(referencePath, frame.width, frame.height, reference.data()).Ok());
@@ -102,32 +105,30 @@ TEST(FramePng, EqualsThePlainEncodingForEveryMirrorAndPlacement) {
 // A 200 x 200 part (10 mm at 0.05 mm) whose only filled cells are a 20 x 10
 // block at its lower-left corner: where the block shows tells both the
 // placement and the mirror.
-TEST(FramePng, PutsThePartWhereTheProfileSaysAndMirrorsAsNamed) {
+TEST(FramePng, PutsThePartWhereItsPlacementSaysAndMirrorsAsNamed) {
   const LayerRuns part = MakeRuns(200, 200, [](int x, int y) { return x < 20 && y < 10; });
   struct Case {
     const char* name;
     ImageMirror mirror;
-    std::optional<double> offsetX, offsetY;
+    int left, bottom;
     support::FilledPixels block;
   };
   // Centred, the part's box spans display columns 860..1059 and rows 440..639
   // from the bottom, image rows 440..639 from the top.
   const Case cases[] = {
-      {"centred", ImageMirror::None, {}, {}, {860, 1079 - 449, 879, 1079 - 440}},
-      {"centred, mirror x", ImageMirror::X, {}, {}, {1040, 1079 - 449, 1059, 1079 - 440}},
-      {"centred, mirror y", ImageMirror::Y, {}, {}, {860, 440, 879, 449}},
-      {"centred, mirror xy", ImageMirror::XY, {}, {}, {1040, 440, 1059, 449}},
-      {"1 mm right, 2 mm up", ImageMirror::None, 1.0, 2.0, {20, 1079 - 49, 39, 1079 - 40}},
-      {"1 mm right, 2 mm up, mirror x", ImageMirror::X, 1.0, 2.0, {1880, 1079 - 49, 1899, 1079 - 40}},
-      {"at the lower-left corner", ImageMirror::None, 0.0, 0.0, {0, 1070, 19, 1079}},
+      {"centred", ImageMirror::None, 860, 440, {860, 1079 - 449, 879, 1079 - 440}},
+      {"centred, mirror x", ImageMirror::X, 860, 440, {1040, 1079 - 449, 1059, 1079 - 440}},
+      {"centred, mirror y", ImageMirror::Y, 860, 440, {860, 440, 879, 449}},
+      {"centred, mirror xy", ImageMirror::XY, 860, 440, {1040, 440, 1059, 449}},
+      {"1 mm right, 2 mm up", ImageMirror::None, 20, 40, {20, 1079 - 49, 39, 1079 - 40}},
+      {"1 mm right, 2 mm up, mirror x", ImageMirror::X, 20, 40, {1880, 1079 - 49, 1899, 1079 - 40}},
+      {"at the lower-left corner", ImageMirror::None, 0, 0, {0, 1070, 19, 1079}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MachineProfile machine = support::TestMachine(1920, 1080, 0.05);
     machine.mirror = c.mirror;
-    machine.offsetX = c.offsetX;
-    machine.offsetY = c.offsetY;
-    const support::PngFile image = ReadPngBytes(EncodeFramePng(FrameOf(machine, 200, 200), part));
+    const support::PngFile image = ReadPngBytes(EncodeFramePng(FrameAt(machine, c.left, c.bottom), part));
     ASSERT_TRUE(image.ok) << image.message;
     ASSERT_EQ(image.width, 1920);
     ASSERT_EQ(image.height, 1080);
@@ -151,7 +152,7 @@ TEST(FramePng, RecordsThePixelSizeInPixelsPerMetre) {
     MachineProfile machine = support::TestMachine(16, 9, c.pixelX);
     machine.pixelY = c.pixelY;
     const support::PixelDensity density =
-        support::ReadPixelDensity(EncodeFramePng(FrameOf(machine, 3, 3), layer));
+        support::ReadPixelDensity(EncodeFramePng(FrameAt(machine, 0, 0), layer));
     EXPECT_TRUE(density.present);
     EXPECT_TRUE(density.perMetre);
     EXPECT_EQ(density.perX, c.perX);

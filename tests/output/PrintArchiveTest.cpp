@@ -14,6 +14,7 @@
 #include "output/ZipEntries.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
+#include "slicing/DisplayFit.h"
 #include "slicing/LayerRuns.h"
 #include "support/Machines.h"
 
@@ -31,7 +32,7 @@ std::string LayerPng(int layerZ, std::int64_t& cells) {
   layer.Reset(layerZ, 8, 8);
   for (int y = layerZ; y < 8 - layerZ; ++y) layer.SetRun(y, layerZ, 7 - layerZ);
   cells = layer.Count();
-  return EncodeFramePng(FrameOf(Printer(), 8, 8), LayerRuns(layer));
+  return EncodeFramePng(FrameOf(Printer(), DisplayPlacement{92, 50, 8, 8}), LayerRuns(layer));
 }
 
 struct Written {
@@ -96,6 +97,17 @@ TEST(PrintArchive, HoldsTheLayersSettingsThumbnailsAndSummaryInOrder) {
     EXPECT_EQ(thumbnail.height, kThumbnailSizes[i - 5].height);
   }
   EXPECT_EQ(nlohmann::json::parse(read.entries[7].bytes).at("layers"), nlohmann::json::array({3}));
+}
+
+TEST(PrintArchive, AJobNamedInCyrillicKeepsItsName) {
+  const std::string folder = FreshFolder("print-archive-cyrillic");
+  PrintArchive archive(folder + "/деталь.zip", Printer());
+  WriteLayers(archive, 1);
+  ASSERT_TRUE(archive.Finish(RasterSurface(257, 249), "{}", 0).Ok());
+  const support::ZipRead read = support::ReadZip(folder + "/деталь.zip");
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.entries.front().name, "деталь00000.png");
+  EXPECT_EQ(support::IniValues(read.entries[1].bytes).at("jobDir"), "деталь");
 }
 
 TEST(PrintArchive, ADroppedArchiveLeavesNothing) {

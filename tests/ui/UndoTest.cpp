@@ -93,6 +93,8 @@ void ExpectSameModel(const Session& undone, const Session& byHand) {
   EXPECT_TRUE(SameFloats(a.FacetNormals(1), b.FacetNormals(1), facets * 3)) << "normals bit for bit";
   EXPECT_EQ(std::tie(a.MaxX, a.MaxY, a.MaxZ, a.Span, a.ResX),
             std::tie(b.MaxX, b.MaxY, b.MaxZ, b.Span, b.ResX));
+  EXPECT_EQ(std::tie(a.CellMmX, a.CellMmY, a.CellMmZ, a.SizeMmX, a.SizeMmY, a.SizeMmZ),
+            std::tie(b.CellMmX, b.CellMmY, b.CellMmZ, b.SizeMmX, b.SizeMmY, b.SizeMmZ));
   for (const char* picture : {"Picture1", "Picture2", "Picture3", "Picture4"}) {
     EXPECT_EQ(undone.PicturePixels(picture), byHand.PicturePixels(picture)) << picture;
   }
