@@ -158,11 +158,12 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   const CommandLineRead read = line.Read(arguments);
   if (help) return Ending(OptionsParse::Outcome::Help);
   if (version) return Ending(OptionsParse::Outcome::Version);
+  // The machine first: which outputs go together depends on it.
   std::string error = read.error;
+  if (error.empty()) error = TakeMachine(parse.options, machine, line.Given("--resolution"));
   if (error.empty())
     error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
                              line.Given("--resolution"));
-  if (error.empty()) error = TakeMachine(parse.options, machine, line.Given("--resolution"));
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
