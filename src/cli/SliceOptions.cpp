@@ -109,10 +109,14 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   if (viewScaleGiven && !options.views) return "--view-scale needs --views";
   if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
   if (options.islands && !options.layers) return "--islands needs the layers: drop --no-layers";
-  if (WritesArchive(options) && !options.machine) {
-    return "a print archive (--output FILE.zip) needs a machine: give --machine";
-  }
-  if (WritesArchive(options) && (options.views || options.islands || !options.layers)) {
+  return {};
+}
+
+// A print archive is a true-size job's layers: checked once the machine is taken.
+std::string CheckArchive(const SliceOptions& options) {
+  if (!WritesArchive(options)) return {};
+  if (!options.machine) return "a print archive (--output FILE.zip) needs a machine: give --machine";
+  if (options.views || options.islands || !options.layers) {
     return "--views, --islands and --no-layers write into a folder, not into a print archive";
   }
   return {};
@@ -163,6 +167,7 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
     error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
                              line.Given("--resolution"));
   if (error.empty()) error = TakeMachine(parse.options, machine, line.Given("--resolution"));
+  if (error.empty()) error = CheckArchive(parse.options);
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;

@@ -20,7 +20,7 @@ constexpr int kExitUsage = 2;
 
 constexpr int kMaxViewScale = 16;
 constexpr int kMaxThreads = 1024;
-constexpr int kMaxMinIsland = 2002 * 2002;  // the cells of a whole layer
+constexpr int kMaxMinIsland = kMaxDisplayPixels * kMaxDisplayPixels;  // the cells of the largest layer
 
 struct SliceOptions {
   std::string modelPath;

@@ -74,6 +74,7 @@ std::string EncodeFramePng(const LayerFrame& frame, const LayerRuns& layer) {
   AppendImageData(png, frame, layer);
   CloseChunk(png, data);
   AppendPngEnd(png);
+  png.shrink_to_fit();  // a job keeps its thousands of images until its archive is written
   return png;
 }
 

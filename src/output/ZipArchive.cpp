@@ -32,22 +32,35 @@ struct ZipTarget {
 
 namespace {
 
-using Target = ZipTarget;
+// The stream being written; none before the writing begins or after it failed.
+std::FILE* StreamOf(const ZipTarget& target) { return target.file ? target.file->Stream() : nullptr; }
 
-zip_int64_t Seek(Target& target, void* data, zip_uint64_t length) {
+// A failed write, seek or tell closes the file at once, so that it records
+// the system's reason (a full disk shows as early as a seek's flush).
+zip_int64_t StreamFailed(ZipTarget& target, int zipError) {
+  const int error = errno;
+  if (StreamOf(target) != nullptr) target.fileState = target.file->Close();
+  errno = error;
+  return target.Failed(zipError);
+}
+
+zip_int64_t Seek(ZipTarget& target, void* data, zip_uint64_t length) {
   auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target.error);
   if (args == nullptr) return -1;
-  if (fseeko(target.file->Stream(), args->offset, args->whence) != 0) return target.Failed(ZIP_ER_SEEK);
+  std::FILE* stream = StreamOf(target);
+  if (stream == nullptr || fseeko(stream, args->offset, args->whence) != 0)
+    return StreamFailed(target, ZIP_ER_SEEK);
   return 0;
 }
 
-zip_int64_t Commit(Target& target) {
+zip_int64_t Commit(ZipTarget& target) {
+  if (!target.file) return target.Failed(ZIP_ER_WRITE);
   target.fileState = target.file->Commit();
   target.file.reset();
   return target.fileState.Ok() ? 0 : target.Failed(ZIP_ER_WRITE);
 }
 
-zip_int64_t BeginWrite(Target& target) {
+zip_int64_t BeginWrite(ZipTarget& target) {
   target.file = std::make_unique<AtomicFile>(target.path);
   target.fileState = target.file->Ready();
   if (target.file->Stream() != nullptr) return 0;
@@ -55,24 +68,23 @@ zip_int64_t BeginWrite(Target& target) {
   return target.Failed(ZIP_ER_TMPOPEN);
 }
 
-// A failed write is closed at once, so that the file records the system's reason.
-zip_int64_t Write(Target& target, const void* data, zip_uint64_t length) {
-  if (std::fwrite(data, 1, length, target.file->Stream()) == length) return static_cast<zip_int64_t>(length);
-  const int error = errno;
-  target.fileState = target.file->Close();
-  errno = error;
-  return target.Failed(ZIP_ER_WRITE);
+zip_int64_t Write(ZipTarget& target, const void* data, zip_uint64_t length) {
+  std::FILE* stream = StreamOf(target);
+  if (stream == nullptr) return target.Failed(ZIP_ER_WRITE);
+  if (std::fwrite(data, 1, length, stream) == length) return static_cast<zip_int64_t>(length);
+  return StreamFailed(target, ZIP_ER_WRITE);
 }
 
-zip_int64_t Tell(Target& target) {
-  const off_t offset = ftello(target.file->Stream());
-  return offset < 0 ? target.Failed(ZIP_ER_TELL) : offset;
+zip_int64_t Tell(ZipTarget& target) {
+  std::FILE* stream = StreamOf(target);
+  const off_t offset = stream == nullptr ? -1 : ftello(stream);
+  return offset < 0 ? StreamFailed(target, ZIP_ER_TELL) : offset;
 }
 
 // Every command a writable source must answer; those that read report a file
 // that is not there, which makes libzip start a new archive.
 zip_int64_t TargetCommand(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  Target& target = *static_cast<Target*>(userdata);
+  ZipTarget& target = *static_cast<ZipTarget*>(userdata);
   switch (command) {
     case ZIP_SOURCE_SUPPORTS:
       return ZIP_SOURCE_SUPPORTS_WRITABLE;

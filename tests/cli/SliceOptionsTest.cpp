@@ -75,7 +75,7 @@ TEST(SliceOptions, FlagsAndOutputOptions) {
   EXPECT_TRUE(Parse({"-o", "out", "--islands", "m.stl"}).options.islands);
   EXPECT_EQ(parse.options.minIslandCells, 1) << "every island counts unless asked";
   EXPECT_EQ(Parse({"--min-island", "12", "m.stl"}).options.minIslandCells, 12);
-  EXPECT_EQ(Parse({"--min-island=4008004", "m.stl"}).options.minIslandCells, 4008004);
+  EXPECT_EQ(Parse({"--min-island=268435456", "m.stl"}).options.minIslandCells, 268435456);
 }
 
 TEST(SliceOptions, ThreadsAndTheReferenceBuild) {
@@ -163,7 +163,7 @@ TEST(SliceOptions, UsageErrorsSayWhatIsWrong) {
       {{"m.stl", "--threads"}, "needs a value"},
       {{"--reference=yes", "m.stl"}, "takes no value"},
       {{"--min-island", "0", "m.stl"}, "bad minimum island size \"0\""},
-      {{"--min-island", "4008005", "m.stl"}, "bad minimum island size"},
+      {{"--min-island", "268435457", "m.stl"}, "bad minimum island size"},
       {{"--min-island", "3 cells", "m.stl"}, "bad minimum island size"},
       {{"--steps", "", "m.stl"}, "the steps file is empty"},
       {{"--steps", "s.json", "-r", "200", "m.stl"}, "--steps cannot go with -r or -t"},
@@ -200,6 +200,44 @@ TEST(SliceOptions, EachTransformsSummaryNameIsItsOption) {
     ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
     EXPECT_EQ(parse.options.transforms, std::vector<Transform>{transform});
   }
+}
+
+// --output FILE.zip (any case) asks for a print archive, which takes a
+// machine, given by a profile or options alike, and nothing that only a
+// folder holds.
+TEST(SliceOptions, AnArchiveTakesAMachineAndNothingOfAFolder) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string_view errorPart;  // empty: the run goes ahead
+  };
+  const std::vector<std::string_view> machine = {"--display", "1920x1080",      "--pixel",
+                                                 "0.05",      "--layer-height", "0.05"};
+  auto with = [&machine](std::vector<std::string_view> more) {
+    more.insert(more.begin(), machine.begin(), machine.end());
+    return more;
+  };
+  const Case cases[] = {
+      {with({"-o", "job.zip", "m.stl"}), ""},
+      {with({"-o", "out/Job.ZIP", "m.stl"}), ""},
+      {{"-o", "job.zip", "m.stl"}, "needs a machine"},
+      {with({"-o", "job.zip", "--views", "m.stl"}), "not into a print archive"},
+      {with({"-o", "job.zip", "--islands", "m.stl"}), "not into a print archive"},
+      {with({"-o", "job.zip", "--no-layers", "m.stl"}), "not into a print archive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments[c.arguments.size() - 3]) + " " +
+                 std::string(c.arguments[c.arguments.size() - 2]));
+    const OptionsParse parse = Parse(c.arguments);
+    if (c.errorPart.empty()) {
+      ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+      EXPECT_TRUE(WritesArchive(parse.options));
+      EXPECT_TRUE(parse.options.machine);
+    } else {
+      ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
+      EXPECT_NE(parse.error.find(c.errorPart), std::string::npos) << parse.error;
+    }
+  }
+  EXPECT_FALSE(WritesArchive(Parse(with({"-o", "layers", "m.stl"})).options));
 }
 
 }  // namespace

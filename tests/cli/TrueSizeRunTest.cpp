@@ -155,6 +155,9 @@ TEST(TrueSizeRun, AStoppedOrFailingArchiveLeavesNoFile) {
       status = RunJob(job, err, [&] { return ++questions == c.stopAtQuestion ? SIGINT : 0; });
     }
     EXPECT_EQ(status, c.exitStatus) << err;
+    if (c.fullDisk) {
+      EXPECT_EQ(err.rfind("stlprep-slice: " + job.outputFolder + ": cannot write the file: ", 0), 0u) << err;
+    }
     EXPECT_EQ(FileNames(std::filesystem::path(job.outputFolder).parent_path()),
               std::set<std::string>{"cube.stl"});
   }
