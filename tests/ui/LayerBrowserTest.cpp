@@ -113,6 +113,21 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
       << Browser().FactsText().toStdString();
 }
 
+// The model's facts say what the load found in the mesh: a box with one
+// normal reversed and one facet missing shows both.
+TEST_F(LayerBrowserTest, ModelFactsShowTheMesh) {
+  shapes::Mesh box = shapes::MakeBox({0, 0, 0}, {6, 9, 12});
+  OpenModel("inspect-mesh.stl", box, "40");
+  for (const char* fact : {"Оболочек: 1<br>", "Нормалей внутрь тела: 0<br>", "Рёбер не у двух граней: 0<br>",
+                           "Объём: 648 мм³"}) {
+    EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8(fact))) << fact;
+  }
+  box.pop_back();
+  OpenModel("inspect-mesh-open.stl", box, "40");
+  EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8("Рёбер не у двух граней: 3<br>")))
+      << Browser().FactsText().toStdString();
+}
+
 // The model's size comes from its vertices, not from whole cells: a 5.5 mm
 // head reads 5,5 at R = 200 (5.46 as 199 cells of 0.0275 mm would say), also
 // after a turn that puts its depth upright.
