@@ -109,10 +109,14 @@ std::string CheckCombination(const SliceOptions& options, int models, bool viewS
   if (viewScaleGiven && !options.views) return "--view-scale needs --views";
   if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
   if (options.islands && !options.layers) return "--islands needs the layers: drop --no-layers";
-  if (WritesArchive(options) && !options.machine) {
-    return "a print archive (--output FILE.zip) needs a machine: give --machine";
-  }
-  if (WritesArchive(options) && (options.views || options.islands || !options.layers)) {
+  return {};
+}
+
+// A print archive is a true-size job's layers: checked once the machine is taken.
+std::string CheckArchive(const SliceOptions& options) {
+  if (!WritesArchive(options)) return {};
+  if (!options.machine) return "a print archive (--output FILE.zip) needs a machine: give --machine";
+  if (options.views || options.islands || !options.layers) {
     return "--views, --islands and --no-layers write into a folder, not into a print archive";
   }
   return {};
@@ -163,6 +167,7 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
     error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
                              line.Given("--resolution"));
   if (error.empty()) error = TakeMachine(parse.options, machine, line.Given("--resolution"));
+  if (error.empty()) error = CheckArchive(parse.options);
   if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
   parse.options.modelPath = read.firstOperand;
   return parse;
@@ -288,18 +293,19 @@ and mirrored as the machine needs, the pixel size recorded in the file (pHYs).
                        profile), "size" (the part's X, Y and Z in mm) and
                        "areas" (mm² filled in each layer)
 
-Every file appears whole or not at all: it is written under a hidden temporary
-name in DIR and renamed when complete. Files of an earlier run in DIR that this
-run does not write are left as they are.
+DIR changes only when the run has written every file: they are written into a
+hidden folder in DIR and then moved in together, and the files of the names
+above that an earlier run left in DIR go; files of other names stay as they
+are. When moving in fails halfway, every file moved is put back and DIR is as
+it was.
 
 Progress: when standard error is a terminal and -q is not given, a bar with the
 layer count and the rate in layers per second goes there.
 
 Interrupting (SIGINT, SIGTERM, or SIGHUP from a closed terminal) stops after the
-current layer or file: the files written so far stay, each of them whole, no
-temporary is left, nothing more is written (summary.json only comes from a run
-that finished), and the exit status is 130 (SIGINT), 143 (SIGTERM) or 129
-(SIGHUP). Started with SIGHUP ignored (nohup), the run goes on when its
+current layer or file: what was written so far is removed, DIR is left as it
+was (an earlier run's files in it untouched), and the exit status is 130
+(SIGINT), 143 (SIGTERM) or 129 (SIGHUP). Started with SIGHUP ignored (nohup), the run goes on when its
 terminal closes.
 
 Exit status:

@@ -59,6 +59,9 @@ Shells NumberShells(const float* corners, const SharedEdges& shared) {
   Shells shells;
   const std::size_t facets = shared.shellOf.size();
   shells.ofFacet.resize(facets);
+  std::size_t roots = 0;
+  for (std::size_t i = 0; i < facets; ++i) roots += static_cast<std::size_t>(shared.shellOf[i]) == i ? 1 : 0;
+  shells.firstFacet.reserve(roots);
   for (std::size_t i = 0; i < facets; ++i) {
     const auto root = static_cast<std::size_t>(shared.shellOf[i]);
     if (root == i) {
@@ -139,6 +142,7 @@ void FindShells(Workspace& ws) {
     for (std::size_t s = 0; s < shellTurns.size(); ++s)
       facts.volume += shellTurns[s] * shells.sixfoldVolume[s];
     facts.volume /= 6;
+    facts.volumeMm3 = facts.volume * ws.FileUnit * ws.FileUnit * ws.FileUnit;
     facts.normalsAgainstOutside = NormalsAgainstOutside(ws, found.turns_);
     found.facts_ = facts;
     ws.Shells = std::move(found);

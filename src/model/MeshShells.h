@@ -10,13 +10,14 @@ namespace stlprep {
 
 class Workspace;
 
-// What a load found in the mesh, in the units of the file.
+// What a load found in the mesh, in the units of the file unless said.
 struct MeshFacts {
   std::int64_t shells = 0;                 // sets of facets joined by shared edges
   std::int64_t normalsAgainstOutside = 0;  // stored normals pointing into their solid
   std::int64_t unsharedEdges = 0;          // edges not shared by exactly two facets (open or non-manifold)
   std::int64_t sameWayEdges = 0;  // edges two facets run the same way round: corner order inconsistent
   double volume = 0;              // of the closed, consistently ordered shells; file units cubed
+  double volumeMm3 = 0;           // the same in cubic millimetres, by the load's FileUnit
 };
 
 // Found once per load; mirrors flip it, quarter turns leave it as it is.

@@ -33,15 +33,16 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-// The volume is in the file's units cubed: the file does not say what its
-// unit is, so the key says it.
+// The volume in the file's units cubed, as the file gives them, and in cubic
+// millimetres by the unit the load took.
 Json MeshObject(const std::optional<MeshFacts>& mesh) {
   if (!mesh) return nullptr;
   return {{"shells", mesh->shells},
           {"normalsAgainstOutside", mesh->normalsAgainstOutside},
           {"unsharedEdges", mesh->unsharedEdges},
           {"sameWayEdges", mesh->sameWayEdges},
-          {"volumeInFileUnits", NumberValue(mesh->volume)}};
+          {"volumeInFileUnits", NumberValue(mesh->volume)},
+          {"volumeMm3", NumberValue(mesh->volumeMm3)}};
 }
 
 // [{"step": "fit", "resolution": 200}, {"step": "turn-x", "resolution": 500}, ...]

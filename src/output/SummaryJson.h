@@ -57,9 +57,9 @@ std::string JsonString(std::string_view utf8);
 std::string JsonNumber(double value);
 
 // The keys "header" (without the blanks that pad it), "facets", "mesh"
-// (shells, normalsAgainstOutside, unsharedEdges, sameWayEdges and
-// volumeInFileUnits, the volume in the file's units cubed; null when not
-// known), "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms",
+// (shells, normalsAgainstOutside, unsharedEdges, sameWayEdges,
+// volumeInFileUnits, the volume in the file's units cubed, and volumeMm3;
+// null when not known), "resolution", "span", "extents" (MaxX, MaxY, MaxZ), "transforms",
 // "steps" (each {"step": NAME, "resolution": R}), "layers", "islands" and
 // "unsupported", in that order, then for a true-size build "machine" (the
 // profile as its file holds it), "size" (X, Y, Z in mm) and "areas" (mm²

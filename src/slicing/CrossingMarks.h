@@ -27,8 +27,8 @@ class CrossingMarks {
   CrossingMarks(std::vector<CrossingMark>& marks, int lastColumn, int lastRow)
       : marks_(marks), lastColumn_(lastColumn), lastRow_(lastRow) {}
 
-  // The marks of Lin(ws, x1, y1, x2, y2) for a facet whose normal X has the
-  // sign normalSign, with the same arithmetic step for step: a segment along
+  // The marks of Lin(ws, x1, y1, x2, y2) for a facet whose outward side's X
+  // has the sign normalSign, with the same arithmetic step for step: a segment along
   // a row gives its two end marks, a sloped one a mark per row step, its
   // running yy accumulated by += 1 from its lower end.
   void AddSegment(int normalSign, double x1, double y1, double x2, double y2);

@@ -11,7 +11,8 @@ namespace stlprep {
 class Workspace;
 
 // One facet as the layer cut reads it: the stored corners in file order and
-// the sign of its normal's X (-1, 0, +1).
+// the sign of the X of its outward side (OutwardSignX: -1, 0, +1), under the
+// name the crossing marks give it.
 struct SourceFacet {
   float x[3], y[3], z[3];
   std::int32_t normalSign;

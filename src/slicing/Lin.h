@@ -12,8 +12,9 @@ class Workspace;
 // A segment along a row (y1 == y2 exactly) puts -1 into the cell of its left
 // end and +1 into the cell of its right end. Any other segment steps from its
 // end with the smaller y towards the larger one row at a time,
-// floor(|y2 - y1|) + 1 steps, and adds the sign of the facet's normal X
-// (-1, 0, +1) to the cell it is in at each step: negative where the solid
+// floor(|y2 - y1|) + 1 steps, and adds the sign of the X of the facet's
+// outward side (OutwardSignX: -1, 0, +1) to the cell it is in at each step,
+// the same for all of a facet's segments: negative where the solid
 // begins along the row, positive where it ends. Either way the order in which
 // the two ends are given makes no difference.
 //

@@ -42,7 +42,6 @@ QString Units(double value) { return kRussian.toString(value, 'g', 6); }
 QString Count(std::int64_t value) { return kRussian.toString(static_cast<qlonglong>(value)); }
 
 // What the load found in the mesh: a broken file shows here for what it is.
-// The volume is in the file's units cubed.
 QString MeshFactsText(const std::optional<MeshFacts>& mesh) {
   if (!mesh) return {};
   return QStringLiteral("<br>Оболочек: %1<br>").arg(Count(mesh->shells)) +
@@ -50,7 +49,7 @@ QString MeshFactsText(const std::optional<MeshFacts>& mesh) {
          QStringLiteral("Рёбер не у двух граней: %1<br>").arg(Count(mesh->unsharedEdges)) +
          QStringLiteral("Рёбер, пройденных двумя гранями в одну сторону: %1<br>")
              .arg(Count(mesh->sameWayEdges)) +
-         QStringLiteral("Объём: %1 ед.³").arg(Units(mesh->volume));
+         QStringLiteral("Объём: %1 мм³").arg(Units(mesh->volumeMm3));
 }
 
 QString ColourName(QRgb colour) { return QColor::fromRgb(colour).name(); }

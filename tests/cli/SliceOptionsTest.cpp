@@ -202,5 +202,43 @@ TEST(SliceOptions, EachTransformsSummaryNameIsItsOption) {
   }
 }
 
+// --output FILE.zip (any case) asks for a print archive, which takes a
+// machine, given by a profile or options alike, and nothing that only a
+// folder holds.
+TEST(SliceOptions, AnArchiveTakesAMachineAndNothingOfAFolder) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string_view errorPart;  // empty: the run goes ahead
+  };
+  const std::vector<std::string_view> machine = {"--display", "1920x1080",      "--pixel",
+                                                 "0.05",      "--layer-height", "0.05"};
+  auto with = [&machine](std::vector<std::string_view> more) {
+    more.insert(more.begin(), machine.begin(), machine.end());
+    return more;
+  };
+  const Case cases[] = {
+      {with({"-o", "job.zip", "m.stl"}), ""},
+      {with({"-o", "out/Job.ZIP", "m.stl"}), ""},
+      {{"-o", "job.zip", "m.stl"}, "needs a machine"},
+      {with({"-o", "job.zip", "--views", "m.stl"}), "not into a print archive"},
+      {with({"-o", "job.zip", "--islands", "m.stl"}), "not into a print archive"},
+      {with({"-o", "job.zip", "--no-layers", "m.stl"}), "not into a print archive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments[c.arguments.size() - 3]) + " " +
+                 std::string(c.arguments[c.arguments.size() - 2]));
+    const OptionsParse parse = Parse(c.arguments);
+    if (c.errorPart.empty()) {
+      ASSERT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+      EXPECT_TRUE(WritesArchive(parse.options));
+      EXPECT_TRUE(parse.options.machine);
+    } else {
+      ASSERT_EQ(parse.outcome, OptionsParse::Outcome::UsageError);
+      EXPECT_NE(parse.error.find(c.errorPart), std::string::npos) << parse.error;
+    }
+  }
+  EXPECT_FALSE(WritesArchive(Parse(with({"-o", "layers", "m.stl"})).options));
+}
+
 }  // namespace
 }  // namespace stlprep

@@ -112,6 +112,19 @@ TEST(MeshShells, VolumeOfAHollowSphereIsTheShellBetween) {
   }
 }
 
+TEST(MeshShells, VolumeInCubicMillimetresTakesTheLoadsUnit) {
+  for (double unit : {1.0, 25.4}) {
+    Workspace ws;
+    ws.FileUnit = unit;
+    const std::string path =
+        support::TempFileWith("inches.stl", support::BinaryStlBytes(MakeBox({0, 0, 0}, {3, 2, 1})));
+    ASSERT_TRUE(ReadStl(ws, path).Ok());
+    ASSERT_TRUE(ws.Shells.Facts().has_value());
+    EXPECT_EQ(ws.Shells.Facts()->volume, 6);
+    EXPECT_NEAR(ws.Shells.Facts()->volumeMm3, 6 * unit * unit * unit, 1e-9 * 6 * unit * unit * unit) << unit;
+  }
+}
+
 int NormalSignX(const Workspace& ws, int facet) {
   const float x = ws.Facets(facet, kNormalRow, kX);
   return (x > 0) - (x < 0);

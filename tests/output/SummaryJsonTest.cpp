@@ -53,7 +53,7 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
   SliceSummary summary;
   summary.header = "box \"A\"";
   summary.facets = 12;
-  summary.mesh = MeshFacts{2, 1, 3, 4, 12.5};
+  summary.mesh = MeshFacts{2, 1, 3, 4, 12.5, 204800};
   summary.resolution = 20.5;
   summary.span = 10;
   summary.maxX = 20;
@@ -71,7 +71,7 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
             "  \"header\": \"box \\\"A\\\"\",\n"
             "  \"facets\": 12,\n"
             "  \"mesh\": {\"shells\": 2, \"normalsAgainstOutside\": 1, \"unsharedEdges\": 3, "
-            "\"sameWayEdges\": 4, \"volumeInFileUnits\": 12.5},\n"
+            "\"sameWayEdges\": 4, \"volumeInFileUnits\": 12.5, \"volumeMm3\": 204800},\n"
             "  \"resolution\": 20.5,\n"
             "  \"span\": 10,\n"
             "  \"extents\": {\"MaxX\": 20, \"MaxY\": 14, \"MaxZ\": 2},\n"
@@ -139,7 +139,7 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   SliceSummary summary;
   summary.header = "part";
   summary.facets = 2'000'000'000;
-  summary.mesh = MeshFacts{3'000'000'000, 7, 4'000'000'000, 5, 1e-3};
+  summary.mesh = MeshFacts{3'000'000'000, 7, 4'000'000'000, 5, 1e-3, 16.387064};
   summary.resolution = 150.5;
   summary.span = static_cast<double>(0.7f);
   summary.maxX = 301;
@@ -158,7 +158,7 @@ TEST(SummaryJson, ParsesBackToEveryValueInOrder) {
   EXPECT_EQ(json["facets"].get<int>(), summary.facets);
   EXPECT_EQ(
       json["mesh"].dump(),
-      R"({"shells":3000000000,"normalsAgainstOutside":7,"unsharedEdges":4000000000,"sameWayEdges":5,"volumeInFileUnits":0.001})");
+      R"({"shells":3000000000,"normalsAgainstOutside":7,"unsharedEdges":4000000000,"sameWayEdges":5,"volumeInFileUnits":0.001,"volumeMm3":16.387064})");
   EXPECT_EQ(json["resolution"].get<double>(), 150.5);
   EXPECT_EQ(json["span"].get<double>(), *summary.span);
   EXPECT_EQ(json["extents"].dump(), R"({"MaxX":301,"MaxY":0.25,"MaxZ":150})");

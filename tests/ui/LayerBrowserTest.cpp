@@ -113,6 +113,21 @@ TEST_F(LayerBrowserTest, TheCellSizeInFileUnitsSurvivesTransforms) {
       << Browser().FactsText().toStdString();
 }
 
+// The model's facts say what the load found in the mesh: a box with one
+// normal reversed and one facet missing shows both.
+TEST_F(LayerBrowserTest, ModelFactsShowTheMesh) {
+  shapes::Mesh box = shapes::MakeBox({0, 0, 0}, {6, 9, 12});
+  OpenModel("inspect-mesh.stl", box, "40");
+  for (const char* fact : {"Оболочек: 1<br>", "Нормалей внутрь тела: 0<br>", "Рёбер не у двух граней: 0<br>",
+                           "Объём: 648 мм³"}) {
+    EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8(fact))) << fact;
+  }
+  box.pop_back();
+  OpenModel("inspect-mesh-open.stl", box, "40");
+  EXPECT_TRUE(Browser().FactsText().contains(QString::fromUtf8("Рёбер не у двух граней: 3<br>")))
+      << Browser().FactsText().toStdString();
+}
+
 // The model's size comes from its vertices, not from whole cells: a 5.5 mm
 // head reads 5,5 at R = 200 (5.46 as 199 cells of 0.0275 mm would say), also
 // after a turn that puts its depth upright.
@@ -361,6 +376,32 @@ TEST_F(LayerBrowserTest, SavedFolderIsTheToolsFolder) {
   }
   EXPECT_NE(ReadWholeFile(windowFolder + "/summary.json").find("\"transforms\": [\"turn-z\", \"mirror-y\"]"),
             std::string::npos);
+}
+
+// A save over an earlier, larger one leaves exactly its own files of the
+// tool's names beside the user's: the earlier save's later layers go.
+TEST_F(LayerBrowserTest, ASmallerSaveRemovesTheEarlierSavesFiles) {
+  QSignalSpy ended(&window->LayerTools(), &LayerActions::FolderSaveEnded);
+  const auto saveInto = [&](const std::string& folder) {
+    saveDialog.folder = QString::fromStdString(folder);
+    window->LayerTools().SaveAllLayers()->trigger();
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_TRUE(ended.takeFirst().front().toBool());
+  };
+  const std::string folder = FreshFolder("inspect-smaller");
+  OpenModel("inspect-smaller.stl", StandingAndFloatingBlocks(), "30");
+  Build();
+  saveInto(folder);
+  shapes::WriteFile(folder + "/notes.txt", "the user's");
+  ASSERT_TRUE(FileNames(folder).contains("layer-0030.png"));
+  OpenModel("inspect-smaller.stl", StandingAndFloatingBlocks(), "12");
+  Build();
+  saveInto(folder);
+  const std::string alone = FreshFolder("inspect-smaller-alone");
+  saveInto(alone);
+  EXPECT_EQ(shapes::DifferingFiles(folder, alone), std::set<std::string>{"notes.txt"});
+  EXPECT_EQ(ReadWholeFile(folder + "/notes.txt"), "the user's");
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(LayerBrowserTest, ACancelledSaveLeavesNothing) {
