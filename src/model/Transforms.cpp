@@ -1,7 +1,11 @@
 // Mirrors and quarter turns of the facet table, in place. Vertex coordinates
 // are taken from an offset K so the model stays on the positive side; normals
-// get the same change without the offset.
+// get the same change without the offset. Each facet changes on its own, so
+// the facets are taken on every core; the values are the same either way.
 #include "model/Transforms.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <utility>
 
@@ -17,15 +21,27 @@ float Reflected(double offset, float coordinate) {
   return static_cast<float>(offset - static_cast<double>(coordinate));
 }
 
+// Facets a task changes: large enough that a task is worth starting.
+constexpr int kFacetsPerTask = 1 << 15;
+
+// `change` for each facet 1..FacetCount.
+template <typename Change>
+void ForEachFacet(Workspace& ws, const Change& change) {
+  tbb::parallel_for(tbb::blocked_range<int>(1, ws.FacetCount + 1, kFacetsPerTask),
+                    [&](const tbb::blocked_range<int>& part) {
+                      for (int facet = part.begin(); facet != part.end(); ++facet) change(facet);
+                    });
+}
+
 void Mirror(Workspace& ws, int axis, double offset) {
-  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
+  ForEachFacet(ws, [&ws, axis, offset](int facet) {
     for (int row = kFirstVertexRow; row <= kLastVertexRow; ++row) {
       float& coordinate = ws.Facets(facet, row, axis);
       coordinate = Reflected(offset, coordinate);
     }
     float& normal = ws.Facets(facet, kNormalRow, axis);
     normal = -normal;
-  }
+  });
   ws.Shells.Mirror();
 }
 
@@ -38,7 +54,7 @@ double& CellMmOf(Workspace& ws, int axis) {
 // millimetres a unit stands for go with the coordinates.
 void QuarterTurn(Workspace& ws, int p, int q, double offset) {
   std::swap(CellMmOf(ws, p), CellMmOf(ws, q));
-  for (int facet = 1; facet <= ws.FacetCount; ++facet) {
+  ForEachFacet(ws, [&ws, p, q, offset](int facet) {
     for (int row = kNormalRow; row <= kLastVertexRow; ++row) {
       float& from = ws.Facets(facet, row, p);
       float& to = ws.Facets(facet, row, q);
@@ -46,7 +62,7 @@ void QuarterTurn(Workspace& ws, int p, int q, double offset) {
       from = to;
       to = turned;
     }
-  }
+  });
 }
 
 }  // namespace

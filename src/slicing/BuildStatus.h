@@ -26,6 +26,7 @@ class BuildStatus final : public LayerSink {
   void Open(const BuildPlan& plan) override { lastLayer_ = plan.lastLayer; }
   bool LayerInOrder(const BitLayer& layer, int space) override;
   void Close(BuildEnd end) override;
+  bool ReadsCells() const override { return false; }
 
  private:
   std::function<void(const std::string&)> show_;

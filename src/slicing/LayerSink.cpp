@@ -10,6 +10,7 @@ void LayerSink::Open(const BuildPlan&) {}
 void LayerSink::LayerCut(const BitLayer&, int) {}
 bool LayerSink::LayerInOrder(const BitLayer&, int) { return true; }
 void LayerSink::Close(BuildEnd) {}
+bool LayerSink::ReadsCells() const { return true; }
 
 void LayerCallbacks::LayerCut(const BitLayer& layer, int) {
   if (cut) cut(layer);
@@ -37,6 +38,10 @@ bool LayerSinks::LayerInOrder(const BitLayer& layer, int space) {
 
 void LayerSinks::Close(BuildEnd end) {
   for (LayerSink* sink : sinks_) sink->Close(end);
+}
+
+bool LayerSinks::ReadsCells() const {
+  return std::any_of(sinks_.begin(), sinks_.end(), [](const LayerSink* sink) { return sink->ReadsCells(); });
 }
 
 }  // namespace stlprep

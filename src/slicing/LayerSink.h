@@ -53,6 +53,10 @@ class LayerSink {
   virtual bool LayerInOrder(const BitLayer& layer, int space);
   // Once, after the last layer's turn, when the build was opened.
   virtual void Close(BuildEnd end);
+  // Whether the halves above read the layer's cells, not only its LayerZ;
+  // asked after Open. The reference cutter copies a layer out of FillGrid
+  // only when a sink does, and else hands on a layer of no cells.
+  virtual bool ReadsCells() const;
 };
 
 // A sink of two functions, for a caller with little to do per layer; either
@@ -75,6 +79,7 @@ class LayerSinks {
   void LayerCut(const BitLayer& layer, int space);
   bool LayerInOrder(const BitLayer& layer, int space);
   void Close(BuildEnd end);
+  bool ReadsCells() const;
 
  private:
   std::vector<LayerSink*> sinks_;

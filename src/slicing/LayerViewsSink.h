@@ -27,6 +27,8 @@ class LayerViewsSink final : public LayerSink {
   void Open(const BuildPlan& plan) override;
   void LayerCut(const BitLayer& layer, int space) override;
   bool LayerInOrder(const BitLayer& layer, int space) override;
+  // The reference's views are drawn from FillGrid.
+  bool ReadsCells() const override { return method_ != BuildMethod::Reference; }
 
  private:
   const Workspace& ws_;

@@ -19,10 +19,15 @@ void BuildLayerReference(Workspace& ws, int layerZ) {
 
 int CutReferenceLayers(Workspace& ws, int lastLayer, LayerSinks& sinks) {
   ws.SizeGrids(BuildGridCells(ws.MaxX), BuildGridCells(ws.MaxY));
+  const bool copyCells = sinks.ReadsCells();
   BitLayer layer;
   for (int layerZ = 1; layerZ <= lastLayer; ++layerZ) {
     BuildLayerReference(ws, layerZ);
-    CopyFillGridTo(ws, layer);
+    if (copyCells) {
+      CopyFillGridTo(ws, layer);
+    } else {
+      layer.Reset(layerZ, 0, 0);
+    }
     sinks.LayerCut(layer, 0);
     if (!sinks.LayerInOrder(layer, 0)) return layerZ;
   }

@@ -43,8 +43,9 @@ void BuildLayerReference(Workspace& ws, int layerZ);
 
 // Sizes CrossGrid and FillGrid to the build (BuildGridCells), builds layers
 // 1..lastLayer with BuildLayerReference and hands each to the sinks while
-// FillGrid still holds it: LayerCut, then LayerInOrder, in space 0. Returns
-// the last layer handed on in order, 0 when none.
+// FillGrid still holds it: LayerCut, then LayerInOrder, in space 0, copied
+// out of FillGrid when a sink ReadsCells. Returns the last layer handed on
+// in order, 0 when none.
 int CutReferenceLayers(Workspace& ws, int lastLayer, LayerSinks& sinks);
 
 }  // namespace stlprep

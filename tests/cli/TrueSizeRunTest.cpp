@@ -3,14 +3,17 @@
 // libzip and libpng; a stopped or failing archive leaves no file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "cli/SliceOptions.h"
 #include "cli/SliceRun.h"
+#include "cli/ToolProcess.h"
 #include "output/FolderListing.h"
 #include "output/PngFile.h"
 #include "output/ZipEntries.h"
@@ -161,6 +164,35 @@ TEST(TrueSizeRun, AStoppedOrFailingArchiveLeavesNoFile) {
     EXPECT_EQ(FileNames(std::filesystem::path(job.outputFolder).parent_path()),
               std::set<std::string>{"cube.stl"});
   }
+}
+
+// The real tool, as a user runs it: a machine given by options, the archive
+// written whole; and a stop by signal in the middle of a long job leaves no
+// file, the signal taken as a stop, not the tool's end.
+TEST(TrueSizeRun, TheToolWritesAnArchiveAndAStoppedOneLeavesNothing) {
+  const std::string folder = FreshFolder("true-size-tool");
+  const std::string cube = folder + "/cube.stl";
+  support::WriteFile(cube, support::BinaryStlBytes(support::MakeBox({0, 0, 0}, {10, 10, 10})));
+  const std::vector<std::string> machine = {"--display", "1920x1080",      "--pixel",
+                                            "0.05",      "--layer-height", "0.05"};
+  std::vector<std::string> arguments = machine;
+  arguments.insert(arguments.end(), {"-o", folder + "/cube.zip", cube});
+  const support::ToolRun run = support::RunTool(arguments);
+  ASSERT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  const support::ZipRead read = support::ReadZip(folder + "/cube.zip");
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.entries.size(), kCubeLayers + 5u);
+
+  const std::string sphere = folder + "/sphere.stl";
+  support::WriteFile(sphere, support::BinaryStlBytes(support::MakeSphere({0, 0, 0}, 40, 100, 100)));
+  support::ToolProcess tool({"--display", "3840x2400", "--pixel", "0.035", "--layer-height", "0.05", "-o",
+                             folder + "/sphere.zip", sphere});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  tool.Signal(SIGINT);
+  const support::ToolRun stopped = tool.Wait();
+  EXPECT_EQ(stopped.exitStatus, 128 + SIGINT) << stopped.err;
+  EXPECT_FALSE(stopped.endedBySignal);
+  EXPECT_EQ(FileNames(folder), (std::set<std::string>{"cube.stl", "cube.zip", "sphere.stl"}));
 }
 
 }  // namespace
