@@ -1,7 +1,8 @@
 // stlprep-slice run as a child process: on a 150000-facet closed sphere, the
 // time with and without writing layer images, on 8 threads, one and the
 // reference procedures, and the child's peak memory for zones from R = 100 to
-// R = 2000 (bounded by the tables plus the layers in flight); on spheres of 1.5
+// R = 2000 (bounded by the tables plus the layers in flight); writing into a
+// new folder against over the folder of the same run; on spheres of 1.5
 // and 5 million facets, one layer's time and peak memory beside an independent
 // mesh tool (Debian's admesh) merely reading the same file.
 #include <benchmark/benchmark.h>
@@ -60,6 +61,7 @@ const std::string& BigSphereFile(int facets) {
 struct ChildRun {
   int exitStatus = -1;
   double seconds = 0;
+  double systemSeconds = 0;  // the child's time in the kernel
   double peakMegabytes = 0;
 };
 
@@ -83,6 +85,7 @@ ChildRun RunChild(std::vector<std::string> arguments) {
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  run.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
   return run;
 }
 
@@ -125,6 +128,40 @@ BENCHMARK(BM_SliceSphere)
     ->Args({200, 1, 0})
     ->Args({100, 1, 8})
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// range(0): 0 to write into a new folder each round, 1 to write over the
+// folder the same run wrote the round before, replacing every file.
+void BM_SliceSphereOverFolder(benchmark::State& state) {
+  const bool over = state.range(0) != 0;
+  const std::string output = support::TempPath("slice-bench-over");
+  const std::vector<std::string> arguments = {ToolPath(), "-q", "-r", "2000", "-o", output, SphereFile()};
+  std::filesystem::remove_all(output);
+  if (over && RunChild(arguments).exitStatus != 0) state.SkipWithError("stlprep-slice failed");
+  ChildRun run;
+  double systemSeconds = 0;
+  for (auto _ : state) {
+    if (!over) std::filesystem::remove_all(output);
+    run = RunChild(arguments);
+    if (run.exitStatus != 0) {
+      state.SkipWithError(("stlprep-slice failed: " + ToolPath()).c_str());
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+    systemSeconds += run.systemSeconds;
+  }
+  std::filesystem::remove_all(output);
+  state.counters["system_s"] = benchmark::Counter(systemSeconds, benchmark::Counter::kAvgIterations);
+  state.SetLabel(over ? "over the same run's folder" : "into a new folder");
+}
+BENCHMARK(BM_SliceSphereOverFolder)
+    ->ArgName("over")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -293,18 +293,19 @@ and mirrored as the machine needs, the pixel size recorded in the file (pHYs).
                        profile), "size" (the part's X, Y and Z in mm) and
                        "areas" (mm² filled in each layer)
 
-Every file appears whole or not at all: it is written under a hidden temporary
-name in DIR and renamed when complete. Files of an earlier run in DIR that this
-run does not write are left as they are.
+DIR changes only when the run has written every file: they are written into a
+hidden folder in DIR and then moved in together, and the files of the names
+above that an earlier run left in DIR go; files of other names stay as they
+are. When moving in fails halfway, every file moved is put back and DIR is as
+it was.
 
 Progress: when standard error is a terminal and -q is not given, a bar with the
 layer count and the rate in layers per second goes there.
 
 Interrupting (SIGINT, SIGTERM, or SIGHUP from a closed terminal) stops after the
-current layer or file: the files written so far stay, each of them whole, no
-temporary is left, nothing more is written (summary.json only comes from a run
-that finished), and the exit status is 130 (SIGINT), 143 (SIGTERM) or 129
-(SIGHUP). Started with SIGHUP ignored (nohup), the run goes on when its
+current layer or file: what was written so far is removed, DIR is left as it
+was (an earlier run's files in it untouched), and the exit status is 130
+(SIGINT), 143 (SIGTERM) or 129 (SIGHUP). Started with SIGHUP ignored (nohup), the run goes on when its
 terminal closes.
 
 Exit status:

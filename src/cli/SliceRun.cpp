@@ -6,12 +6,10 @@
 #include <cassert>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "cli/ModelInput.h"
@@ -28,7 +26,9 @@
 #include "output/PngWriter.h"
 #include "output/PrintArchive.h"
 #include "output/PrintArchiveSink.h"
+#include "output/SliceFileNames.h"
 #include "output/SliceFolder.h"
+#include "output/StagedFolder.h"
 #include "output/SummaryJson.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
@@ -66,19 +66,22 @@ struct RunState {
   int exitStatus = kExitSuccess;
   // The print archive of an --output FILE.zip, written once the build is done.
   std::unique_ptr<PrintArchive> archive;
+  // The output folder's files until the run has written them all; a run that
+  // ends early leaves the folder as it was.
+  std::unique_ptr<StagedFolder> staged;
 
   bool Failed(const std::string& message) {
     streams.err << "stlprep-slice: " << message << "\n";
     exitStatus = kExitFailure;
     return false;
   }
+  // A refusal of writing a staged file, naming the file in the output folder.
+  bool FailedWriting(const Result<>& written) { return Failed(staged->AsInTarget(written).Why().english); }
   bool StopAsked() {
     if (int signal = stopSignal(); signal != 0) exitStatus = kSignalExitBase + signal;
     return exitStatus != kExitSuccess;
   }
-  std::string OutputPath(const std::string& name) const {
-    return (std::filesystem::path(options.outputFolder) / name).string();
-  }
+  std::string OutputPath(const std::string& name) const { return staged->StagedPath(name); }
 };
 
 // What to replay after the load: the steps file's, or those of -r and -t.
@@ -87,12 +90,9 @@ Result<ModelSteps> StepsToReplay(const SliceOptions& options, const Workspace& w
   return ReadStepsFile(options.stepsFile);
 }
 
-bool MakeOutputFolder(RunState& state) {
-  std::error_code error;
-  std::filesystem::create_directories(state.options.outputFolder, error);
-  if (!error && std::filesystem::is_directory(state.options.outputFolder, error)) return true;
-  return state.Failed("cannot make the output folder " + state.options.outputFolder +
-                      (error ? ": " + error.message() : ": not a folder"));
+bool StageOutputFolder(RunState& state) {
+  state.staged = std::make_unique<StagedFolder>(state.options.outputFolder, IsSliceFileName);
+  return state.staged->Ready().Ok() || state.Failed(state.staged->Ready().Why().english);
 }
 
 BuildSettings SettingsOf(const SliceOptions& options) {
@@ -127,7 +127,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
     kept.Keep(std::move(layer));
     if (islandImages) kept.FindIslands();
   });
-  LayerPngSink images(state.options.outputFolder, runs, frame);
+  LayerPngSink images(writeImages ? state.staged->StagingFolder() : std::string(), runs, frame);
   std::optional<PrintArchiveSink> archived;
   if (state.archive) archived.emplace(*state.archive, *frame, runs);
   Result<> islandsWritten = Done{};
@@ -149,9 +149,9 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   progress.Finish();
   kept.FindIslands();
   AddLayers(summary, kept, state.options.minIslandCells);
-  if (!images.Written().Ok()) return state.Failed(images.Written().Why().english);
+  if (!images.Written().Ok()) return state.FailedWriting(images.Written());
   if (archived && !archived->Written().Ok()) return state.Failed(archived->Written().Why().english);
-  if (!islandsWritten.Ok()) return state.Failed(islandsWritten.Why().english);
+  if (!islandsWritten.Ok()) return state.FailedWriting(islandsWritten);
   if (!result.Ok()) return state.Failed(result.Why().english);
   return !state.StopAsked();
 }
@@ -161,7 +161,7 @@ bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
   for (const auto& [name, surface] : views) {
     if (Result<> written = WriteSurfacePng(state.OutputPath(name), *surface); !written.Ok()) {
-      return state.Failed(written.Why().english);
+      return state.FailedWriting(written);
     }
     if (state.StopAsked()) return false;
   }
@@ -177,7 +177,8 @@ bool FitsTheMachine(RunState& state, const Workspace& ws) {
 }
 
 // The summary goes into the archive, the archive's last entry, which is then
-// written and appears.
+// written and appears; or it is the folder's last file, and then the folder's
+// files appear, the earlier run's files of the same kind gone.
 bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSurface& stack) {
   std::string json = SummaryJson(summary);
   if (state.archive) {
@@ -188,15 +189,17 @@ bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSu
     state.streams.out << json << std::flush;
     return state.streams.out ? true : state.Failed("cannot write the summary to standard output");
   }
-  const Result<> written = WriteFileAtomically(state.OutputPath("summary.json"), json);
-  return written.Ok() ? true : state.Failed(written.Why().english);
+  const Result<> written = WriteFileAtomically(state.OutputPath(kSummaryFileName), json);
+  if (!written.Ok()) return state.FailedWriting(written);
+  const Result<> committed = state.staged->Commit();
+  return committed.Ok() ? true : state.Failed(committed.Why().english);
 }
 
 }  // namespace
 
 int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal) {
-  RunState state{options, streams, stopSignal, kExitSuccess, nullptr};
+  RunState state{options, streams, stopSignal, kExitSuccess, nullptr, nullptr};
   auto ws = std::make_unique<Workspace>();
   if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
     streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
@@ -225,7 +228,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   if (WritesArchive(options)) {
     state.archive = std::make_unique<PrintArchive>(options.outputFolder, *ws->Machine);
   } else if (going && !options.outputFolder.empty()) {
-    going = MakeOutputFolder(state);
+    going = StageOutputFolder(state);
   }
   if (going && options.layers) going = BuildLayers(state, *ws, pictures, summary);
   if (going && options.views) going = WriteViews(state, surfaces);

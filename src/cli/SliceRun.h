@@ -21,7 +21,8 @@ struct SliceStreams {
 
 // Runs the whole pipeline for accepted options and returns the exit status.
 // `stopSignal` is asked after every layer and between steps; a non-zero
-// answer ends the run with 128 + that signal, leaving only whole files.
+// answer ends the run with 128 + that signal, leaving the output folder as
+// it was: its files appear only when the run has written them all.
 int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal);
 

@@ -5,18 +5,22 @@
 #include "output/AtomicFile.h"
 #include "output/LayerImages.h"
 #include "output/PngWriter.h"
+#include "output/SliceFileNames.h"
 #include "slicing/LayerStore.h"
 
 namespace stlprep {
 
 ViewImages NamedViews(const RasterSurface& top, const RasterSurface& layer, const RasterSurface& wireframe,
                       const RasterSurface& stack) {
-  return {{{"top.png", &top}, {"layer.png", &layer}, {"wireframe.png", &wireframe}, {"stack.png", &stack}}};
+  return {{{kViewFileNames[0], &top},
+           {kViewFileNames[1], &layer},
+           {kViewFileNames[2], &wireframe},
+           {kViewFileNames[3], &stack}}};
 }
 
 SliceFolder::SliceFolder(const std::string& folder, const LayerStore& layers, const ViewImages& views,
                          std::string summaryJson, std::int64_t minIslandCells)
-    : staged_(folder),
+    : staged_(folder, IsSliceFileName),
       layers_(layers),
       views_(views),
       summaryJson_(std::move(summaryJson)),
@@ -39,7 +43,7 @@ Result<> SliceFolder::WriteViewsAndSummary() {
   for (const auto& [name, surface] : views_) {
     if (Result<> written = WriteSurfacePng(staged_.StagedPath(name), *surface); !written.Ok()) return written;
   }
-  return WriteFileAtomically(staged_.StagedPath("summary.json"), summaryJson_);
+  return WriteFileAtomically(staged_.StagedPath(kSummaryFileName), summaryJson_);
 }
 
 }  // namespace stlprep

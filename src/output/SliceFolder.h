@@ -1,7 +1,8 @@
 // A whole slicing output folder written from kept layers, a step at a time so
 // that a caller can show progress and stop between steps: each layer's image
 // and islands image, then the four views and the summary. It lands whole or
-// not at all (a StagedFolder), and holds what the tool writes for the same run.
+// not at all (a StagedFolder), and holds what the tool writes for the same run:
+// the files of the tool's names an earlier run left go when it lands.
 #pragma once
 
 #include <array>

@@ -1,12 +1,22 @@
 // Staging inside the target folder keeps every rename on one file system, so
 // each file appears by a single step; a cancelled or failed save removes the
 // staging folder and leaves the target as it was.
+//
+// The commit never renames a file over an existing one: replacing a file by a
+// rename makes the file system write the new file out at once (ext4), which
+// made overwriting a folder several times slower than writing a new one. An
+// earlier file is first renamed into the staging folder (onto a fresh name),
+// then the new one onto its now free name; the earlier files go with the
+// staging folder once all are in. Every rename is logged, so a failure
+// renames each file back in reverse order.
 #include "output/StagedFolder.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "model/SystemError.h"
 
@@ -16,6 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kStagingAttempts = 16;
+// Inside the staging folder, where the earlier files wait to be removed; a
+// hidden name, which no staged file has.
+constexpr const char* kEarlierFolder = ".earlier";
 
 // The refusal of `path` for what the system said, after what was being done.
 Refusal WriteRefusal(const std::string& path, const std::string& russian, const std::string& english,
@@ -33,14 +46,67 @@ std::string InTarget(std::string text, const std::string& staging, const std::st
   return text;
 }
 
+bool IsHidden(const std::string& name) { return name.starts_with('.'); }
+
+// Something other than a folder stands at `path`: a file that can be moved.
+bool IsMovableFile(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+// The names written into the staging folder, in order; temporaries of a
+// write that never finished are hidden and not among them.
+std::vector<std::string> StagedNames(const fs::path& staging, std::error_code& error) {
+  std::vector<std::string> names;
+  for (fs::directory_iterator entry(staging, error), end; !error && entry != end; entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (!IsHidden(name)) names.push_back(std::move(name));
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// The renames a commit has made so far, to be made backwards when it fails.
+class RenameLog {
+ public:
+  RenameLog() = default;
+  RenameLog(const RenameLog&) = delete;
+  RenameLog& operator=(const RenameLog&) = delete;
+  ~RenameLog() { Undo(); }
+
+  std::error_code Rename(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (!error) done_.push_back({from, to});
+    return error;
+  }
+  // The renames stand: nothing is moved back.
+  void Keep() { done_.clear(); }
+
+ private:
+  // Each name a rename freed is free again when its turn comes, so no rename
+  // back replaces anything.
+  void Undo() {
+    for (auto step = done_.rbegin(); step != done_.rend(); ++step) {
+      std::error_code error;
+      fs::rename(step->second, step->first, error);
+    }
+    done_.clear();
+  }
+
+  std::vector<std::pair<fs::path, fs::path>> done_;
+};
+
 }  // namespace
 
-StagedFolder::StagedFolder(std::string folder) : folder_(std::move(folder)) {
+StagedFolder::StagedFolder(std::string folder, OwnedName owned)
+    : folder_(std::move(folder)), owned_(std::move(owned)) {
   std::error_code error;
   fs::create_directories(folder_, error);
   if (error || !fs::is_directory(folder_, error)) {
-    ready_ = error ? WriteRefusal(folder_, "не удалось создать папку", "cannot make the folder", error)
-                   : OfFile(folder_, {"это не папка", "not a folder"});
+    ready_ = error ? WriteRefusal(folder_, "не удалось создать папку", "cannot make the output folder", error)
+                   : OfFile(folder_, {"это не папка", "cannot make the output folder: not a folder"});
     return;
   }
   for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
@@ -59,8 +125,7 @@ StagedFolder::StagedFolder(std::string folder) : folder_(std::move(folder)) {
 
 StagedFolder::~StagedFolder() { RemoveStaging(); }
 
-std::string StagedFolder::StagedPath(const std::string& name) {
-  names_.push_back(name);
+std::string StagedFolder::StagedPath(const std::string& name) const {
   return (fs::path(staging_) / name).string();
 }
 
@@ -70,16 +135,49 @@ Result<> StagedFolder::AsInTarget(const Result<>& written) const {
                  InTarget(written.Why().english, staging_, folder_)};
 }
 
+// The earlier files: the target's owned names that were not staged, read
+// before the commit moves anything.
+std::vector<std::string> StagedFolder::EarlierNames(const std::vector<std::string>& staged,
+                                                    std::error_code& error) const {
+  std::vector<std::string> names;
+  for (fs::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (owned_(name) && !std::ranges::binary_search(staged, name) && IsMovableFile(entry->path())) {
+      names.push_back(std::move(name));
+    }
+  }
+  return names;
+}
+
 Result<> StagedFolder::Commit() {
+  if (!ready_.Ok() || staging_.empty()) return ready_;
+  const fs::path target(folder_);
+  const fs::path staging(staging_);
+  const fs::path earlier = staging / kEarlierFolder;
   std::error_code error;
-  for (const std::string& name : names_) {
-    const fs::path target = fs::path(folder_) / name;
-    fs::rename(fs::path(staging_) / name, target, error);
-    if (error) {
-      return WriteRefusal(target.string(), "не удалось поместить файл в папку",
+  const std::vector<std::string> staged = StagedNames(staging, error);
+  const std::vector<std::string> unstaged = error ? std::vector<std::string>{} : EarlierNames(staged, error);
+  if (error || !fs::create_directory(earlier, error)) {
+    return WriteRefusal(folder_, "не удалось писать в папку", "cannot write in the folder", error);
+  }
+  RenameLog log;
+  for (const std::string& name : staged) {
+    if (IsMovableFile(target / name) && (error = log.Rename(target / name, earlier / name))) {
+      return WriteRefusal((target / name).string(), "не удалось заменить файл", "cannot replace the file",
+                          error);
+    }
+    if ((error = log.Rename(staging / name, target / name))) {
+      return WriteRefusal((target / name).string(), "не удалось поместить файл в папку",
                           "cannot move the file into the folder", error);
     }
   }
+  for (const std::string& name : unstaged) {
+    if ((error = log.Rename(target / name, earlier / name))) {
+      return WriteRefusal((target / name).string(), "не удалось убрать прежний файл",
+                          "cannot remove the earlier file", error);
+    }
+  }
+  log.Keep();
   RemoveStaging();
   return Done{};
 }

@@ -48,6 +48,20 @@ TEST(MachineOptions, OptionsOverrideTheProfileFile) {
   EXPECT_EQ(file.options.machine->mirror, ImageMirror::X);
 }
 
+// A print archive needs a machine, from a file or from options alone.
+TEST(MachineOptions, AnArchiveGoesWithEitherKindOfMachine) {
+  const std::string path = support::TempFileWith("archive.json", kProfile);
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{"--machine", path, "-o", "job.zip", "m.stl"},
+        std::vector<std::string_view>{"--display", "1920x1080", "--pixel", "0.05", "--layer-height", "0.05",
+                                      "-o", "job.zip", "m.stl"}}) {
+    OptionsParse parse = Parse(arguments);
+    EXPECT_EQ(parse.outcome, OptionsParse::Outcome::Run) << parse.error;
+    EXPECT_TRUE(parse.options.machine);
+  }
+  EXPECT_EQ(Parse({"-o", "job.zip", "m.stl"}).outcome, OptionsParse::Outcome::UsageError);
+}
+
 TEST(MachineOptions, AMachineCanBeGivenByOptionsAlone) {
   OptionsParse parse = Parse(
       {"--display", "16384x1", "--pixel", "0.035", "--layer-height", "0.05", "--units", "inch", "m.stl"});

@@ -420,37 +420,62 @@ TEST(SliceRun, NoLayersWritesTheViewsAndTheSummaryOnly) {
   EXPECT_NE(ReadWholeFile(options.outputFolder + "/summary.json").find("\"layers\": []"), std::string::npos);
 }
 
-TEST(SliceRun, StopLeavesOnlyWholeLayerImages) {
+// An earlier run's folder, with a file of the user's beside its files.
+SliceOptions EarlierRun(const std::string& name, const std::string& resolution) {
+  SliceOptions options;
+  options.modelPath = ModelFile(name, support::MakeBox({0, 0, 0}, {10, 10, 10}));
+  options.resolution = resolution;
+  options.outputFolder = FreshFolder(name + "-out");
+  options.views = true;
+  options.islands = true;
+  EXPECT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  support::WriteFile(options.outputFolder + "/notes.txt", "the user's");
+  return options;
+}
+
+// A run that stops leaves the folder as the earlier run left it, byte for
+// byte: none of its files, not even whole ones, and nothing of the earlier
+// run removed.
+TEST(SliceRun, StopLeavesTheEarlierFolderAsItWas) {
   struct StopCase {
     int stopAtQuestion;  // the run asks once before the build, then after each layer
     int signal;
-    std::size_t layersLeft;
   };
-  const StopCase cases[] = {{1, SIGINT, 0}, {4, SIGTERM, 3}, {2, SIGHUP, 1}};
-  // On many threads later layers are cut and encoded ahead of the stop; none
-  // of them may be written.
+  const StopCase cases[] = {{1, SIGINT}, {4, SIGTERM}, {2, SIGHUP}, {21, SIGINT}};
+  const SliceOptions earlier = EarlierRun("run-stop", "12");
+  const auto before = support::FolderContents(earlier.outputFolder);
+  // On many threads later layers are cut and encoded ahead of the stop.
   for (int threads : {1, 16})
     for (const StopCase& stop : cases) {
       SCOPED_TRACE(::testing::Message() << stop.stopAtQuestion << ", " << threads << " threads");
-      SliceOptions options;
-      options.modelPath = ModelFile("run-stop", support::MakeBox({0, 0, 0}, {10, 10, 10}));
+      SliceOptions options = earlier;
       options.resolution = "20";
-      options.outputFolder = FreshFolder("run-stop-out") + "/made";
-      options.views = true;
       options.threads = threads;
       int questions = 0;
       RunOutput run =
           RunInProcess(options, [&] { return ++questions >= stop.stopAtQuestion ? stop.signal : 0; });
       EXPECT_EQ(run.exitStatus, 128 + stop.signal);
-      std::set<std::string> names;
-      if (std::filesystem::exists(options.outputFolder)) names = FileNames(options.outputFolder);
-      std::set<std::string> expected;
-      for (std::size_t layer = 1; layer <= stop.layersLeft; ++layer)
-        expected.insert(LayerName(static_cast<int>(layer)));
-      EXPECT_EQ(names, expected) << "no summary, no views, no temporaries";
-      for (const std::string& name : names)
-        EXPECT_TRUE(ReadPng(options.outputFolder + "/" + name).ok) << name;
+      EXPECT_EQ(support::FolderContents(options.outputFolder), before) << "no staging folder left either";
     }
+}
+
+// A finished run's folder holds its files of the tool's names and no others:
+// a smaller run over a larger one removes the layers, islands and views the
+// larger one had beyond it; the user's files stay.
+TEST(SliceRun, ASmallerRunRemovesTheEarlierRunsFiles) {
+  const SliceOptions earlier = EarlierRun("run-smaller", "20");
+  SliceOptions smaller = earlier;
+  smaller.resolution = "8";
+  smaller.islands = false;
+  smaller.outputFolder = FreshFolder("run-smaller-alone");
+  ASSERT_EQ(RunInProcess(smaller).exitStatus, kExitSuccess);
+  smaller.outputFolder = earlier.outputFolder;
+  ASSERT_TRUE(FileNames(earlier.outputFolder).contains("islands-0020.png"));
+  ASSERT_EQ(RunInProcess(smaller).exitStatus, kExitSuccess);
+  EXPECT_EQ(support::DifferingFiles(earlier.outputFolder, support::TempPath("run-smaller-alone")),
+            std::set<std::string>{"notes.txt"})
+      << "exactly the smaller run's files, and the user's";
+  EXPECT_EQ(ReadWholeFile(earlier.outputFolder + "/notes.txt"), "the user's");
 }
 
 // The fast build on any number of threads and the reference procedures
@@ -482,18 +507,24 @@ TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
   }
 }
 
+// A stop while the views are written: the run ends after the view in hand
+// and writes no later one, and the folder stays as it was.
 TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
   SliceOptions options;
   options.modelPath = ModelFile("run-stop-views", support::MakeBox({0, 0, 0}, {10, 10, 10}));
   options.resolution = "20";
   options.outputFolder = FreshFolder("run-stop-views-out");
   options.views = true;
-  const std::string firstView = options.outputFolder + "/top.png";
-  RunOutput run = RunInProcess(options, [&] { return std::filesystem::exists(firstView) ? SIGINT : 0; });
+  std::set<std::string> staged;
+  RunOutput run = RunInProcess(options, [&] {
+    staged = support::StagedNames(options.outputFolder);
+    return staged.contains("top.png") ? SIGINT : 0;
+  });
   EXPECT_EQ(run.exitStatus, 128 + SIGINT);
   std::set<std::string> expected = {"top.png"};
   for (int layer = 1; layer <= 20; ++layer) expected.insert(LayerName(layer));
-  EXPECT_EQ(FileNames(options.outputFolder), expected) << "no later view, no summary";
+  EXPECT_EQ(staged, expected) << "no later view, no summary";
+  EXPECT_EQ(FileNames(options.outputFolder), std::set<std::string>{}) << "nothing appears";
 }
 
 // A steps file, a summary or a bare list, replays the steps it holds: the

@@ -47,7 +47,8 @@ class SliceTool : public ::testing::Test {
 // Until the running tool has written its first layer, at most 20 s.
 void WaitForFirstLayer(const std::string& out) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!std::filesystem::exists(out + "/layer-0001.png") && std::chrono::steady_clock::now() < deadline) {
+  while (!support::StagedNames(out).contains("layer-0001.png") &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -225,27 +226,23 @@ TEST_F(SliceTool, StandardInputPastTheLimitIsRefusedUnreadBeyondIt) {
   EXPECT_LE(run.inputWritten, kMaxStlBytes + 1 + kLargestPipe);
 }
 
-TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesWholeFilesOnly) {
+TEST_F(SliceTool, InterruptStopsAfterALayerAndLeavesTheFolderAsItWas) {
   // Large layers on a big zone, so the run is still cutting when the signal comes.
   const std::string sphere = folder + "/sphere.stl";
   support::WriteFile(sphere, support::BinaryStlBytes(support::MakeSphere({0, 0, 0}, 10, 40, 80)));
   const std::string out = folder + "/out";
+  ASSERT_EQ(RunTool({"-r", "20", "-o", out, "--views", sphere}).exitStatus, 0);
+  const auto earlier = support::FolderContents(out);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
-    std::filesystem::remove_all(out);
     support::ToolProcess tool({"-r", "2000", "-o", out, "--views", sphere});
     WaitForFirstLayer(out);
     tool.Signal(signal);
     ToolRun run = tool.Wait();
     EXPECT_EQ(run.exitStatus, 128 + signal) << run.err;
     EXPECT_FALSE(run.endedBySignal) << "the tool ends by itself, after removing what it had begun";
-    const std::set<std::string> names = FileNames(out);
-    EXPECT_FALSE(names.empty());
-    EXPECT_LT(names.size(), 2000u) << "the run went on to the end";
-    for (const std::string& name : names) {
-      EXPECT_TRUE(name.starts_with("layer-")) << name << ": no summary, no views, no temporaries";
-      EXPECT_TRUE(support::ReadPng(out + "/" + name).ok) << name;
-    }
+    EXPECT_EQ(support::FolderContents(out), earlier)
+        << "the earlier run's files, byte for byte, and no others";
   }
 }
 

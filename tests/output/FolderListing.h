@@ -1,7 +1,9 @@
 // Test helpers for output folders: a fresh empty folder per test, the names
-// a folder holds, hidden temporaries included, and how two folders differ.
+// a folder holds, hidden temporaries included, all it holds, and how two
+// folders differ.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -11,6 +13,14 @@ namespace stlprep::support {
 std::string FreshFolder(const std::string& name);
 
 std::set<std::string> FileNames(const std::string& folder);
+
+// Everything below `folder`, hidden names included, by path relative to it:
+// a file's bytes, or "<folder>" for a folder.
+std::map<std::string, std::string> FolderContents(const std::string& folder);
+
+// The names a run has written so far into its staging folder in `folder`
+// (a hidden ".stlprep-save-..."), before they appear in `folder` itself.
+std::set<std::string> StagedNames(const std::string& folder);
 
 std::string ReadWholeFile(const std::string& path);
 

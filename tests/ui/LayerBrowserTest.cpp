@@ -378,6 +378,32 @@ TEST_F(LayerBrowserTest, SavedFolderIsTheToolsFolder) {
             std::string::npos);
 }
 
+// A save over an earlier, larger one leaves exactly its own files of the
+// tool's names beside the user's: the earlier save's later layers go.
+TEST_F(LayerBrowserTest, ASmallerSaveRemovesTheEarlierSavesFiles) {
+  QSignalSpy ended(&window->LayerTools(), &LayerActions::FolderSaveEnded);
+  const auto saveInto = [&](const std::string& folder) {
+    saveDialog.folder = QString::fromStdString(folder);
+    window->LayerTools().SaveAllLayers()->trigger();
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_TRUE(ended.takeFirst().front().toBool());
+  };
+  const std::string folder = FreshFolder("inspect-smaller");
+  OpenModel("inspect-smaller.stl", StandingAndFloatingBlocks(), "30");
+  Build();
+  saveInto(folder);
+  shapes::WriteFile(folder + "/notes.txt", "the user's");
+  ASSERT_TRUE(FileNames(folder).contains("layer-0030.png"));
+  OpenModel("inspect-smaller.stl", StandingAndFloatingBlocks(), "12");
+  Build();
+  saveInto(folder);
+  const std::string alone = FreshFolder("inspect-smaller-alone");
+  saveInto(alone);
+  EXPECT_EQ(shapes::DifferingFiles(folder, alone), std::set<std::string>{"notes.txt"});
+  EXPECT_EQ(ReadWholeFile(folder + "/notes.txt"), "the user's");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(LayerBrowserTest, ACancelledSaveLeavesNothing) {
   OpenModel("inspect-cancel.stl", shapes::MakeBox({0, 0, 0}, {10, 10, 10}), "60");
   Build();
