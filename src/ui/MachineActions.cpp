@@ -15,6 +15,7 @@
 #include "output/SummaryJson.h"
 #include "slicing/DisplayFit.h"
 #include "ui/JobSave.h"
+#include "ui/LayerActions.h"
 #include "ui/LayerSession.h"
 #include "ui/MachineDialog.h"
 #include "ui/SaveDialog.h"
@@ -40,13 +41,13 @@ QAction* MakeAction(QObject* owner, const QString& text, const char* name, QActi
 }  // namespace
 
 MachineActions::MachineActions(QWidget* window, LayerSession& session, const RasterSurface& stack,
-                               UserMessages& messages, SaveDialog& dialog)
+                               UserMessages& messages, const LayerActions& layerActions)
     : QObject(window),
       window_(window),
       session_(session),
       stack_(stack),
       messages_(messages),
-      dialog_(dialog),
+      layerActions_(layerActions),
       choice_(RememberedMachineChoice()),
       stepTimer_(new QTimer(this)) {
   MakeActions();
@@ -149,7 +150,8 @@ void MachineActions::SetBuilding(bool building) {
 
 void MachineActions::OnSaveJob() {
   if (!saveJob_->isEnabled()) return;
-  const QString path = dialog_.ChooseZipFile(window_, kSaveJobTitle, QStringLiteral("job.zip"));
+  const QString path =
+      layerActions_.Dialog().ChooseZipFile(window_, kSaveJobTitle, QStringLiteral("job.zip"));
   if (path.isEmpty()) return;
   jobPath_ = path;
   job_ = std::make_unique<JobSave>(QFile::encodeName(path).toStdString(), *builtMachine_, builtFrame_,

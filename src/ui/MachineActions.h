@@ -20,9 +20,9 @@ class QWidget;
 namespace stlprep {
 
 class JobSave;
+class LayerActions;
 class LayerSession;
 class RasterSurface;
-class SaveDialog;
 class SaveProgress;
 class UserMessages;
 class Workspace;
@@ -33,8 +33,9 @@ class MachineActions : public QObject {
  public:
   // Starts with the choice the settings remember; `stack` is the stacked
   // view the archive's thumbnails are drawn from.
+  // The job's file is named in the layer actions' save dialog.
   MachineActions(QWidget* window, LayerSession& session, const RasterSurface& stack, UserMessages& messages,
-                 SaveDialog& dialog);
+                 const LayerActions& layerActions);
   ~MachineActions() override;
 
   const MachineChoice& Choice() const { return choice_; }
@@ -74,7 +75,7 @@ class MachineActions : public QObject {
   LayerSession& session_;
   const RasterSurface& stack_;
   UserMessages& messages_;
-  SaveDialog& dialog_;
+  const LayerActions& layerActions_;
   MachineChoice choice_;
 
   QAction* editMachine_ = nullptr;

@@ -20,7 +20,7 @@ namespace stlprep {
 // Made with the layer tools, before the pictures' menus take their actions;
 // the remembered choice holds from the first load on.
 void MainWindow::BuildMachineTools() {
-  machineActions_ = new MachineActions(this, session_, picture4_, messages_, layerActions_->Dialog());
+  machineActions_ = new MachineActions(this, session_, picture4_, messages_, *layerActions_);
   layerActions_->AddMenuActions(machineActions_->MenuActions());
   connect(machineActions_, &MachineActions::WayChanged, this, [this] { OnWayChanged(); });
   connect(machineActions_, &MachineActions::UnitsChanged, this, [this] { OnUnitsChanged(); });
@@ -44,7 +44,9 @@ void MainWindow::OnWayChanged() {
 // A file's units are taken as it is read, so the model is read again.
 void MainWindow::OnUnitsChanged() {
   ApplyMachineChoice();
-  if (!session_.Model().path.isEmpty()) OpenModel(session_.Model().path);
+  // A copy: the load replaces the session's facts, the path among them.
+  const QString path = session_.Model().path;
+  if (!path.isEmpty()) OpenModel(path);
 }
 
 bool MainWindow::FitsTheMachine() {
