@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <new>
 
 #include "model/SharedEdges.h"
@@ -72,7 +73,7 @@ Shells NumberShells(const float* corners, const SharedEdges& shared) {
     }
   }
   // Each facet's part worked out side by side, then added up in facet order.
-  std::vector<double> parts(facets);
+  const auto parts = std::make_unique_for_overwrite<double[]>(facets);  // every one written below
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
