@@ -71,13 +71,21 @@ Shells NumberShells(const float* corners, const SharedEdges& shared) {
       shells.ofFacet[i] = shells.ofFacet[root];  // the root, lower, is numbered already
     }
   }
+  // Each facet's part worked out side by side, then added up in facet order.
+  std::vector<double> parts(facets);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
+                    [&](const tbb::blocked_range<std::size_t>& part) {
+                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
+                        const auto first = static_cast<std::size_t>(shared.shellOf[i]);
+                        parts[i] = SixfoldVolume(corners + 9 * i, corners + 9 * first);
+                      }
+                    });
   shells.faults.assign(shells.firstFacet.size(), 0);
   shells.sixfoldVolume.assign(shells.firstFacet.size(), 0.0);
   for (std::size_t i = 0; i < facets; ++i) {
     const auto s = static_cast<std::size_t>(shells.ofFacet[i]);
     shells.faults[s] |= shared.faults[i];
-    const float* origin = corners + 9 * static_cast<std::size_t>(shells.firstFacet[s]);
-    shells.sixfoldVolume[s] += SixfoldVolume(corners + 9 * i, origin);
+    shells.sixfoldVolume[s] += parts[i];
   }
   return shells;
 }

@@ -109,14 +109,6 @@ void PixelImage::Clear() {
   MarkAllDrawn();
 }
 
-void PixelImage::Plot(UserPoint point, Colour colour) {
-  const double column = map_.Column(point.x), row = map_.Row(point.y);
-  if (!(column >= 0 && column < width_ && row >= 0 && row < height_)) return;
-  pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-          static_cast<std::size_t>(column)] = PixelOf(colour);
-  MarkAllDrawn();
-}
-
 std::uint32_t* PixelImage::DrawWithin(const PixelBox& box) {
   const auto empty = [](const PixelBox& b) { return b.left > b.right || b.top > b.bottom; };
   if (empty(drawn_)) {

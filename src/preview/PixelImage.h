@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/DrawingSurface.h"
+#include "preview/PixelFill.h"
 
 namespace stlprep {
 
@@ -52,8 +53,15 @@ class PixelImage {
   void Clear();
   // The point's pixel takes the colour: a pixel holds the points from its
   // top-left edge up to, not including, the next pixel's, so a point on the
-  // far border of the rectangle is outside and sets nothing.
-  void Plot(UserPoint point, Colour colour);
+  // far border of the rectangle is outside and sets nothing. Inline: the
+  // reference layer views plot every cell.
+  void Plot(UserPoint point, Colour colour) {
+    const double column = map_.Column(point.x), row = map_.Row(point.y);
+    if (!(column >= 0 && column < width_ && row >= 0 && row < height_)) return;
+    pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(column)] = PixelOf(colour);
+    MarkAllDrawn();
+  }
 
   // For the rasterisers: the pixels to draw into, row by row, once they have
   // said which pixels they can reach (all of them, or a box).
