@@ -5,11 +5,13 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
+#include <tbb/parallel_scan.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <new>
 
 #include "model/SharedEdges.h"
@@ -55,24 +57,44 @@ struct Shells {
   std::vector<double> sixfoldVolume;  // measured from the first corner of its first facet
 };
 
+// The roots (facets that are their shell's lowest) numbered by a running
+// count in facet order, side by side; then every other facet takes its root's
+// number.
+void NumberRoots(const SharedEdges& shared, Shells& shells) {
+  const std::size_t facets = shared.shellOf.size();
+  auto isRoot = [&](std::size_t i) { return static_cast<std::size_t>(shared.shellOf[i]) == i; };
+  const std::int32_t roots = tbb::parallel_scan(
+      tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask), std::int32_t{0},
+      [&](const tbb::blocked_range<std::size_t>& part, std::int32_t count, bool final) {
+        for (std::size_t i = part.begin(); i < part.end(); ++i) {
+          if (!isRoot(i)) continue;
+          if (final) shells.ofFacet[i] = count;
+          ++count;
+        }
+        return count;
+      },
+      std::plus<>());
+  shells.firstFacet.resize(static_cast<std::size_t>(roots));
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
+                    [&](const tbb::blocked_range<std::size_t>& part) {
+                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
+                        if (isRoot(i)) {
+                          shells.firstFacet[static_cast<std::size_t>(shells.ofFacet[i])] =
+                              static_cast<std::int32_t>(i);
+                        } else {
+                          shells.ofFacet[i] = shells.ofFacet[static_cast<std::size_t>(shared.shellOf[i])];
+                        }
+                      }
+                    });
+}
+
 Shells NumberShells(const float* corners, const SharedEdges& shared) {
   Shells shells;
   const std::size_t facets = shared.shellOf.size();
   shells.ofFacet.resize(facets);
-  std::size_t roots = 0;
-  for (std::size_t i = 0; i < facets; ++i) roots += static_cast<std::size_t>(shared.shellOf[i]) == i ? 1 : 0;
-  shells.firstFacet.reserve(roots);
-  for (std::size_t i = 0; i < facets; ++i) {
-    const auto root = static_cast<std::size_t>(shared.shellOf[i]);
-    if (root == i) {
-      shells.ofFacet[i] = static_cast<std::int32_t>(shells.firstFacet.size());
-      shells.firstFacet.push_back(static_cast<std::int32_t>(i));
-    } else {
-      shells.ofFacet[i] = shells.ofFacet[root];  // the root, lower, is numbered already
-    }
-  }
+  NumberRoots(shared, shells);
   // Each facet's part worked out side by side, then added up in facet order.
-  std::vector<double> parts(facets);
+  const auto parts = std::make_unique_for_overwrite<double[]>(facets);  // every one written below
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {

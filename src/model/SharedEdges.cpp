@@ -101,11 +101,11 @@ void ForEachEdgeOf(const float* corners, std::size_t facet, F f) {
 // lowest facet, whatever the order of the joins.
 class ShellJoin {
  public:
-  explicit ShellJoin(std::size_t facets) : parents_(facets) {
+  explicit ShellJoin(std::size_t facets) : parents_(std::make_unique_for_overwrite<std::int32_t[]>(facets)) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kLeastBlockFacets),
                       [&](const tbb::blocked_range<std::size_t>& part) {
                         for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                          parents_[i].store(static_cast<std::int32_t>(i), std::memory_order_relaxed);
+                          parents_[i] = static_cast<std::int32_t>(i);
                         }
                       });
   }
@@ -114,10 +114,10 @@ class ShellJoin {
   // ancestors, so racing stores keep every path intact.
   std::int32_t Find(std::int32_t facet) {
     for (;;) {
-      const std::int32_t parent = parents_[Slot(facet)].load(std::memory_order_relaxed);
+      const std::int32_t parent = Parent(facet).load(std::memory_order_relaxed);
       if (parent == facet) return facet;
-      const std::int32_t grandparent = parents_[Slot(parent)].load(std::memory_order_relaxed);
-      if (grandparent != parent) parents_[Slot(facet)].store(grandparent, std::memory_order_relaxed);
+      const std::int32_t grandparent = Parent(parent).load(std::memory_order_relaxed);
+      if (grandparent != parent) Parent(facet).store(grandparent, std::memory_order_relaxed);
       facet = grandparent;
     }
   }
@@ -129,13 +129,17 @@ class ShellJoin {
       if (a == b) return;
       if (a < b) std::swap(a, b);
       std::int32_t expected = a;  // still a root, unless another join linked it meanwhile
-      if (parents_[Slot(a)].compare_exchange_strong(expected, b, std::memory_order_relaxed)) return;
+      if (Parent(a).compare_exchange_strong(expected, b, std::memory_order_relaxed)) return;
     }
   }
 
  private:
-  static std::size_t Slot(std::int32_t facet) { return static_cast<std::size_t>(facet); }
-  std::vector<std::atomic<std::int32_t>> parents_;
+  // Every parent is read and written atomically once the joins begin; the
+  // table is filled before, side by side, instead of zeroed by one thread.
+  std::atomic_ref<std::int32_t> Parent(std::int32_t facet) {
+    return std::atomic_ref<std::int32_t>(parents_[static_cast<std::size_t>(facet)]);
+  }
+  std::unique_ptr<std::int32_t[]> parents_;
 };
 
 // The edge uses in buckets by the top bits of their hashes, each bucket's
@@ -219,10 +223,23 @@ struct EdgeFaults {
 // What the bucket walk finds, for the joins that follow in facet order: each
 // edge's partner (the facet it joins its own facet to, or its own facet) and
 // its faults. Every edge is one bucket's, so no two threads write one entry.
+// An edge of two equal corners has no uses: its own facet is its partner,
+// and it has no faults. The tables are filled side by side, not zeroed first
+// by one thread.
 struct EdgeFindings {
-  explicit EdgeFindings(std::size_t facets) : partners(3 * facets), faults(3 * facets, 0) {}
-  std::vector<std::int32_t> partners;  // edge e's at e
-  std::vector<std::uint8_t> faults;    // edge e's at e
+  explicit EdgeFindings(std::size_t facets)
+      : partners(std::make_unique_for_overwrite<std::int32_t[]>(3 * facets)),
+        faults(std::make_unique_for_overwrite<std::uint8_t[]>(3 * facets)) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, 3 * facets, 3 * kLeastBlockFacets),
+                      [&](const tbb::blocked_range<std::size_t>& part) {
+                        for (std::size_t e = part.begin(); e < part.end(); ++e) {
+                          partners[e] = static_cast<std::int32_t>(e / 3);
+                          faults[e] = 0;
+                        }
+                      });
+  }
+  std::unique_ptr<std::int32_t[]> partners;  // edge e's at e
+  std::unique_ptr<std::uint8_t[]> faults;    // edge e's at e
 };
 
 // The uses of one edge: two facets running it opposite ways are partners;
@@ -299,13 +316,6 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
   const auto count = static_cast<std::size_t>(facets);
   SharedEdges shared;
   EdgeFindings findings(count);
-  // An edge of two equal corners has no uses: its own facet is its partner.
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, 3 * count, 3 * kLeastBlockFacets),
-                    [&](const tbb::blocked_range<std::size_t>& part) {
-                      for (std::size_t e = part.begin(); e < part.end(); ++e) {
-                        findings.partners[e] = static_cast<std::int32_t>(e / 3);
-                      }
-                    });
   {
     EdgeBuckets buckets(corners, count);
     tbb::enumerable_thread_specific<std::vector<EdgeUse>> scratches;

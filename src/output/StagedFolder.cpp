@@ -4,16 +4,21 @@
 //
 // The commit never renames a file over an existing one: replacing a file by a
 // rename makes the file system write the new file out at once (ext4), which
-// made overwriting a folder several times slower than writing a new one. An
-// earlier file is first renamed into the staging folder (onto a fresh name),
-// then the new one onto its now free name; the earlier files go with the
-// staging folder once all are in. Every rename is logged, so a failure
-// renames each file back in reverse order.
+// made overwriting a folder several times slower than writing a new one. A new
+// file and the earlier one of its name swap places in one step (so the name
+// always holds a whole file), or, where the file system cannot swap, the
+// earlier file is first renamed into the staging folder (onto a fresh name)
+// and the new one onto its now free name; the earlier files go with the
+// staging folder once all are in. Every step is logged, so a failure undoes
+// each in reverse order.
 #include "output/StagedFolder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -75,27 +80,37 @@ class RenameLog {
   RenameLog& operator=(const RenameLog&) = delete;
   ~RenameLog() { Undo(); }
 
-  std::error_code Rename(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (!error) done_.push_back({from, to});
-    return error;
-  }
+  std::error_code Rename(const fs::path& from, const fs::path& to) { return Step({from, to, false}); }
+  // Swaps the two files in one step, where the file system can.
+  std::error_code Exchange(const fs::path& one, const fs::path& other) { return Step({one, other, true}); }
   // The renames stand: nothing is moved back.
   void Keep() { done_.clear(); }
 
  private:
   // Each name a rename freed is free again when its turn comes, so no rename
   // back replaces anything.
+  struct Move {
+    fs::path from, to;
+    bool exchange;
+  };
+
+  static std::error_code Made(const Move& move) {
+    const unsigned flags = move.exchange ? RENAME_EXCHANGE : 0;
+    if (::renameat2(AT_FDCWD, move.from.c_str(), AT_FDCWD, move.to.c_str(), flags) == 0) return {};
+    return {errno, std::generic_category()};
+  }
+  std::error_code Step(const Move& move) {
+    const std::error_code error = Made(move);
+    if (!error) done_.push_back(move);
+    return error;
+  }
   void Undo() {
-    for (auto step = done_.rbegin(); step != done_.rend(); ++step) {
-      std::error_code error;
-      fs::rename(step->second, step->first, error);
-    }
+    for (auto step = done_.rbegin(); step != done_.rend(); ++step)
+      Made({step->to, step->from, step->exchange});
     done_.clear();
   }
 
-  std::vector<std::pair<fs::path, fs::path>> done_;
+  std::vector<Move> done_;
 };
 
 }  // namespace
@@ -162,7 +177,14 @@ Result<> StagedFolder::Commit() {
   }
   RenameLog log;
   for (const std::string& name : staged) {
-    if (IsMovableFile(target / name) && (error = log.Rename(target / name, earlier / name))) {
+    const bool replaces = IsMovableFile(target / name);
+    if (replaces && !(error = log.Exchange(staging / name, target / name))) continue;
+    if (replaces && error != std::errc::invalid_argument) {
+      return WriteRefusal((target / name).string(), "не удалось заменить файл", "cannot replace the file",
+                          error);
+    }
+    // A file system that cannot swap: the earlier file steps aside first.
+    if (replaces && (error = log.Rename(target / name, earlier / name))) {
       return WriteRefusal((target / name).string(), "не удалось заменить файл", "cannot replace the file",
                           error);
     }

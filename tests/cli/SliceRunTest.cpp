@@ -8,8 +8,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "cli/InProcessRun.h"
 #include "cli/SliceOptions.h"
 #include "cli/SliceRun.h"
 #include "model/FitZone.h"
@@ -34,27 +34,11 @@ namespace {
 
 using support::FileNames;
 using support::FreshFolder;
+using support::ModelFile;
 using support::ReadPng;
 using support::ReadWholeFile;
-
-struct RunOutput {
-  int exitStatus;
-  std::string out;
-  std::string err;
-};
-
-RunOutput RunInProcess(
-    const SliceOptions& options, const std::function<int()>& stopSignal = [] { return 0; }) {
-  std::ostringstream out, err;
-  int status = RunSlice(options, SliceStreams{out, err, nullptr}, stopSignal);
-  return {status, out.str(), err.str()};
-}
-
-std::string ModelFile(const std::string& folderName, const support::Mesh& mesh) {
-  std::string path = FreshFolder(folderName) + "/model.stl";
-  support::WriteFile(path, support::BinaryStlBytes(mesh, "header \"quoted\" \\ Деталь"));
-  return path;
-}
+using support::RunInProcess;
+using support::RunOutput;
 
 std::string LayerName(int layer) {
   char name[32];
@@ -418,64 +402,6 @@ TEST(SliceRun, NoLayersWritesTheViewsAndTheSummaryOnly) {
   WindowSession window(options, false);
   ExpectPngShowsSurface(options.outputFolder + "/stack.png", window.stack);
   EXPECT_NE(ReadWholeFile(options.outputFolder + "/summary.json").find("\"layers\": []"), std::string::npos);
-}
-
-// An earlier run's folder, with a file of the user's beside its files.
-SliceOptions EarlierRun(const std::string& name, const std::string& resolution) {
-  SliceOptions options;
-  options.modelPath = ModelFile(name, support::MakeBox({0, 0, 0}, {10, 10, 10}));
-  options.resolution = resolution;
-  options.outputFolder = FreshFolder(name + "-out");
-  options.views = true;
-  options.islands = true;
-  EXPECT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
-  support::WriteFile(options.outputFolder + "/notes.txt", "the user's");
-  return options;
-}
-
-// A run that stops leaves the folder as the earlier run left it, byte for
-// byte: none of its files, not even whole ones, and nothing of the earlier
-// run removed.
-TEST(SliceRun, StopLeavesTheEarlierFolderAsItWas) {
-  struct StopCase {
-    int stopAtQuestion;  // the run asks once before the build, then after each layer
-    int signal;
-  };
-  const StopCase cases[] = {{1, SIGINT}, {4, SIGTERM}, {2, SIGHUP}, {21, SIGINT}};
-  const SliceOptions earlier = EarlierRun("run-stop", "12");
-  const auto before = support::FolderContents(earlier.outputFolder);
-  // On many threads later layers are cut and encoded ahead of the stop.
-  for (int threads : {1, 16})
-    for (const StopCase& stop : cases) {
-      SCOPED_TRACE(::testing::Message() << stop.stopAtQuestion << ", " << threads << " threads");
-      SliceOptions options = earlier;
-      options.resolution = "20";
-      options.threads = threads;
-      int questions = 0;
-      RunOutput run =
-          RunInProcess(options, [&] { return ++questions >= stop.stopAtQuestion ? stop.signal : 0; });
-      EXPECT_EQ(run.exitStatus, 128 + stop.signal);
-      EXPECT_EQ(support::FolderContents(options.outputFolder), before) << "no staging folder left either";
-    }
-}
-
-// A finished run's folder holds its files of the tool's names and no others:
-// a smaller run over a larger one removes the layers, islands and views the
-// larger one had beyond it; the user's files stay.
-TEST(SliceRun, ASmallerRunRemovesTheEarlierRunsFiles) {
-  const SliceOptions earlier = EarlierRun("run-smaller", "20");
-  SliceOptions smaller = earlier;
-  smaller.resolution = "8";
-  smaller.islands = false;
-  smaller.outputFolder = FreshFolder("run-smaller-alone");
-  ASSERT_EQ(RunInProcess(smaller).exitStatus, kExitSuccess);
-  smaller.outputFolder = earlier.outputFolder;
-  ASSERT_TRUE(FileNames(earlier.outputFolder).contains("islands-0020.png"));
-  ASSERT_EQ(RunInProcess(smaller).exitStatus, kExitSuccess);
-  EXPECT_EQ(support::DifferingFiles(earlier.outputFolder, support::TempPath("run-smaller-alone")),
-            std::set<std::string>{"notes.txt"})
-      << "exactly the smaller run's files, and the user's";
-  EXPECT_EQ(ReadWholeFile(earlier.outputFolder + "/notes.txt"), "the user's");
 }
 
 // The fast build on any number of threads and the reference procedures

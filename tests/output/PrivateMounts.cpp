@@ -13,19 +13,21 @@ namespace {
 
 std::string Refused(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// Made before main, while the process has one thread: a thread started
+// earlier (a build's workers) would stay in the machine's namespace and not
+// see what the tests mount.
+const std::string kWhyMountsAreImpossible = [] {
+  if (::unshare(CLONE_NEWNS) != 0) return Refused("no mount namespace of the test's own");
+  // Private from the root down, so no mount travels back to the machine's namespace.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return Refused("mounts cannot be made private");
+  }
+  return std::string();
+}();
+
 }  // namespace
 
-const std::string& WhyMountsAreImpossible() {
-  static const std::string why = []() -> std::string {
-    if (::unshare(CLONE_NEWNS) != 0) return Refused("no mount namespace of the test's own");
-    // Private from the root down, so no mount travels back to the machine's namespace.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      return Refused("mounts cannot be made private");
-    }
-    return {};
-  }();
-  return why;
-}
+const std::string& WhyMountsAreImpossible() { return kWhyMountsAreImpossible; }
 
 std::string MountTmpfs(const std::string& folder, long bytes) {
   const std::string options = "size=" + std::to_string(bytes);

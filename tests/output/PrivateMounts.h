@@ -7,7 +7,7 @@
 namespace stlprep::support {
 
 // Empty when this process may mount; else why not, for the test to skip.
-// Asks once: the first call moves the process into its own namespace.
+// The process moves into a namespace of its own as it starts.
 const std::string& WhyMountsAreImpossible();
 
 // Mounts a tmpfs of `bytes` bytes on the existing folder `folder`, or a
