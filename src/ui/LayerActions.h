@@ -4,6 +4,7 @@
 // pictures' context menus trigger these same actions.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -47,6 +48,11 @@ class LayerActions : public QObject {
   LayerBrowser* Browser() const { return browser_; }
   // Where the user names files and folders; the system dialogs by default.
   void UseSaveDialog(SaveDialog& dialog) { dialog_ = &dialog; }
+  SaveDialog& Dialog() const { return *dialog_; }
+  // Further actions the pictures' menus and the layer browser's menu offer
+  // after the layer actions (the machine's).
+  void AddMenuActions(const QList<QAction*>& actions) { menuActions_ += actions; }
+  const QList<QAction*>& MenuActions() const { return menuActions_; }
   // Whether a folder save is under way, and its progress box.
   SaveProgress* FolderSaveProgress() const { return progress_; }
 
@@ -75,6 +81,7 @@ class LayerActions : public QObject {
   QAction* openBrowser_;
   QAction* saveLayer_;
   QAction* saveAllLayers_;
+  QList<QAction*> menuActions_;
   LayerBrowser* browser_ = nullptr;  // made on first use, a child of the window
   bool building_ = false;
 

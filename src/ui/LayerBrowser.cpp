@@ -22,6 +22,7 @@
 #include "model/Plural.h"
 #include "model/Workspace.h"
 #include "slicing/LayerStore.h"
+#include "ui/BuildWayText.h"
 #include "ui/CellReadout.h"
 #include "ui/IslandList.h"
 #include "ui/IslandSlider.h"
@@ -178,6 +179,11 @@ void LayerBrowser::BuildCanvasMenu(LayerActions& actions) {
   auto* fit = new QAction(QStringLiteral("Вписать"), canvas_);
   connect(fit, &QAction::triggered, canvas_, &LayerCanvas::FitZone);
   canvas_->addAction(fit);
+  if (actions.MenuActions().isEmpty()) return;
+  auto* machineSeparator = new QAction(canvas_);
+  machineSeparator->setSeparator(true);
+  canvas_->addAction(machineSeparator);
+  canvas_->addActions(actions.MenuActions());
 }
 
 IslandList& LayerBrowser::Islands() {
@@ -345,6 +351,7 @@ void LayerBrowser::ShowFacts() {
                            .arg(model.fit.maxY)
                            .arg(model.fit.maxZ) +
                        QStringLiteral("Клетка: %1 ед.<br>").arg(Units(cell)) +
+                       QStringLiteral("Построение: %1<br>").arg(BuildWayText(model.fit).toHtmlEscaped()) +
                        QStringLiteral("Шаги: %1").arg(StepsText(model.steps).toHtmlEscaped()) +
                        MeshFactsText(model.fit.mesh));
 }

@@ -29,6 +29,7 @@
 #include "ui/BackgroundBuild.h"
 #include "ui/ButtonTips.h"
 #include "ui/LayerActions.h"
+#include "ui/MachineActions.h"
 #include "ui/OpenDialog.h"
 #include "ui/ParallelPort.h"
 #include "ui/PictureMenus.h"
@@ -210,6 +211,7 @@ void MainWindow::BuildDecorations() {
 void MainWindow::BuildLayerTools() {
   layerActions_ =
       new LayerActions(this, session_, NamedViews(picture1_, picture2_, picture3_, picture4_), messages_);
+  BuildMachineTools();
   new PictureMenus({views_[0], views_[1], views_[2], views_[3]}, *layerActions_);
 }
 
@@ -315,10 +317,12 @@ void MainWindow::RepaintPictures() {
 }
 
 void MainWindow::OnBuild() {
-  if (IsBuilding()) return;
+  if (IsBuilding() || !FitsTheMachine()) return;
   SetIdleControlsEnabled(false);
   session_.BuildStarted(ws_);
   layerActions_->SetBuilding(true);
+  machineActions_->BuildStarted(ws_);
+  machineActions_->SetBuilding(true);
   build_ = std::make_unique<BackgroundBuild>(
       ws_, std::array<const RasterSurface*, 4>{&picture1_, &picture2_, &picture3_, &picture4_},
       [this](LayerRuns runs) { session_.LayerBuilt(std::move(runs)); });
@@ -346,6 +350,8 @@ void MainWindow::OnBuildFinished() {
   build_.reset();
   SetIdleControlsEnabled(true);
   layerActions_->SetBuilding(false);
+  machineActions_->SetBuilding(false);
+  ShowBuildWay();
   RepaintPictures();
   if (!result.Ok()) {
     messages_.Warn(this, QStringLiteral("Построить сечения"), QString::fromStdString(result.Why().russian));

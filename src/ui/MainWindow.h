@@ -23,6 +23,7 @@ namespace stlprep {
 
 class BackgroundBuild;
 class LayerActions;
+class MachineActions;
 class OpenDialog;
 class ParallelPort;
 class StatusPanels;
@@ -49,6 +50,7 @@ class MainWindow : public QWidget {
   // The steps since the load, and whether one can be taken back or done again.
   const ModelHistory& History() const { return history_; }
   LayerActions& LayerTools() { return *layerActions_; }
+  MachineActions& MachineTools() { return *machineActions_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -63,6 +65,7 @@ class MainWindow : public QWidget {
   void BuildDecorations();
   void BuildLayerTools();
   void BuildKeys();
+  void BuildMachineTools();
 
   void SetUpResolution();
   void OnOpenFile();
@@ -74,6 +77,12 @@ class MainWindow : public QWidget {
   void OnStop();
   void ShowBuildViews();
   void OnBuildFinished();
+  // MainWindowMachine.cpp: the window's side of building at a machine's true size.
+  void ApplyMachineChoice();
+  void OnWayChanged();
+  void OnUnitsChanged();
+  bool FitsTheMachine();
+  void ShowBuildWay();
 
   void FitAndShow();
   void RepaintPictures();
@@ -97,6 +106,7 @@ class MainWindow : public QWidget {
   QList<QWidget*> idleOnlyControls_;  // disabled while a build runs
   LayerSession session_;
   LayerActions* layerActions_ = nullptr;
+  MachineActions* machineActions_ = nullptr;
 
   // The build running on worker threads, which own ws_ until it has finished.
   std::unique_ptr<BackgroundBuild> build_;

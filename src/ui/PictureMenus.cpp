@@ -37,6 +37,8 @@ QMenu* PictureMenus::MenuFor(int picture) {
   menu->addAction(actions_.SaveAllLayers());
   QAction* savePicture = menu->addAction(QStringLiteral("Сохранить изображение…"));
   connect(savePicture, &QAction::triggered, &actions_, [this, picture] { actions_.SavePicture(picture); });
+  if (!actions_.MenuActions().isEmpty()) menu->addSeparator();
+  menu->addActions(actions_.MenuActions());
   return menu;
 }
 

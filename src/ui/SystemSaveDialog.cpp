@@ -68,6 +68,11 @@ QString SystemSaveDialog::ChoosePngFile(QWidget* parent, const QString& title, c
                                       QStringLiteral("PNG (*.png)"));
 }
 
+QString SystemSaveDialog::ChooseZipFile(QWidget* parent, const QString& title, const QString& suggestedName) {
+  return QFileDialog::getSaveFileName(parent, title, QDir(LastSaveFolder()).filePath(suggestedName),
+                                      QStringLiteral("Задание для машины (*.zip)"));
+}
+
 QString SystemSaveDialog::ChooseFolder(QWidget* parent, const QString& title) {
   NewFolderDialog dialog(parent, title, LastSaveFolder());
   return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QString();

@@ -11,6 +11,7 @@ class SystemSaveDialog : public SaveDialog {
   QString ChoosePngFile(QWidget* parent, const QString& title, const QString& suggestedName) override;
   // The window's own folder dialog, which also takes the name of a folder not
   // made yet, typed into its name box: the save makes it.
+  QString ChooseZipFile(QWidget* parent, const QString& title, const QString& suggestedName) override;
   QString ChooseFolder(QWidget* parent, const QString& title) override;
 };
 

@@ -15,11 +15,16 @@ class GivenSaveDialog : public SaveDialog {
     suggested = suggestedName;
     return file;
   }
+  QString ChooseZipFile(QWidget*, const QString& title, const QString& suggestedName) override {
+    askedTitle = title;
+    suggested = suggestedName;
+    return zipFile;
+  }
   QString ChooseFolder(QWidget*, const QString& title) override {
     askedTitle = title;
     return folder;
   }
-  QString file, folder;
+  QString file, zipFile, folder;
   QString askedTitle, suggested;
 };
 

@@ -529,7 +529,10 @@ TEST_F(LayerBrowserTest, PicturesOpenTheBrowserAndOfferTheSaves) {
   }
   EXPECT_EQ(texts,
             (QStringList{QStringLiteral("Слои…"), QStringLiteral("Сохранить слой…"),
-                         QStringLiteral("Сохранить все слои…"), QStringLiteral("Сохранить изображение…")}));
+                         QStringLiteral("Сохранить все слои…"), QStringLiteral("Сохранить изображение…"),
+                         QStringLiteral("Машина…"), QStringLiteral("вписать в R клеток"),
+                         QStringLiteral("в натуральную величину"), QStringLiteral("файл в миллиметрах"),
+                         QStringLiteral("файл в дюймах"), QStringLiteral("Сохранить задание…")}));
   EXPECT_EQ(window->LayerTools().OpenBrowser()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
   menu->close();
 }
