@@ -61,14 +61,11 @@ Result<> WriteGreyPng(const std::string& path, int width, int height, const std:
   return WritePng(path, width, height, PNG_FORMAT_GRAY, pixels);
 }
 
-// libpng tells the size first, then writes into room of that size.
+// Room for the largest PNG the image can make, so that it is compressed
+// once (asking libpng for the size first compresses it twice).
 std::string EncodeRgbPng(int width, int height, const std::uint8_t* pixels) {
   png_image image = ImageOf(width, height, PNG_FORMAT_RGB);
-  png_alloc_size_t size = 0;
-  if (png_image_write_get_memory_size(image, size, 0, pixels, 0, nullptr) == 0) {
-    png_image_free(&image);
-    return {};
-  }
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::string png(size, '\0');
   if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, nullptr) == 0) {
     png_image_free(&image);

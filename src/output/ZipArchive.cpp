@@ -2,10 +2,14 @@
 // yet, whose writing goes to an AtomicFile: begun, written with seeks back to
 // finish each entry's header, then committed (renamed into place) or rolled
 // back (the temporary removed). Nothing is read from it, as the archive is new.
+// libzip writes in small pieces and seeks back for every entry's header, so
+// the newest bytes are kept in memory and reach the file a few megabytes at a
+// time, rather than a system call for each piece and seek.
 #include "output/ZipArchive.h"
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -26,6 +30,10 @@ struct ZipTarget {
 
   std::string path;
   std::unique_ptr<AtomicFile> file;
+  // The archive's bytes from `pendingStart` on, not yet in the file; where
+  // libzip writes next; the archive's length so far.
+  std::string pending;
+  zip_uint64_t pendingStart = 0, position = 0, length = 0;
   Result<> fileState = Done{};  // what the AtomicFile said last: the message for a failed write
   zip_error_t error;
 };
@@ -44,17 +52,51 @@ zip_int64_t StreamFailed(ZipTarget& target, int zipError) {
   return target.Failed(zipError);
 }
 
+// Bytes kept before they go to the file: a few large writes for an archive of
+// many megabytes, while a header libzip comes back to is most often still here.
+constexpr std::size_t kPendingBytes = std::size_t{4} << 20;
+
+// Writes the pending bytes where they belong in the file; what comes next is
+// kept from `from` on.
+bool FlushPending(ZipTarget& target, zip_uint64_t from) {
+  std::FILE* stream = StreamOf(target);
+  if (stream == nullptr) return false;
+  if (!target.pending.empty()) {
+    if (fseeko(stream, static_cast<off_t>(target.pendingStart), SEEK_SET) != 0) return false;
+    if (std::fwrite(target.pending.data(), 1, target.pending.size(), stream) != target.pending.size())
+      return false;
+    target.pending.clear();
+  }
+  target.pendingStart = from;
+  return true;
+}
+
+zip_uint64_t PendingEnd(const ZipTarget& target) { return target.pendingStart + target.pending.size(); }
+
+// A seek only moves where the next bytes go; the pending bytes are written
+// out first when that is not within or just after them.
 zip_int64_t Seek(ZipTarget& target, void* data, zip_uint64_t length) {
   auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target.error);
   if (args == nullptr) return -1;
-  std::FILE* stream = StreamOf(target);
-  if (stream == nullptr || fseeko(stream, args->offset, args->whence) != 0)
+  const bool known = args->whence == SEEK_SET || args->whence == SEEK_CUR || args->whence == SEEK_END;
+  const zip_uint64_t base = args->whence == SEEK_CUR   ? target.position
+                            : args->whence == SEEK_END ? target.length
+                                                       : 0;
+  const zip_int64_t to = static_cast<zip_int64_t>(base) + args->offset;
+  if (StreamOf(target) == nullptr || !known || to < 0) {
+    errno = EINVAL;
     return StreamFailed(target, ZIP_ER_SEEK);
+  }
+  const auto offset = static_cast<zip_uint64_t>(to);
+  if ((offset < target.pendingStart || offset > PendingEnd(target)) && !FlushPending(target, offset))
+    return StreamFailed(target, ZIP_ER_SEEK);
+  target.position = offset;
   return 0;
 }
 
 zip_int64_t Commit(ZipTarget& target) {
   if (!target.file) return target.Failed(ZIP_ER_WRITE);
+  if (!FlushPending(target, target.length)) return StreamFailed(target, ZIP_ER_WRITE);
   target.fileState = target.file->Commit();
   target.file.reset();
   return target.fileState.Ok() ? 0 : target.Failed(ZIP_ER_WRITE);
@@ -63,22 +105,32 @@ zip_int64_t Commit(ZipTarget& target) {
 zip_int64_t BeginWrite(ZipTarget& target) {
   target.file = std::make_unique<AtomicFile>(target.path);
   target.fileState = target.file->Ready();
-  if (target.file->Stream() != nullptr) return 0;
+  if (target.file->Stream() != nullptr) {
+    target.pending.reserve(kPendingBytes);
+    return 0;
+  }
   target.file.reset();
   return target.Failed(ZIP_ER_TMPOPEN);
 }
 
 zip_int64_t Write(ZipTarget& target, const void* data, zip_uint64_t length) {
-  std::FILE* stream = StreamOf(target);
-  if (stream == nullptr) return target.Failed(ZIP_ER_WRITE);
-  if (std::fwrite(data, 1, length, stream) == length) return static_cast<zip_int64_t>(length);
-  return StreamFailed(target, ZIP_ER_WRITE);
+  if (StreamOf(target) == nullptr) return target.Failed(ZIP_ER_WRITE);
+  const std::size_t at = static_cast<std::size_t>(target.position - target.pendingStart);
+  const auto* bytes = static_cast<const char*>(data);
+  const std::size_t over = std::min(static_cast<std::size_t>(length), target.pending.size() - at);
+  target.pending.replace(at, over, bytes, over);
+  target.pending.append(bytes + over, length - over);
+  target.position += length;
+  target.length = std::max(target.length, target.position);
+  if (target.pending.size() >= kPendingBytes && target.position == PendingEnd(target) &&
+      !FlushPending(target, target.position))
+    return StreamFailed(target, ZIP_ER_WRITE);
+  return static_cast<zip_int64_t>(length);
 }
 
 zip_int64_t Tell(ZipTarget& target) {
-  std::FILE* stream = StreamOf(target);
-  const off_t offset = stream == nullptr ? -1 : ftello(stream);
-  return offset < 0 ? StreamFailed(target, ZIP_ER_TELL) : offset;
+  if (StreamOf(target) == nullptr) return StreamFailed(target, ZIP_ER_TELL);
+  return static_cast<zip_int64_t>(target.position);
 }
 
 // Every command a writable source must answer; those that read report a file
