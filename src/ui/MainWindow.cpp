@@ -240,7 +240,10 @@ void MainWindow::BuildKeys() {
 
 QString MainWindow::StatusText() const { return status_->StatusText(); }
 
+// At true size the machine sets the work zone; the box is taken again when
+// the way goes back to R cells.
 void MainWindow::SetUpResolution() {
+  if (ws_.Machine) return;
   const Result<AcceptedResolution> parse = SetResolution(ws_, text1_->text().toStdString());
   if (!parse.Ok()) {
     messages_.Warn(this, QStringLiteral("Разрешение"), QString::fromStdString(parse.Why().russian));

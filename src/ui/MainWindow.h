@@ -82,6 +82,7 @@ class MainWindow : public QWidget {
   void OnWayChanged();
   void OnUnitsChanged();
   void ReadModelAgain();
+  void TakeResolutionBox();
   bool FitsTheMachine();
   void ShowBuildWay();
 

@@ -35,8 +35,17 @@ void MainWindow::ApplyMachineChoice() {
 // Back to R cells the work-zone sizes are the resolution box's again.
 void MainWindow::OnWayChanged() {
   ApplyMachineChoice();
-  if (!ws_.Machine) SetResolution(ws_, text1_->text().toStdString());
+  if (!ws_.Machine) TakeResolutionBox();
   ReadModelAgain();
+}
+
+// What the box holds, or R = 200 when what was typed at true size is refused.
+void MainWindow::TakeResolutionBox() {
+  const Result<AcceptedResolution> parse = SetResolution(ws_, text1_->text().toStdString());
+  if (parse.Ok()) return;
+  messages_.Warn(this, QStringLiteral("Разрешение"), QString::fromStdString(parse.Why().russian));
+  text1_->setText(QStringLiteral("200"));  // the box's first value
+  SetResolution(ws_, text1_->text().toStdString());
 }
 
 void MainWindow::OnUnitsChanged() {

@@ -179,6 +179,9 @@ TEST_F(MachineWindowTest, TheSavedJobIsTheToolsArchiveForTheSameModelAndProfile)
   ASSERT_TRUE(window->OpenModel(QString::fromStdString(model)));
   window->findChild<QPushButton*>(QStringLiteral("Command13"))->click();  // turn about X
   window->MachineTools().UseMachine(machine, profile);
+  auto* text1 = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+  text1->setText(QStringLiteral("500"));
+  QTest::keyClick(text1, Qt::Key_Return);  // the machine sets the zone at true size
   EXPECT_FALSE(window->MachineTools().SaveJob()->isEnabled()) << "nothing built yet";
   window->findChild<QPushButton*>(QStringLiteral("Command7"))->click();
   shapes::WaitForBuild(*window);
