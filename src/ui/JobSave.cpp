@@ -18,15 +18,14 @@ JobSave::JobSave(const std::string& path, const MachineProfile& machine, const L
       stack_(stack),
       summaryJson_(std::move(summaryJson)) {}
 
-int JobSave::StepCount() const { return layers_.LayerCount() + 1; }
+int JobSave::StepCount() const { return layers_.LayerCount(); }
 
 Result<> JobSave::WriteStep(int step) {
-  if (step < layers_.LayerCount()) {
-    const int layerZ = step + 1;
-    const LayerRuns& runs = layers_.Layer(layerZ).runs;
-    return archive_.AddLayer(layerZ, EncodeFramePng(frame_, runs), runs.Count());
-  }
-  return archive_.Finish(stack_, std::move(summaryJson_), std::time(nullptr));
+  const int layerZ = step + 1;
+  const LayerRuns& runs = layers_.Layer(layerZ).runs;
+  return archive_.AddLayer(layerZ, EncodeFramePng(frame_, runs), runs.Count());
 }
+
+Result<> JobSave::Commit() { return archive_.Finish(stack_, std::move(summaryJson_), std::time(nullptr)); }
 
 }  // namespace stlprep

@@ -21,10 +21,11 @@ class JobSave {
   JobSave(const std::string& path, const MachineProfile& machine, const LayerFrame& frame,
           const LayerStore& layers, const RasterSurface& stack, std::string summaryJson);
 
-  // A step per layer, then one that adds the settings, thumbnails and summary
+  // A step per layer; Commit then adds the settings, thumbnails and summary
   // and makes the file appear.
   int StepCount() const;
   Result<> WriteStep(int step);
+  Result<> Commit();
 
  private:
   PrintArchive archive_;

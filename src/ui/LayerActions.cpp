@@ -1,12 +1,10 @@
-// The layer actions. A folder save writes one step per turn of the event loop
-// under a window-modal progress box, so the window keeps painting and the
-// user can cancel; the layers cannot change meanwhile, since the box keeps
-// the user away from the buttons that would drop them.
+// The layer actions. A folder save is a stepped save under a window-modal
+// progress box; the layers cannot change meanwhile, since the box keeps the
+// user away from the buttons that would drop them.
 #include "ui/LayerActions.h"
 
 #include <QAction>
 #include <QFile>
-#include <QTimer>
 #include <QWidget>
 
 #include "output/LayerImages.h"
@@ -17,6 +15,7 @@
 #include "ui/LayerBrowser.h"
 #include "ui/LayerSession.h"
 #include "ui/SaveProgress.h"
+#include "ui/SteppedSave.h"
 #include "ui/SystemSaveDialog.h"
 #include "ui/UserMessages.h"
 
@@ -57,19 +56,21 @@ LayerActions::LayerActions(QWidget* window, LayerSession& session, const ViewIma
       openBrowser_(MakeAction(this, QStringLiteral("Слои…"), "OpenBrowser")),
       saveLayer_(MakeAction(this, kSaveLayerTitle + QStringLiteral("…"), "SaveLayer")),
       saveAllLayers_(MakeAction(this, kSaveAllTitle + QStringLiteral("…"), "SaveAllLayers")),
-      stepTimer_(new QTimer(this)) {
+      save_(new SteppedSave(window, this)) {
   openBrowser_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   window_->addAction(openBrowser_);
   connect(openBrowser_, &QAction::triggered, this, [this] { ShowBrowser(); });
   connect(saveLayer_, &QAction::triggered, this, [this] { OnSaveLayer(); });
   connect(saveAllLayers_, &QAction::triggered, this, [this] { OnSaveAllLayers(); });
   connect(&session_, &LayerSession::LayersChanged, this, [this] { UpdateActions(); });
-  stepTimer_->setInterval(0);
-  connect(stepTimer_, &QTimer::timeout, this, [this] { SaveNextStep(); });
+  connect(save_, &SteppedSave::Ended, this,
+          [this](bool written, const QString& error) { EndFolderSave(written, error); });
   UpdateActions();
 }
 
 LayerActions::~LayerActions() = default;
+
+SaveProgress* LayerActions::FolderSaveProgress() const { return save_->Progress(); }
 
 void LayerActions::SetBuilding(bool building) {
   building_ = building;
@@ -132,38 +133,17 @@ void LayerActions::OnSaveAllLayers() {
     EndFolderSave(false, RussianOf(folder_->Ready()));
     return;
   }
-  nextStep_ = 0;
-  progress_ =
-      new SaveProgress(kSaveAllTitle, QStringLiteral("Сохранение слоёв…"), folder_->StepCount(), window_);
-  connect(progress_, &SaveProgress::Cancelled, this, [this] { EndFolderSave(false, {}); });
-  progress_->show();
+  SliceFolder& staged = *folder_;
+  save_->Start(
+      kSaveAllTitle, QStringLiteral("Сохранение слоёв…"), staged.StepCount(),
+      [&staged](int step) { return staged.WriteStep(step); }, [&staged] { return staged.Commit(); });
   UpdateActions();
-  stepTimer_->start();
-}
-
-void LayerActions::SaveNextStep() {
-  if (folder_ == nullptr) return;
-  if (const Result<> written = folder_->WriteStep(nextStep_); !written.Ok()) {
-    EndFolderSave(false, RussianOf(written));
-    return;
-  }
-  progress_->SetStepsDone(++nextStep_);
-  if (nextStep_ < folder_->StepCount()) return;
-  const Result<> committed = folder_->Commit();
-  EndFolderSave(committed.Ok(), committed.Ok() ? QString() : RussianOf(committed));
 }
 
 // Dropping the folder removes whatever it staged: a stopped or failed save
 // leaves nothing in the target.
 void LayerActions::EndFolderSave(bool written, const QString& error) {
-  stepTimer_->stop();
   folder_.reset();
-  if (progress_ != nullptr) {
-    progress_->disconnect(this);
-    progress_->hide();
-    progress_->deleteLater();
-    progress_ = nullptr;
-  }
   UpdateActions();
   if (written) RememberSavedFolder(folderPath_);
   if (!error.isEmpty()) Warn(kSaveAllTitle, error);

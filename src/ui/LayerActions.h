@@ -12,7 +12,6 @@
 #include "output/SliceFolder.h"
 
 class QAction;
-class QTimer;
 class QWidget;
 
 namespace stlprep {
@@ -23,6 +22,7 @@ class RasterSurface;
 class SaveDialog;
 class SaveProgress;
 class SliceFolder;
+class SteppedSave;
 class UserMessages;
 
 class LayerActions : public QObject {
@@ -54,7 +54,7 @@ class LayerActions : public QObject {
   void AddMenuActions(const QList<QAction*>& actions) { menuActions_ += actions; }
   const QList<QAction*>& MenuActions() const { return menuActions_; }
   // Whether a folder save is under way, and its progress box.
-  SaveProgress* FolderSaveProgress() const { return progress_; }
+  SaveProgress* FolderSaveProgress() const;
 
   // Whether a build is under way: saving all layers waits for its end.
   void SetBuilding(bool building);
@@ -68,7 +68,6 @@ class LayerActions : public QObject {
   void ShowBrowser();
   void OnSaveLayer();
   void OnSaveAllLayers();
-  void SaveNextStep();
   void EndFolderSave(bool written, const QString& error);
   void Warn(const QString& title, const QString& error);
 
@@ -88,9 +87,7 @@ class LayerActions : public QObject {
   // A folder save in progress, a step per turn of the event loop.
   std::unique_ptr<SliceFolder> folder_;
   QString folderPath_;  // where folder_ writes, remembered once it is written
-  int nextStep_ = 0;
-  QTimer* stepTimer_;
-  SaveProgress* progress_ = nullptr;
+  SteppedSave* save_;
 };
 
 }  // namespace stlprep

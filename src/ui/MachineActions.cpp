@@ -1,13 +1,12 @@
 // The machine's actions. The way and the units are checkable pairs; every
-// change is remembered in the settings at once. A job save writes one step
-// per turn of the event loop under a window-modal progress box, as the
-// folder save does, and leaves nothing when cancelled or failed.
+// change is remembered in the settings at once. A job save is a stepped save
+// under a progress box, as the folder save is, and leaves nothing when
+// cancelled or failed.
 #include "ui/MachineActions.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
-#include <QTimer>
 #include <QWidget>
 #include <cassert>
 
@@ -20,6 +19,7 @@
 #include "ui/MachineDialog.h"
 #include "ui/SaveDialog.h"
 #include "ui/SaveProgress.h"
+#include "ui/SteppedSave.h"
 #include "ui/SystemSaveDialog.h"
 #include "ui/UserMessages.h"
 
@@ -49,15 +49,17 @@ MachineActions::MachineActions(QWidget* window, LayerSession& session, const Ras
       messages_(messages),
       layerActions_(layerActions),
       choice_(RememberedMachineChoice()),
-      stepTimer_(new QTimer(this)) {
+      save_(new SteppedSave(window, this)) {
   MakeActions();
-  stepTimer_->setInterval(0);
-  connect(stepTimer_, &QTimer::timeout, this, [this] { SaveNextStep(); });
+  connect(save_, &SteppedSave::Ended, this,
+          [this](bool written, const QString& error) { EndJobSave(written, error); });
   connect(&session_, &LayerSession::LayersChanged, this, [this] { UpdateActions(); });
   UpdateActions();
 }
 
 MachineActions::~MachineActions() = default;
+
+SaveProgress* MachineActions::JobSaveProgress() const { return save_->Progress(); }
 
 void MachineActions::MakeActions() {
   editMachine_ = MakeAction(this, QStringLiteral("Машина…"), "EditMachine");
@@ -156,34 +158,16 @@ void MachineActions::OnSaveJob() {
   jobPath_ = path;
   job_ = std::make_unique<JobSave>(QFile::encodeName(path).toStdString(), *builtMachine_, builtFrame_,
                                    session_.Layers(), stack_, SummaryJson(session_.Summary()));
-  nextStep_ = 0;
-  progress_ =
-      new SaveProgress(kSaveJobTitle, QStringLiteral("Сохранение задания…"), job_->StepCount(), window_);
-  connect(progress_, &SaveProgress::Cancelled, this, [this] { EndJobSave(false, {}); });
-  progress_->show();
+  JobSave& job = *job_;
+  save_->Start(
+      kSaveJobTitle, QStringLiteral("Сохранение задания…"), job.StepCount(),
+      [&job](int step) { return job.WriteStep(step); }, [&job] { return job.Commit(); });
   UpdateActions();
-  stepTimer_->start();
 }
 
-void MachineActions::SaveNextStep() {
-  if (job_ == nullptr) return;
-  if (const Result<> written = job_->WriteStep(nextStep_); !written.Ok()) {
-    EndJobSave(false, QString::fromStdString(written.Why().russian));
-    return;
-  }
-  progress_->SetStepsDone(++nextStep_);
-  if (nextStep_ == job_->StepCount()) EndJobSave(true, {});
-}
-
+// Dropping the job before it is committed leaves no file.
 void MachineActions::EndJobSave(bool written, const QString& error) {
-  stepTimer_->stop();
   job_.reset();
-  if (progress_ != nullptr) {
-    progress_->disconnect(this);
-    progress_->hide();
-    progress_->deleteLater();
-    progress_ = nullptr;
-  }
   UpdateActions();
   if (written) RememberSavedFile(jobPath_);
   if (!error.isEmpty()) messages_.Warn(window_, kSaveJobTitle, error);

@@ -14,7 +14,6 @@
 
 class QAction;
 class QActionGroup;
-class QTimer;
 class QWidget;
 
 namespace stlprep {
@@ -24,6 +23,7 @@ class LayerActions;
 class LayerSession;
 class RasterSurface;
 class SaveProgress;
+class SteppedSave;
 class UserMessages;
 class Workspace;
 
@@ -53,7 +53,7 @@ class MachineActions : public QObject {
   void BuildStarted(const Workspace& ws);
   void SetBuilding(bool building);
   // A job save under way, and its progress box.
-  SaveProgress* JobSaveProgress() const { return progress_; }
+  SaveProgress* JobSaveProgress() const;
 
  signals:
   // The way or the machine changed (the model is to be fitted again), or the
@@ -66,7 +66,6 @@ class MachineActions : public QObject {
   void MakeActions();
   void OnEditMachine();
   void OnSaveJob();
-  void SaveNextStep();
   void EndJobSave(bool written, const QString& error);
   void ChoiceTaken();
   void UpdateActions();
@@ -92,9 +91,7 @@ class MachineActions : public QObject {
 
   std::unique_ptr<JobSave> job_;
   QString jobPath_;
-  int nextStep_ = 0;
-  QTimer* stepTimer_;
-  SaveProgress* progress_ = nullptr;
+  SteppedSave* save_;
 };
 
 }  // namespace stlprep

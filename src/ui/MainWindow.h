@@ -81,6 +81,7 @@ class MainWindow : public QWidget {
   void ApplyMachineChoice();
   void OnWayChanged();
   void OnUnitsChanged();
+  void ReadModelAgain();
   bool FitsTheMachine();
   void ShowBuildWay();
 

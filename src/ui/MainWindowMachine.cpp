@@ -36,17 +36,24 @@ void MainWindow::ApplyMachineChoice() {
 void MainWindow::OnWayChanged() {
   ApplyMachineChoice();
   if (!ws_.Machine) SetResolution(ws_, text1_->text().toStdString());
-  if (session_.Model().path.isEmpty()) return;
-  FitAndShow();
-  ShowChangedModel();
+  ReadModelAgain();
 }
 
-// A file's units are taken as it is read, so the model is read again.
 void MainWindow::OnUnitsChanged() {
   ApplyMachineChoice();
-  // A copy: the load replaces the session's facts, the path among them.
+  ReadModelAgain();
+}
+
+// A file's units are taken as it is read, and a fit of a fit is not the fit
+// of the table as read, so a new way or new units read the model again and
+// redo its mirrors and turns: the table is then the one the tool makes of the
+// file with the same machine, units and transforms.
+void MainWindow::ReadModelAgain() {
+  // Copies: the load replaces the session's facts.
   const QString path = session_.Model().path;
-  if (!path.isEmpty()) OpenModel(path);
+  const std::vector<Transform> transforms = session_.Model().transforms;
+  if (path.isEmpty() || !OpenModel(path)) return;
+  for (Transform transform : transforms) OnTransform(transform);
 }
 
 bool MainWindow::FitsTheMachine() {

@@ -173,9 +173,12 @@ TEST_F(MachineWindowTest, TheSavedJobIsTheToolsArchiveForTheSameModelAndProfile)
   machine.mirror = ImageMirror::X;
   const QString profile = SavedProfile(machine, "job-machine.json");
   const std::string model = SphereModel("job-sphere.stl");
+  // Loaded and turned fitted to R cells, then taken to true size: the table
+  // is the one the tool makes of the file, not a refit of the fitted one.
   auto window = NewWindow();
-  window->MachineTools().UseMachine(machine, profile);
   ASSERT_TRUE(window->OpenModel(QString::fromStdString(model)));
+  window->findChild<QPushButton*>(QStringLiteral("Command13"))->click();  // turn about X
+  window->MachineTools().UseMachine(machine, profile);
   EXPECT_FALSE(window->MachineTools().SaveJob()->isEnabled()) << "nothing built yet";
   window->findChild<QPushButton*>(QStringLiteral("Command7"))->click();
   shapes::WaitForBuild(*window);
@@ -194,7 +197,7 @@ TEST_F(MachineWindowTest, TheSavedJobIsTheToolsArchiveForTheSameModelAndProfile)
   ASSERT_TRUE(ended.front().front().toBool());
 
   const std::string toolFolder = shapes::FreshFolder("tool-job");
-  RunTool({"-q", "--machine", profile, "-o", QString::fromStdString(toolFolder + "/job.zip"),
+  RunTool({"-q", "--machine", profile, "-t", "turn-x", "-o", QString::fromStdString(toolFolder + "/job.zip"),
            QString::fromStdString(model)});
   const shapes::ZipRead ours = shapes::ReadZip(folder + "/job.zip");
   const shapes::ZipRead tools = shapes::ReadZip(toolFolder + "/job.zip");
