@@ -9,8 +9,8 @@
 namespace stlprep {
 
 Workspace::Workspace()
-    : CrossGrid(static_cast<std::size_t>(kGridSize) * kGridSize, 0),
-      FillGrid(static_cast<std::size_t>(kGridSize) * kGridSize, 0) {
+    : CrossGrid(static_cast<std::size_t>(kGridSize) * kGridSize),
+      FillGrid(static_cast<std::size_t>(kGridSize) * kGridSize) {
   if (!facets_.ReserveZeroed(kInitialFacets)) throw std::bad_alloc();
 }
 
@@ -33,8 +33,8 @@ void Workspace::SizeGrids(int columns, int rows) {
   if (columns == gridColumns_ && rows == gridRows_) return;
   const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
   // Fresh vectors rather than resize, so that a smaller grid gives its memory back.
-  CrossGrid = std::vector<std::int16_t>(cells, 0);
-  FillGrid = std::vector<std::int16_t>(cells, 0);
+  CrossGrid = ZeroedTable<std::int16_t>(cells);
+  FillGrid = ZeroedTable<std::int16_t>(cells);
   gridColumns_ = columns;
   gridRows_ = rows;
 }

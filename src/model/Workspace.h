@@ -13,6 +13,7 @@
 #include "model/FacetTable.h"
 #include "model/MachineProfile.h"
 #include "model/MeshShells.h"
+#include "model/ZeroPages.h"
 
 namespace stlprep {
 
@@ -132,8 +133,8 @@ class Workspace {
 
   int LayerZ = 0;  // the layer being built: the height of its cutting plane
 
-  std::vector<std::int16_t> CrossGrid;  // signed crossing marks of the current layer
-  std::vector<std::int16_t> FillGrid;   // 1 filled, 0 empty
+  ZeroedTable<std::int16_t> CrossGrid;  // signed crossing marks of the current layer
+  ZeroedTable<std::int16_t> FillGrid;   // 1 filled, 0 empty
 
  private:
   // The vertex rows of all facets lie apart from the normals, so that the

@@ -3,6 +3,9 @@
 // becomes the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "model/Workspace.h"
 #include "support/Shapes.h"
 
@@ -30,6 +33,25 @@ TEST(Workspace, GridsAddressEveryCellApart) {
   EXPECT_EQ(ws.FillCell(0, 4), 0);
   ws.CrossCell(2, kGridSize - 1) = -3;
   EXPECT_EQ(ws.CrossGrid[static_cast<std::size_t>(kGridSize - 1) * kGridSize + 2], -3);
+}
+
+// The grids come zero in a fresh session and in every size a build asks for,
+// whatever the cells held before.
+TEST(Workspace, GridsAreZeroWhenMadeAndWhenSizedAgain) {
+  Workspace ws;
+  const auto allZero = [&ws] {
+    return std::all_of(ws.CrossGrid.begin(), ws.CrossGrid.end(), [](std::int16_t v) { return v == 0; }) &&
+           std::all_of(ws.FillGrid.begin(), ws.FillGrid.end(), [](std::int16_t v) { return v == 0; });
+  };
+  EXPECT_TRUE(allZero());
+  for (auto [columns, rows] : {std::pair{2290, 2290}, std::pair{300, 7}, std::pair{kGridSize, kGridSize}}) {
+    SCOPED_TRACE(columns);
+    std::fill(ws.CrossGrid.begin(), ws.CrossGrid.end(), std::int16_t{-2});
+    std::fill(ws.FillGrid.begin(), ws.FillGrid.end(), std::int16_t{1});
+    ws.SizeGrids(columns, rows);
+    EXPECT_EQ(ws.FillGrid.size(), static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    EXPECT_TRUE(allZero());
+  }
 }
 
 // Every value of every facet, normals and vertices alike, has a slot of its

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "model/Workspace.h"
@@ -20,7 +21,7 @@ inline std::ostream& operator<<(std::ostream& out, const GridCell& cell) {
 }
 
 // Every non-zero cell of a grid, row by row.
-inline std::vector<GridCell> NonZeroCells(const std::vector<std::int16_t>& grid) {
+inline std::vector<GridCell> NonZeroCells(std::span<const std::int16_t> grid) {
   std::vector<GridCell> cells;
   for (std::size_t i = 0; i < grid.size(); ++i) {
     if (grid[i] != 0)

@@ -43,7 +43,7 @@ struct StoredBuild {
     LayerCallbacks hooks;
     hooks.inOrder = [&](const BitLayer& layer) {
       store.Add(layer);
-      fillGrids.push_back(ws.FillGrid);
+      fillGrids.emplace_back(ws.FillGrid.begin(), ws.FillGrid.end());
       return true;
     };
     result = RunBuild(ws, {&views, &hooks});

@@ -67,7 +67,7 @@ std::vector<std::vector<std::int16_t>> CoreLayers(const std::string& path, const
   LayerViewsSink views(ws, pictures);
   LayerCallbacks hooks;
   hooks.inOrder = [&](const BitLayer&) {
-    grids.push_back(ws.FillGrid);
+    grids.emplace_back(ws.FillGrid.begin(), ws.FillGrid.end());
     return true;
   };
   RunBuild(ws, {&views, &hooks});
