@@ -2,6 +2,7 @@
 // back gives the same profile, and the one message each kind of bad file gets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "model/MachineProfile.h"
@@ -178,6 +179,19 @@ TEST(MachineProfile, FileThatCannotBeReadIsNamed) {
   EXPECT_EQ(ReadMachineProfile(folder).Why().russian, "«" + folder + "»: это папка, а не файл");
   std::string huge = TempFileWith("huge.json", std::string((1 << 20) + 1, ' '));
   EXPECT_EQ(ReadMachineProfile(huge).Why().english, huge + ": not a machine profile: the file is over 1 MB");
+}
+
+// The example profiles shipped for users to start from must read as they are.
+TEST(MachineProfile, ExampleProfilesRead) {
+  int read = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(STLPREP_SAMPLES_DIR "/machines")) {
+    if (entry.path().extension() != ".json") continue;
+    Result<MachineProfile> profile = ReadMachineProfile(entry.path().string());
+    ASSERT_TRUE(profile.Ok()) << profile.Why().english;
+    EXPECT_FALSE(profile.Value().name.empty()) << entry.path();
+    ++read;
+  }
+  EXPECT_GE(read, 3);
 }
 
 TEST(MachineProfile, MirrorNamesReadBack) {
