@@ -28,18 +28,7 @@ int SphereSegments(int facets) { return static_cast<int>(std::sqrt(facets / 2.0)
 support::Mesh BenchMesh(int facets, bool strewn) {
   if (!strewn)
     return support::MakeSphere({60, 50, 40}, 30, SphereSegments(facets) + 1, SphereSegments(facets));
-  std::uint32_t state = 12345;
-  auto next = [&state](float range) {
-    state = state * 1664525u + 1013904223u;
-    return range * static_cast<float>(state >> 8) / 16777216.0f;
-  };
-  support::Mesh mesh(static_cast<std::size_t>(facets));
-  for (support::Triangle& triangle : mesh) {
-    triangle.normal = {0, 0, 1};
-    const float x = next(100), y = next(60), z = next(80);
-    for (support::Vec3& vertex : triangle.vertices) vertex = {x + next(1), y + next(1), z + next(1)};
-  }
-  return mesh;
+  return support::StrewnFacets(facets);
 }
 
 // The file of the benchmark's mesh in the temporary folder, made unless a

@@ -23,17 +23,7 @@ std::size_t FileSize(int facets) { return 84 + 50 * static_cast<std::size_t>(fac
 // Small triangles scattered through a 100 x 60 x 80 box by a fixed sequence,
 // so every run reads the same file.
 std::string MakeBenchFile(int facets) {
-  std::uint32_t state = 12345;
-  auto next = [&state](float range) {
-    state = state * 1664525u + 1013904223u;
-    return range * static_cast<float>(state >> 8) / 16777216.0f;
-  };
-  stlprep::support::Mesh mesh(static_cast<std::size_t>(facets));
-  for (stlprep::support::Triangle& triangle : mesh) {
-    triangle.normal = {0, 0, 1};
-    float x = next(100), y = next(60), z = next(80);
-    for (stlprep::support::Vec3& vertex : triangle.vertices) vertex = {x + next(1), y + next(1), z + next(1)};
-  }
+  const stlprep::support::Mesh mesh = stlprep::support::StrewnFacets(facets);
   const std::string name = "stlprep-read-fit-bench-" + std::to_string(facets) + ".stl";
   std::string file = (std::filesystem::temp_directory_path() / name).string();
   stlprep::support::WriteFile(file, stlprep::support::BinaryStlBytes(mesh, ""));

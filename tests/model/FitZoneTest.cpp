@@ -220,11 +220,8 @@ TEST(FitZone, NormalsKeepTheirValuesThroughRepeatedFits) {
 // table was split (a vertex at -0 then keeps its sign: -0 - 0 is -0).
 TEST(FitZone, ManyFacetsScaleEachVertexByTheFormulaFromTheTrueExtents) {
   Mesh mesh;
-  std::uint32_t state = 7;
-  auto next = [&state](float range) {
-    state = state * 1664525u + 1013904223u;
-    return range * static_cast<float>(state >> 8) / 16777216.0f;
-  };
+  support::SteadyRandom random(7);
+  auto next = [&random](float range) { return random.Next(range); };
   for (int facet = 0; facet < 200001; ++facet) {
     const float x = next(40), y = next(30) - 15, z = next(20) + 100;
     mesh.push_back({{0, 0, 1}, {{{x, y, z}, {x + next(2), y, z}, {x, y + next(2), z + next(2)}}}});

@@ -34,11 +34,8 @@ Mesh ManyShells() {
   Mesh flipped = MakeSphere({60, 20, 20}, 8, 60, 120);
   for (std::size_t i = 0; i < flipped.size(); i += 3) flipped[i].normal.x = -flipped[i].normal.x;
   Mesh strewn;
-  std::uint32_t state = 7;
-  auto next = [&state](float range) {
-    state = state * 1664525u + 1013904223u;
-    return range * static_cast<float>(state >> 8) / 16777216.0f;
-  };
+  support::SteadyRandom random(7);
+  auto next = [&random](float range) { return random.Next(range); };
   for (int i = 0; i < 20000; ++i) {
     const float x = next(100), y = next(60), z = next(80);
     strewn.push_back(

@@ -94,6 +94,18 @@ Mesh MakeSphere(Vec3 c, float r, int rings, int segments) {
   return mesh;
 }
 
+Mesh StrewnFacets(int count) {
+  SteadyRandom random(12345);
+  Mesh mesh(static_cast<std::size_t>(count));
+  for (Triangle& triangle : mesh) {
+    triangle.normal = {0, 0, 1};
+    const float x = random.Next(100), y = random.Next(60), z = random.Next(80);
+    for (Vec3& vertex : triangle.vertices)
+      vertex = {x + random.Next(1), y + random.Next(1), z + random.Next(1)};
+  }
+  return mesh;
+}
+
 Mesh MakePyramid(float x0, float y0, float x1, float y1, float base, float apexZ) {
   Vec3 apex{(x0 + x1) / 2, (y0 + y1) / 2, apexZ};
   Vec3 a{x0, y0, base}, b{x1, y0, base}, c{x1, y1, base}, d{x0, y1, base};

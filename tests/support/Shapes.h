@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,6 +32,24 @@ Mesh MakeBox(Vec3 low, Vec3 high);
 Mesh MakeSphere(Vec3 centre, float radius, int rings, int segments);
 // A square pyramid: base (x0, y0)-(x1, y1) at z = base, apex above the centre.
 Mesh MakePyramid(float x0, float y0, float x1, float y1, float base, float apexZ);
+
+// A fixed sequence of floats in [0, range), the same on every run and
+// machine, for shapes strewn at random but alike each time.
+class SteadyRandom {
+ public:
+  explicit SteadyRandom(std::uint32_t seed) : state_(seed) {}
+  float Next(float range) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return range * static_cast<float>(state_ >> 8) / 16777216.0f;
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+// `count` small triangles strewn through a 100 x 60 x 80 box, each corner
+// within 1 of its facet's own point, no two sharing an edge.
+Mesh StrewnFacets(int count);
 
 // The same surface facing the other way, corners listed the other way round
 // and normals negated: the wall of a cavity of that shape.
