@@ -4,8 +4,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
-#include <tbb/parallel_scan.h>
+#include <tbb/parallel_pipeline.h>
 
 #include <algorithm>
 #include <array>
@@ -13,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <numeric>
 
+#include "model/FacetChunks.h"
 #include "model/SharedEdges.h"
 #include "model/ShellNesting.h"
 #include "model/Workspace.h"
@@ -51,64 +52,137 @@ double SixfoldVolume(const float* corners, const float* origin) {
 // facets of each add up to. Summed one facet after another, so the volumes
 // come out the same on every run.
 struct Shells {
-  std::vector<std::int32_t> ofFacet;  // facet i's shell
+  ZeroedTable<std::int32_t> ofFacet;  // facet i's shell
   std::vector<std::int32_t> firstFacet;
   std::vector<std::uint8_t> faults;   // SharedEdges faults of all its facets
   std::vector<double> sixfoldVolume;  // measured from the first corner of its first facet
+  // Its facets whose stored normal points with the cross product of their
+  // corners, and against it.
+  std::vector<std::int32_t> normalsWithCorners, normalsAgainstCorners;
 };
 
-// The roots (facets that are their shell's lowest) numbered by a running
-// count in facet order, side by side; then every other facet takes its root's
-// number.
-void NumberRoots(const SharedEdges& shared, Shells& shells) {
-  const std::size_t facets = shared.shellOf.size();
-  auto isRoot = [&](std::size_t i) { return static_cast<std::size_t>(shared.shellOf[i]) == i; };
-  const std::int32_t roots = tbb::parallel_scan(
-      tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask), std::int32_t{0},
-      [&](const tbb::blocked_range<std::size_t>& part, std::int32_t count, bool final) {
-        for (std::size_t i = part.begin(); i < part.end(); ++i) {
-          if (!isRoot(i)) continue;
-          if (final) shells.ofFacet[i] = count;
-          ++count;
-        }
-        return count;
-      },
-      std::plus<>());
-  shells.firstFacet.resize(static_cast<std::size_t>(roots));
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
+// Facet blocks of the numbering, counted and numbered side by side.
+std::size_t Blocks(std::size_t facets) { return (facets + kFacetsPerTask - 1) / kFacetsPerTask; }
+
+// The roots (facets that are their shell's lowest, shellOf[i] == i) numbered
+// in facet order, in place: each block's roots counted, the blocks' counts
+// run up, then each root given its number. `shells.ofFacet` holds shellOf on
+// entry.
+void NumberRoots(Shells& shells) {
+  ZeroedTable<std::int32_t>& of = shells.ofFacet;
+  const std::size_t facets = of.size();
+  std::vector<std::int32_t> firstNumbers(Blocks(facets) + 1, 0);
+  tbb::parallel_for(std::size_t{0}, Blocks(facets), [&](std::size_t block) {
+    const std::size_t end = std::min(facets, (block + 1) * kFacetsPerTask);
+    std::int32_t roots = 0;
+    for (std::size_t i = block * kFacetsPerTask; i < end; ++i) roots += static_cast<std::size_t>(of[i]) == i;
+    firstNumbers[block + 1] = roots;
+  });
+  std::partial_sum(firstNumbers.begin(), firstNumbers.end(), firstNumbers.begin());
+  shells.firstFacet.resize(static_cast<std::size_t>(firstNumbers.back()));
+  tbb::parallel_for(std::size_t{0}, Blocks(facets), [&](std::size_t block) {
+    const std::size_t end = std::min(facets, (block + 1) * kFacetsPerTask);
+    std::int32_t number = firstNumbers[block];
+    for (std::size_t i = block * kFacetsPerTask; i < end; ++i) {
+      if (static_cast<std::size_t>(of[i]) != i) continue;
+      shells.firstFacet[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(i);
+      of[i] = number++;
+    }
+  });
+}
+
+// Every other facet takes its root's number. A root now holds its number n
+// and is the first facet of shell n; any other facet still holds its root,
+// which no facet of this pass rewrites.
+void NumberFacets(Shells& shells) {
+  ZeroedTable<std::int32_t>& of = shells.ofFacet;
+  const std::size_t roots = shells.firstFacet.size();
+  auto isRoot = [&](std::size_t i) {
+    const auto held = static_cast<std::size_t>(of[i]);
+    return held < roots && static_cast<std::size_t>(shells.firstFacet[held]) == i;
+  };
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, of.size(), kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                        if (isRoot(i)) {
-                          shells.firstFacet[static_cast<std::size_t>(shells.ofFacet[i])] =
-                              static_cast<std::int32_t>(i);
-                        } else {
-                          shells.ofFacet[i] = shells.ofFacet[static_cast<std::size_t>(shared.shellOf[i])];
-                        }
+                        if (!isRoot(i)) of[i] = of[static_cast<std::size_t>(of[i])];
                       }
                     });
 }
 
-Shells NumberShells(const float* corners, const SharedEdges& shared) {
-  Shells shells;
-  const std::size_t facets = shared.shellOf.size();
-  shells.ofFacet.resize(facets);
-  NumberRoots(shared, shells);
-  // Each facet's part worked out side by side, then added up in facet order.
-  const auto parts = std::make_unique_for_overwrite<double[]>(facets);  // every one written below
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
-                    [&](const tbb::blocked_range<std::size_t>& part) {
-                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                        const auto first = static_cast<std::size_t>(shared.shellOf[i]);
-                        parts[i] = SixfoldVolume(corners + 9 * i, corners + 9 * first);
-                      }
-                    });
-  shells.faults.assign(shells.firstFacet.size(), 0);
-  shells.sixfoldVolume.assign(shells.firstFacet.size(), 0.0);
-  for (std::size_t i = 0; i < facets; ++i) {
-    const auto s = static_cast<std::size_t>(shells.ofFacet[i]);
-    shells.faults[s] |= shared.faults[i];
-    shells.sixfoldVolume[s] += parts[i];
+// Facets worked out side by side a chunk at a time, then added up in facet
+// order: each facet's part of its shell's volume, and which way its stored
+// normal points beside its corners' cross product.
+constexpr int kChunkFacets = 4096;
+constexpr std::size_t kChunksInFlight = 16;
+
+struct FacetParts {
+  int first = 0;  // facet, from 1
+  int count = 0;
+  std::array<double, kChunkFacets> sixfoldVolume;
+  std::array<std::int8_t, kChunkFacets> normalAlong;  // the sign of normal . cross
+};
+
+void WorkOut(const Workspace& ws, const Shells& shells, FacetParts& parts) {
+  const float* corners = ws.FacetVertices(1);
+  for (int k = 0; k < parts.count; ++k) {
+    const int facet = parts.first + k;
+    const auto i = static_cast<std::size_t>(facet - 1);
+    const auto first =
+        static_cast<std::size_t>(shells.firstFacet[static_cast<std::size_t>(shells.ofFacet[i])]);
+    parts.sixfoldVolume[k] = SixfoldVolume(corners + 9 * i, corners + 9 * first);
+    const Vector cross = CornerCross(ws.FacetVertices(facet));
+    double along = 0;
+    for (int c = 0; c < 3; ++c) along += cross[c] * ws.Facets(facet, kNormalRow, kX + c);
+    parts.normalAlong[k] = static_cast<std::int8_t>((along > 0) - (along < 0));
   }
+}
+
+// Each run of facets of one shell added to it, the volume in one register.
+void AddUp(const FacetParts& parts, const std::uint8_t* facetFaults, Shells& shells) {
+  for (int k = 0; k < parts.count;) {
+    const auto s = static_cast<std::size_t>(shells.ofFacet[static_cast<std::size_t>(parts.first - 1 + k)]);
+    double volume = shells.sixfoldVolume[s];
+    for (; k < parts.count &&
+           static_cast<std::size_t>(shells.ofFacet[static_cast<std::size_t>(parts.first - 1 + k)]) == s;
+         ++k) {
+      volume += parts.sixfoldVolume[k];
+      shells.faults[s] |= facetFaults[parts.first - 1 + k];
+      shells.normalsWithCorners[s] += parts.normalAlong[k] > 0;
+      shells.normalsAgainstCorners[s] += parts.normalAlong[k] < 0;
+    }
+    shells.sixfoldVolume[s] = volume;
+  }
+}
+
+void SumShells(const Workspace& ws, const SharedEdges& shared, Shells& shells) {
+  const std::size_t count = shells.firstFacet.size();
+  shells.faults.assign(count, 0);
+  shells.sixfoldVolume.assign(count, 0.0);
+  shells.normalsWithCorners.assign(count, 0);
+  shells.normalsAgainstCorners.assign(count, 0);
+  const int facets = static_cast<int>(shells.ofFacet.size());
+  FacetChunks<FacetParts> chunks(
+      facets, kChunkFacets, std::min(kChunksInFlight, static_cast<std::size_t>(facets / kChunkFacets + 1)));
+  tbb::parallel_pipeline(
+      chunks.Slots(),
+      tbb::make_filter<void, FacetParts*>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control& control) {
+        FacetParts* parts = chunks.Next();
+        if (parts == nullptr) control.stop();
+        return parts;
+      }) & tbb::make_filter<FacetParts*, FacetParts*>(tbb::filter_mode::parallel, [&](FacetParts* parts) {
+        WorkOut(ws, shells, *parts);
+        return parts;
+      }) & tbb::make_filter<FacetParts*, void>(tbb::filter_mode::serial_in_order, [&](FacetParts* parts) {
+        AddUp(*parts, shared.faults.data(), shells);
+      }));
+}
+
+Shells NumberShells(const Workspace& ws, SharedEdges& shared) {
+  Shells shells;
+  shells.ofFacet = std::move(shared.shellOf);
+  NumberRoots(shells);
+  NumberFacets(shells);
+  SumShells(ws, shared, shells);
   return shells;
 }
 
@@ -134,21 +208,14 @@ std::vector<std::int8_t> ShellTurns(const float* corners, const Shells& shells) 
   return turns;
 }
 
-std::int64_t NormalsAgainstOutside(const Workspace& ws, const std::vector<std::int8_t>& turns) {
-  return tbb::parallel_reduce(
-      tbb::blocked_range<std::size_t>(0, turns.size(), kFacetsPerTask), std::int64_t{0},
-      [&](const tbb::blocked_range<std::size_t>& part, std::int64_t against) {
-        for (std::size_t i = part.begin(); i < part.end(); ++i) {
-          if (turns[i] == 0) continue;
-          const int facet = static_cast<int>(i) + 1;
-          const Vector cross = CornerCross(ws.FacetVertices(facet));
-          double along = 0;
-          for (int c = 0; c < 3; ++c) along += cross[c] * ws.Facets(facet, kNormalRow, kX + c);
-          against += along * turns[i] < 0 ? 1 : 0;
-        }
-        return against;
-      },
-      std::plus<>());
+// The facets whose stored normal points against the outside their corners turn to.
+std::int64_t NormalsAgainstOutside(const Shells& shells, const std::vector<std::int8_t>& turns) {
+  std::int64_t against = 0;
+  for (std::size_t s = 0; s < turns.size(); ++s) {
+    if (turns[s] > 0) against += shells.normalsAgainstCorners[s];
+    if (turns[s] < 0) against += shells.normalsWithCorners[s];
+  }
+  return against;
 }
 
 }  // namespace
@@ -157,11 +224,11 @@ void FindShells(Workspace& ws) {
   ws.Shells = MeshShells{};
   const float* corners = ws.FacetVertices(1);
   try {
-    const SharedEdges shared = FindSharedEdges(corners, ws.FacetCount);
-    const Shells shells = NumberShells(corners, shared);
+    SharedEdges shared = FindSharedEdges(corners, ws.FacetCount);
+    const Shells shells = NumberShells(ws, shared);
     const std::vector<std::int8_t> shellTurns = ShellTurns(corners, shells);
     MeshShells found;
-    found.turns_.resize(shells.ofFacet.size());
+    found.turns_ = ZeroedTable<std::int8_t>(shells.ofFacet.size());
     tbb::parallel_for(std::size_t{0}, shells.ofFacet.size(), [&](std::size_t i) {
       found.turns_[i] = shellTurns[static_cast<std::size_t>(shells.ofFacet[i])];
     });
@@ -173,7 +240,7 @@ void FindShells(Workspace& ws) {
       facts.volume += shellTurns[s] * shells.sixfoldVolume[s];
     facts.volume /= 6;
     facts.volumeMm3 = facts.volume * ws.FileUnit * ws.FileUnit * ws.FileUnit;
-    facts.normalsAgainstOutside = NormalsAgainstOutside(ws, found.turns_);
+    facts.normalsAgainstOutside = NormalsAgainstOutside(shells, shellTurns);
     found.facts_ = facts;
     ws.Shells = std::move(found);
   } catch (const std::bad_alloc&) {

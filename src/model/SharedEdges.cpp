@@ -101,7 +101,9 @@ void ForEachEdgeOf(const float* corners, std::size_t facet, F f) {
 // lowest facet, whatever the order of the joins.
 class ShellJoin {
  public:
-  explicit ShellJoin(std::size_t facets) : parents_(std::make_unique_for_overwrite<std::int32_t[]>(facets)) {
+  // The table is filled side by side on fresh zero pages, not zeroed first by
+  // one thread.
+  explicit ShellJoin(std::size_t facets) : parents_(facets) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kLeastBlockFacets),
                       [&](const tbb::blocked_range<std::size_t>& part) {
                         for (std::size_t i = part.begin(); i < part.end(); ++i) {
@@ -133,13 +135,25 @@ class ShellJoin {
     }
   }
 
+  // Once every join is done: each facet's root, in the table the parents were
+  // in. A root is an ancestor, so storing it races no Find.
+  ZeroedTable<std::int32_t> Roots() && {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, parents_.size(), kLeastBlockFacets),
+                      [&](const tbb::blocked_range<std::size_t>& part) {
+                        for (std::size_t i = part.begin(); i < part.end(); ++i) {
+                          const auto facet = static_cast<std::int32_t>(i);
+                          Parent(facet).store(Find(facet), std::memory_order_relaxed);
+                        }
+                      });
+    return std::move(parents_);
+  }
+
  private:
-  // Every parent is read and written atomically once the joins begin; the
-  // table is filled before, side by side, instead of zeroed by one thread.
+  // Every parent is read and written atomically once the joins begin.
   std::atomic_ref<std::int32_t> Parent(std::int32_t facet) {
     return std::atomic_ref<std::int32_t>(parents_[static_cast<std::size_t>(facet)]);
   }
-  std::unique_ptr<std::int32_t[]> parents_;
+  ZeroedTable<std::int32_t> parents_;
 };
 
 // The edge uses in buckets by the top bits of their hashes, each bucket's
@@ -221,25 +235,36 @@ struct EdgeFaults {
 };
 
 // What the bucket walk finds, for the joins that follow in facet order: each
-// edge's partner (the facet it joins its own facet to, or its own facet) and
-// its faults. Every edge is one bucket's, so no two threads write one entry.
-// An edge of two equal corners has no uses: its own facet is its partner,
-// and it has no faults. The tables are filled side by side, not zeroed first
-// by one thread.
-struct EdgeFindings {
+// edge's partner (the facet it joins its own facet to, or its own facet) in
+// the low bits of a word, its faults in the top two. Every edge is one
+// bucket's, so no two threads write one word. An edge of two equal corners
+// has no uses: its own facet is its partner, and it has no faults. The words
+// are filled side by side, not zeroed first by one thread.
+constexpr int kFaultShift = 30;
+static_assert(kMaxFacets <= (1 << kFaultShift) && (kUnsharedEdge | kEdgeSameWay) < 4);
+
+class EdgeFindings {
+ public:
   explicit EdgeFindings(std::size_t facets)
-      : partners(std::make_unique_for_overwrite<std::int32_t[]>(3 * facets)),
-        faults(std::make_unique_for_overwrite<std::uint8_t[]>(3 * facets)) {
+      : words_(std::make_unique_for_overwrite<std::uint32_t[]>(3 * facets)) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, 3 * facets, 3 * kLeastBlockFacets),
                       [&](const tbb::blocked_range<std::size_t>& part) {
-                        for (std::size_t e = part.begin(); e < part.end(); ++e) {
-                          partners[e] = static_cast<std::int32_t>(e / 3);
-                          faults[e] = 0;
-                        }
+                        for (std::size_t e = part.begin(); e < part.end(); ++e)
+                          Note(e, static_cast<std::int32_t>(e / 3), 0);
                       });
   }
-  std::unique_ptr<std::int32_t[]> partners;  // edge e's at e
-  std::unique_ptr<std::uint8_t[]> faults;    // edge e's at e
+  void Note(std::size_t edge, std::int32_t partner, std::uint8_t faults) {
+    words_[edge] = std::uint32_t{faults} << kFaultShift | static_cast<std::uint32_t>(partner);
+  }
+  std::int32_t Partner(std::size_t edge) const {
+    return static_cast<std::int32_t>(words_[edge] & ((1u << kFaultShift) - 1));
+  }
+  std::uint8_t Faults(std::size_t edge) const {
+    return static_cast<std::uint8_t>(words_[edge] >> kFaultShift);
+  }
+
+ private:
+  std::unique_ptr<std::uint32_t[]> words_;  // edge e's at e
 };
 
 // The uses of one edge: two facets running it opposite ways are partners;
@@ -247,13 +272,11 @@ struct EdgeFindings {
 EdgeFaults NoteEdge(const EdgeUse* first, const EdgeUse* end, EdgeFindings& findings) {
   const auto uses = end - first;
   int forward = 0;
-  for (const EdgeUse* use = first; use != end; ++use) {
-    forward += use->Forward() ? 1 : 0;
-    if (uses > 1) findings.partners[use->Edge()] = (use == first ? end - 1 : first)->Facet();
-  }
+  for (const EdgeUse* use = first; use != end; ++use) forward += use->Forward() ? 1 : 0;
   const std::uint8_t fault = uses != 2 ? kUnsharedEdge : forward != 1 ? kEdgeSameWay : 0;
-  if (fault != 0) {
-    for (const EdgeUse* use = first; use != end; ++use) findings.faults[use->Edge()] = fault;
+  for (const EdgeUse* use = first; use != end; ++use) {
+    const EdgeUse* partner = uses == 1 ? use : use == first ? end - 1 : first;
+    findings.Note(use->Edge(), partner->Facet(), fault);
   }
   return {fault == kUnsharedEdge ? 1 : 0, fault == kEdgeSameWay ? 1 : 0};
 }
@@ -292,14 +315,14 @@ EdgeFaults NoteBucket(const EdgeUse* first, const EdgeUse* end, EdgeFindings& fi
 // Every facet joined to its edges' partners and given its edges' faults, the
 // facets taken in order: the neighbours of a facet mostly lie near it in the
 // file, so the union-find stays in the cache.
-void JoinPartners(const EdgeFindings& findings, ShellJoin& join, std::vector<std::uint8_t>& faults) {
+void JoinPartners(const EdgeFindings& findings, ShellJoin& join, ZeroedTable<std::uint8_t>& faults) {
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, faults.size(), kLeastBlockFacets),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t facet = part.begin(); facet < part.end(); ++facet) {
                         std::uint8_t facetFaults = 0;
                         for (std::size_t edge = 3 * facet; edge < 3 * facet + 3; ++edge) {
-                          facetFaults |= findings.faults[edge];
-                          const std::int32_t partner = findings.partners[edge];
+                          facetFaults |= findings.Faults(edge);
+                          const std::int32_t partner = findings.Partner(edge);
                           if (static_cast<std::size_t>(partner) != facet) {
                             join.Join(static_cast<std::int32_t>(facet), partner);
                           }
@@ -337,16 +360,10 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
     shared.sameWayEdges = found.sameWay;
   }
   ShellJoin join(count);
-  shared.faults.resize(count);
+  shared.faults = ZeroedTable<std::uint8_t>(count);
   JoinPartners(findings, join, shared.faults);
   findings = EdgeFindings(0);
-  shared.shellOf.resize(count);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kLeastBlockFacets),
-                    [&](const tbb::blocked_range<std::size_t>& part) {
-                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                        shared.shellOf[i] = join.Find(static_cast<std::int32_t>(i));
-                      }
-                    });
+  shared.shellOf = std::move(join).Roots();
   return shared;
 }
 
