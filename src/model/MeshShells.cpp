@@ -137,20 +137,27 @@ void WorkOut(const Workspace& ws, const Shells& shells, FacetParts& parts) {
   }
 }
 
-// Each run of facets of one shell added to it, the volume in one register.
+// Each run of facets of one shell added to it, the run's sums in registers
+// and the volume added facet by facet as before.
 void AddUp(const FacetParts& parts, const std::uint8_t* facetFaults, Shells& shells) {
+  const std::int32_t* of = shells.ofFacet.data() + (parts.first - 1);
+  const std::uint8_t* faults = facetFaults + (parts.first - 1);
   for (int k = 0; k < parts.count;) {
-    const auto s = static_cast<std::size_t>(shells.ofFacet[static_cast<std::size_t>(parts.first - 1 + k)]);
+    const std::int32_t shell = of[k];
+    const auto s = static_cast<std::size_t>(shell);
     double volume = shells.sixfoldVolume[s];
-    for (; k < parts.count &&
-           static_cast<std::size_t>(shells.ofFacet[static_cast<std::size_t>(parts.first - 1 + k)]) == s;
-         ++k) {
+    std::uint8_t runFaults = 0;
+    std::int32_t with = 0, against = 0;
+    for (; k < parts.count && of[k] == shell; ++k) {
       volume += parts.sixfoldVolume[k];
-      shells.faults[s] |= facetFaults[parts.first - 1 + k];
-      shells.normalsWithCorners[s] += parts.normalAlong[k] > 0;
-      shells.normalsAgainstCorners[s] += parts.normalAlong[k] < 0;
+      runFaults |= faults[k];
+      with += parts.normalAlong[k] > 0;
+      against += parts.normalAlong[k] < 0;
     }
     shells.sixfoldVolume[s] = volume;
+    shells.faults[s] |= runFaults;
+    shells.normalsWithCorners[s] += with;
+    shells.normalsAgainstCorners[s] += against;
   }
 }
 
