@@ -5,12 +5,13 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <memory>
+#include <utility>
 #include <new>
 #include <numeric>
 
@@ -56,9 +57,6 @@ struct Shells {
   std::vector<std::int32_t> firstFacet;
   std::vector<std::uint8_t> faults;   // SharedEdges faults of all its facets
   std::vector<double> sixfoldVolume;  // measured from the first corner of its first facet
-  // Its facets whose stored normal points with the cross product of their
-  // corners, and against it.
-  std::vector<std::int32_t> normalsWithCorners, normalsAgainstCorners;
 };
 
 // Facet blocks of the numbering, counted and numbered side by side.
@@ -110,36 +108,36 @@ void NumberFacets(Shells& shells) {
 }
 
 // Facets worked out side by side a chunk at a time, then added up in facet
-// order: each facet's part of its shell's volume, and which way its stored
-// normal points beside its corners' cross product.
+// order: each facet's part of its shell's volume. Beside it, the sign of its
+// stored normal along the cross product of its corners, for the count of
+// normals against the outside once the shells' turns are known.
 constexpr int kChunkFacets = 4096;
 constexpr std::size_t kChunksInFlight = 16;
 
-struct FacetParts {
+struct VolumeParts {
   int first = 0;  // facet, from 1
   int count = 0;
-  std::array<double, kChunkFacets> sixfoldVolume;
-  std::array<std::int8_t, kChunkFacets> normalAlong;  // the sign of normal . cross
+  std::array<double, kChunkFacets> sixfold;
 };
 
-void WorkOut(const Workspace& ws, const Shells& shells, FacetParts& parts) {
+void WorkOut(const Workspace& ws, const Shells& shells, VolumeParts& parts, std::int8_t* normalAlong) {
   const float* corners = ws.FacetVertices(1);
   for (int k = 0; k < parts.count; ++k) {
     const int facet = parts.first + k;
     const auto i = static_cast<std::size_t>(facet - 1);
     const auto first =
         static_cast<std::size_t>(shells.firstFacet[static_cast<std::size_t>(shells.ofFacet[i])]);
-    parts.sixfoldVolume[k] = SixfoldVolume(corners + 9 * i, corners + 9 * first);
+    parts.sixfold[k] = SixfoldVolume(corners + 9 * i, corners + 9 * first);
     const Vector cross = CornerCross(ws.FacetVertices(facet));
     double along = 0;
     for (int c = 0; c < 3; ++c) along += cross[c] * ws.Facets(facet, kNormalRow, kX + c);
-    parts.normalAlong[k] = static_cast<std::int8_t>((along > 0) - (along < 0));
+    normalAlong[i] = static_cast<std::int8_t>((along > 0) - (along < 0));
   }
 }
 
-// Each run of facets of one shell added to it, the run's sums in registers
-// and the volume added facet by facet as before.
-void AddUp(const FacetParts& parts, const std::uint8_t* facetFaults, Shells& shells) {
+// Each run of facets of one shell added to it, the volume in a register and
+// added facet by facet in facet order.
+void AddUp(const VolumeParts& parts, const std::uint8_t* facetFaults, Shells& shells) {
   const std::int32_t* of = shells.ofFacet.data() + (parts.first - 1);
   const std::uint8_t* faults = facetFaults + (parts.first - 1);
   for (int k = 0; k < parts.count;) {
@@ -147,49 +145,45 @@ void AddUp(const FacetParts& parts, const std::uint8_t* facetFaults, Shells& she
     const auto s = static_cast<std::size_t>(shell);
     double volume = shells.sixfoldVolume[s];
     std::uint8_t runFaults = 0;
-    std::int32_t with = 0, against = 0;
     for (; k < parts.count && of[k] == shell; ++k) {
-      volume += parts.sixfoldVolume[k];
+      volume += parts.sixfold[k];
       runFaults |= faults[k];
-      with += parts.normalAlong[k] > 0;
-      against += parts.normalAlong[k] < 0;
     }
     shells.sixfoldVolume[s] = volume;
     shells.faults[s] |= runFaults;
-    shells.normalsWithCorners[s] += with;
-    shells.normalsAgainstCorners[s] += against;
   }
 }
 
-void SumShells(const Workspace& ws, const SharedEdges& shared, Shells& shells) {
+void SumShells(const Workspace& ws, const SharedEdges& shared, Shells& shells, std::int8_t* normalAlong) {
   const std::size_t count = shells.firstFacet.size();
   shells.faults.assign(count, 0);
   shells.sixfoldVolume.assign(count, 0.0);
-  shells.normalsWithCorners.assign(count, 0);
-  shells.normalsAgainstCorners.assign(count, 0);
   const int facets = static_cast<int>(shells.ofFacet.size());
-  FacetChunks<FacetParts> chunks(
+  FacetChunks<VolumeParts> chunks(
       facets, kChunkFacets, std::min(kChunksInFlight, static_cast<std::size_t>(facets / kChunkFacets + 1)));
+  auto next = [&](tbb::flow_control& control) {
+    VolumeParts* parts = chunks.Next();
+    if (parts == nullptr) control.stop();
+    return parts;
+  };
+  auto workOut = [&](VolumeParts* parts) {
+    WorkOut(ws, shells, *parts, normalAlong);
+    return parts;
+  };
+  auto addUp = [&](VolumeParts* parts) { AddUp(*parts, shared.faults.data(), shells); };
   tbb::parallel_pipeline(
-      chunks.Slots(),
-      tbb::make_filter<void, FacetParts*>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control& control) {
-        FacetParts* parts = chunks.Next();
-        if (parts == nullptr) control.stop();
-        return parts;
-      }) & tbb::make_filter<FacetParts*, FacetParts*>(tbb::filter_mode::parallel, [&](FacetParts* parts) {
-        WorkOut(ws, shells, *parts);
-        return parts;
-      }) & tbb::make_filter<FacetParts*, void>(tbb::filter_mode::serial_in_order, [&](FacetParts* parts) {
-        AddUp(*parts, shared.faults.data(), shells);
-      }));
+      chunks.Slots(), tbb::make_filter<void, VolumeParts*>(tbb::filter_mode::serial_in_order, next) &
+                          tbb::make_filter<VolumeParts*, VolumeParts*>(tbb::filter_mode::parallel, workOut) &
+                          tbb::make_filter<VolumeParts*, void>(tbb::filter_mode::serial_in_order, addUp));
 }
 
-Shells NumberShells(const Workspace& ws, SharedEdges& shared) {
+// The shells of the shared edges, their sums, and each facet's normal sign.
+Shells NumberShells(const Workspace& ws, SharedEdges& shared, std::int8_t* normalAlong) {
   Shells shells;
   shells.ofFacet = std::move(shared.shellOf);
   NumberRoots(shells);
   NumberFacets(shells);
-  SumShells(ws, shared, shells);
+  SumShells(ws, shared, shells, normalAlong);
   return shells;
 }
 
@@ -215,14 +209,22 @@ std::vector<std::int8_t> ShellTurns(const float* corners, const Shells& shells) 
   return turns;
 }
 
-// The facets whose stored normal points against the outside their corners turn to.
-std::int64_t NormalsAgainstOutside(const Shells& shells, const std::vector<std::int8_t>& turns) {
-  std::int64_t against = 0;
-  for (std::size_t s = 0; s < turns.size(); ++s) {
-    if (turns[s] > 0) against += shells.normalsAgainstCorners[s];
-    if (turns[s] < 0) against += shells.normalsWithCorners[s];
-  }
-  return against;
+// Each facet's turn, its shell's, in place of the sign of its normal along its
+// corners' cross product; the count of facets whose normal points against
+// the outside their corners turn to.
+std::int64_t TurnFacets(const Shells& shells, const std::vector<std::int8_t>& shellTurns,
+                        std::int8_t* turns) {
+  return tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, shells.ofFacet.size(), kFacetsPerTask), std::int64_t{0},
+      [&](const tbb::blocked_range<std::size_t>& part, std::int64_t against) {
+        for (std::size_t i = part.begin(); i < part.end(); ++i) {
+          const std::int8_t turn = shellTurns[static_cast<std::size_t>(shells.ofFacet[i])];
+          against += turn != 0 && turns[i] == -turn ? 1 : 0;
+          turns[i] = turn;
+        }
+        return against;
+      },
+      std::plus<>());
 }
 
 }  // namespace
@@ -232,14 +234,12 @@ void FindShells(Workspace& ws) {
   const float* corners = ws.FacetVertices(1);
   try {
     SharedEdges shared = FindSharedEdges(corners, ws.FacetCount);
-    const Shells shells = NumberShells(ws, shared);
-    const std::vector<std::int8_t> shellTurns = ShellTurns(corners, shells);
     MeshShells found;
-    found.turns_ = ZeroedTable<std::int8_t>(shells.ofFacet.size());
-    tbb::parallel_for(std::size_t{0}, shells.ofFacet.size(), [&](std::size_t i) {
-      found.turns_[i] = shellTurns[static_cast<std::size_t>(shells.ofFacet[i])];
-    });
+    found.turns_ = ZeroedTable<std::int8_t>(shared.shellOf.size());
+    const Shells shells = NumberShells(ws, shared, found.turns_.data());
+    const std::vector<std::int8_t> shellTurns = ShellTurns(corners, shells);
     MeshFacts facts;
+    facts.normalsAgainstOutside = TurnFacets(shells, shellTurns, found.turns_.data());
     facts.shells = static_cast<std::int64_t>(shells.firstFacet.size());
     facts.unsharedEdges = shared.unsharedEdges;
     facts.sameWayEdges = shared.sameWayEdges;
@@ -247,7 +247,6 @@ void FindShells(Workspace& ws) {
       facts.volume += shellTurns[s] * shells.sixfoldVolume[s];
     facts.volume /= 6;
     facts.volumeMm3 = facts.volume * ws.FileUnit * ws.FileUnit * ws.FileUnit;
-    facts.normalsAgainstOutside = NormalsAgainstOutside(shells, shellTurns);
     found.facts_ = facts;
     ws.Shells = std::move(found);
   } catch (const std::bad_alloc&) {
