@@ -202,7 +202,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   RunState state{options, streams, stopSignal, kExitSuccess, nullptr, nullptr};
   auto ws = std::make_unique<Workspace>();
   if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
-    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()).english << "\n";
     return kExitUsage;
   }
   ws->Machine = options.machine;
