@@ -161,8 +161,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 // Each view written is a point where a stop is taken, as each layer is.
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
-  for (const auto& [name, surface] : views) {
-    if (Result<> written = WriteSurfacePng(state.OutputPath(name), *surface); !written.Ok()) {
+  for (const auto& [name, image] : views) {
+    if (Result<> written = WriteImagePng(state.OutputPath(name), *image); !written.Ok()) {
       return state.FailedWriting(written);
     }
     if (state.StopAsked()) return false;
@@ -181,7 +181,7 @@ bool FitsTheMachine(RunState& state, const Workspace& ws) {
 // The summary goes into the archive, the archive's last entry, which is then
 // written and appears; or it is the folder's last file, and then the folder's
 // files appear, the earlier run's files of the same kind gone.
-bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSurface& stack) {
+bool DeliverSummary(RunState& state, const SliceSummary& summary, const PixelImage& stack) {
   std::string json = SummaryJson(summary);
   if (state.archive) {
     const Result<> written = state.archive->Finish(stack, std::move(json), std::time(nullptr));
@@ -211,7 +211,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   RunState state{options, streams, stopSignal, kExitSuccess, nullptr, nullptr};
   auto ws = std::make_unique<Workspace>();
   if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
-    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()).english << "\n";
     return kExitUsage;
   }
   ws->Machine = options.machine;
