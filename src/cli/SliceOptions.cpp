@@ -242,8 +242,9 @@ Options:
                        a whole number from 1 to )" +
          std::to_string(kMaxMinIsland) + R"(; default 1, every island
   -q, --quiet          no progress bar
-      --threads N      cut the layers and encode their images on N threads, a
-                       whole number from 1 to 1024; default every core
+      --threads N      work on N threads: the load, cutting the layers, encoding
+                       their images and finding the islands, a whole number
+                       from 1 to 1024; default every core
       --reference      cut and draw the layers with the reference procedures, one
                        after the other, to check the fast build against: the
                        files are the same, only slower to come

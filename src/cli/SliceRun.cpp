@@ -2,6 +2,8 @@
 // clicks; what the window only shows, this run writes out.
 #include "cli/SliceRun.h"
 
+#include <oneapi/tbb/global_control.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
@@ -199,6 +201,13 @@ bool DeliverSummary(RunState& state, const SliceSummary& summary, const PixelIma
 
 int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal) {
+  // A run on N threads takes N cores: the load's shell analysis and the
+  // islands at the end as much as the cut.
+  std::optional<tbb::global_control> threadLimit;
+  if (options.threads > 0) {
+    threadLimit.emplace(tbb::global_control::max_allowed_parallelism,
+                        static_cast<std::size_t>(options.threads));
+  }
   RunState state{options, streams, stopSignal, kExitSuccess, nullptr, nullptr};
   auto ws = std::make_unique<Workspace>();
   if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
