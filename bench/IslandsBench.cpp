@@ -108,6 +108,18 @@ void BM_FindEachLayer(benchmark::State& state) {
   }
   Describe(state, layers, islands);
 }
+void BM_FindOnePair(benchmark::State& state) {
+  const std::vector<LayerRuns>& layers = BuiltLayers(static_cast<Model>(state.range(0)), state.range(1));
+  IslandFinder finder;
+  const std::size_t z = static_cast<std::size_t>(state.range(2));
+  for (auto _ : state) {
+    const LayerSupport support = finder.Find(layers[z - 1], layers[z]);
+    benchmark::DoNotOptimize(support.islandRuns.data());
+  }
+  state.counters["runs"] = static_cast<double>(layers[z].AllRuns().size());
+  state.counters["rows"] = static_cast<double>(layers[z].Rows());
+}
+BENCHMARK(BM_FindOnePair)->Args({kSphere, 2000, 500})->Args({kSphere, 2000, 1500})->Args({kWoodpile, 1000, 100})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindEachLayer)
     ->ArgNames({"model", "R"})
     ->Args({kSphere, 2000})

@@ -1,6 +1,6 @@
-// Islands by union-find over runs: two runs of neighbouring rows that share a
-// column are one region (4-connected: corners alone do not join), and a
-// region is supported when any of its runs overlaps a run of the layer below.
+// Islands by union-find over runs: runs of neighbouring rows that share a column
+// are one region (corners alone do not join), held when any run stands on the
+// layer below. Most layers are settled before it: every run stands or leans on one that does.
 #include "slicing/Islands.h"
 
 #include <algorithm>
@@ -32,45 +32,87 @@ void IslandFinder::Join(std::uint32_t a, std::uint32_t b) {
   if (rootB < rootA) parent_[rootA] = rootB;
 }
 
-// Marks the runs that stand on something and gives the cells they carry:
-// each row walked beside the same row below, whichever run ends first
-// stepping on (both when they end together), as it cannot meet any later run
-// of the other row. The walk has no branch to mispredict; a run's mark is
-// written at each step and settles when the walk leaves it. Returns how many
-// runs stand.
+// Marks the runs that stand on something and gives the cells they carry,
+// each row walked beside the same row below: a cursor keeps the first run
+// below that can still reach under the next run above, as one run below may
+// carry several. Lists the rows with a run that does not stand and returns
+// how many runs stand.
 std::size_t IslandFinder::MarkSupportedRuns(const LayerRuns& below, const LayerRuns& layer,
                                             std::int64_t& carriedCells) {
   const CellRun* runs = layer.AllRuns().data();
   const CellRun* under = below.AllRuns().data();
+  // Raw cursors: the marks are bytes, which the compiler must assume may
+  // overwrite anything it would otherwise keep in registers.
+  const std::uint32_t* runRows = layer.RowStarts().data();
+  const std::uint32_t* underRows = below.RowStarts().data();
   std::uint8_t* supported = supported_.data();
-  std::fill(supported_.begin(), supported_.end(), 0);  // rows the layer below lacks carry nothing
+  unheldRows_.clear();
   const int rows = std::min(layer.Rows(), below.Rows());
   std::size_t standing = 0;
   std::int64_t carriedSoFar = 0;
   for (int y = 0; y < rows; ++y) {
-    std::size_t i = layer.RunIndex(y), j = below.RunIndex(y);
-    const std::size_t runsEnd = layer.RunIndex(y + 1), underEnd = below.RunIndex(y + 1);
-    bool held = false;  // whether run i stands on any run met so far
-    while (i < runsEnd && j < underEnd) {
-      const CellRun run = runs[i], base = under[j];
-      const int shared = SharedCells(run, base);  // 0 or less when they miss each other
-      carriedSoFar += std::max(shared, 0);
-      held |= shared > 0;
-      supported[i] = held;
-      const bool runEnds = run.last <= base.last, baseEnds = base.last <= run.last;
-      standing += runEnds & held;
-      held &= !runEnds;
-      i += runEnds;
-      j += baseEnds;
+    const std::size_t runsEnd = runRows[y + 1], underEnd = underRows[y + 1], standingBefore = standing;
+    std::size_t j = underRows[y];
+    for (std::size_t i = runRows[y]; i < runsEnd; ++i) {
+      const CellRun run = runs[i];
+      while (j < underEnd && under[j].last < run.first) ++j;
+      int carried = 0;
+      for (std::size_t k = j; k < underEnd && under[k].first <= run.last; ++k)
+        carried += SharedCells(run, under[k]);
+      supported[i] = carried > 0;
+      standing += carried > 0;
+      carriedSoFar += carried;
     }
-    standing += held;  // the run the walk stopped on, when the row below ran out first
+    if (standing - standingBefore != runsEnd - runRows[y]) unheldRows_.push_back(y);
+  }
+  // The rows the layer below lacks carry nothing.
+  std::fill(supported_.begin() + static_cast<std::ptrdiff_t>(runRows[rows]), supported_.end(), 0);
+  for (int y = rows; y < layer.Rows(); ++y) {
+    if (runRows[y + 1] != runRows[y]) unheldRows_.push_back(y);
   }
   carriedCells = carriedSoFar;
   return standing;
 }
 
-// Walks each row and the next side by side as MarkSupportedRuns does. Then every run's parent points at its
-// region's root, and each root holds whether any run of its region stands.
+// Marks the runs of row `to` that touch a standing run of row `from`, walking
+// the two rows side by side: whichever run ends first steps on (both when
+// they end together), as it cannot meet any later run of the other row.
+// Returns how many it marked.
+std::size_t IslandFinder::MarkRunsTouchingStanding(const LayerRuns& layer, int from, int to) {
+  const CellRun* runs = layer.AllRuns().data();
+  std::size_t i = layer.RunIndex(to), j = layer.RunIndex(from), marked = 0;
+  const std::size_t toEnd = layer.RunIndex(to + 1), fromEnd = layer.RunIndex(from + 1);
+  while (i < toEnd && j < fromEnd) {
+    const CellRun run = runs[i], other = runs[j];
+    if (!supported_[i] && supported_[j] && Overlap(run, other)) {
+      supported_[i] = 1;
+      ++marked;
+    }
+    i += run.last <= other.last;
+    j += other.last <= run.last;
+  }
+  return marked;
+}
+
+// A run touching a standing run stands too. One sweep up the rows that have
+// runs not standing and one down them settle most layers whole, an overhang
+// leaning on the rows beside it; a region such a pair of sweeps misses is
+// left to the union-find. Returns how many runs the sweeps marked.
+std::size_t IslandFinder::SpreadSupport(const LayerRuns& layer) {
+  std::size_t marked = 0;
+  for (const int y : unheldRows_) {
+    if (y > 0) marked += MarkRunsTouchingStanding(layer, y - 1, y);
+  }
+  for (auto row = unheldRows_.rbegin(); row != unheldRows_.rend(); ++row) {
+    if (*row + 1 < layer.Rows()) marked += MarkRunsTouchingStanding(layer, *row + 1, *row);
+  }
+  return marked;
+}
+
+// Joins the runs of each row and the next that share a column, walking the
+// two rows side by side as MarkRunsTouchingStanding does. Then every run's
+// parent points at its region's root, and each root holds whether any run of
+// its region stands.
 void IslandFinder::JoinRegions(const LayerRuns& layer) {
   const CellRun* runs = layer.AllRuns().data();
   for (int y = 0; y + 1 < layer.Rows(); ++y) {
@@ -103,9 +145,9 @@ LayerSupport IslandFinder::Find(const LayerRuns& below, const LayerRuns& layer) 
   std::int64_t carriedCells = 0;
   const std::size_t standing = MarkSupportedRuns(below, layer, carriedCells);
   support.unsupported = layer.Count() - carriedCells;
-  // Most layers of a solid stand on the one below run by run: no region can
-  // be an island, so the regions need not be found.
-  if (standing == runCount) return support;
+  // Most layers of a solid stand on the one below run by run, or lean on
+  // runs that do: no region can be an island, so the regions need not be found.
+  if (standing == runCount || standing + SpreadSupport(layer) == runCount) return support;
   parent_.resize(runCount);
   std::iota(parent_.begin(), parent_.end(), 0u);
   JoinRegions(layer);

@@ -165,6 +165,9 @@ TEST(Islands, AreThoseOfACellByCellFloodFill) {
       {"a checkerboard over the other squares", 67, 41, otherSquares, checkerboard},
       {"a checkerboard over itself", 67, 41, checkerboard, checkerboard},
       {"rows of many runs over a checkerboard", 200, 9, checkerboard, everyOtherColumn},
+      {"a ring held at one side, leaning on it both ways round", 30, 12,
+       [](int x, int y) { return x == 0 && y == 6; },
+       [](int x, int y) { return x == 0 || x == 29 || y == 0 || y == 11; }},
       {"a comb held by one tooth", 129, 33, [](int x, int y) { return x == 126 && y == 32; }, combRows},
       {"a spiral held at its centre", 41, 41, [](int x, int y) { return x == 20 && y == 20; }, Spiral(41)},
       {"a spiral held at its rim", 41, 41, [](int x, int y) { return x == 0 && y == 40; }, Spiral(41)},
@@ -181,15 +184,15 @@ TEST(Islands, AreThoseOfACellByCellFloodFill) {
 }
 
 // A layer below with fewer rows (none at all, say) holds nothing up in the
-// rows it lacks.
+// rows it lacks, even when the finder's last layer stood whole.
 TEST(Islands, RowsMissingBelowHoldNothing) {
+  const auto full = [](int, int) { return true; };
   const LayerRuns layer(Painted(2, 70, 6, [](int x, int y) { return x % 7 != 3 && y != 2; }));
-  for (const LayerRuns& below : {LayerRuns(), LayerRuns(Painted(1, 70, 2, [](int, int) { return true; }))}) {
+  IslandFinder finder;
+  for (const LayerRuns& below :
+       {LayerRuns(Painted(1, 70, 6, full)), LayerRuns(), LayerRuns(Painted(1, 70, 2, full))}) {
     SCOPED_TRACE(below.Rows());
-    const LayerSupport expected = FloodFilled(below, layer);
-    IslandFinder finder;
-    const LayerSupport support = finder.Find(below, layer);
-    ExpectSame(support, expected);
+    ExpectSame(finder.Find(below, layer), FloodFilled(below, layer));
   }
 }
 
