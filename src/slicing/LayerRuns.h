@@ -6,21 +6,17 @@
 #include <span>
 #include <vector>
 
+#include "slicing/CellRun.h"
+
 namespace stlprep {
 
 class BitLayer;
 
-// Filled cells first..last of one row, both included, columns 0..kMaxGridSize - 1.
-struct CellRun {
-  std::uint16_t first;
-  std::uint16_t last;
-  int Length() const { return last - first + 1; }
-};
-
 class LayerRuns {
  public:
   LayerRuns() = default;
-  // The runs of every row of `layer`, in the layer's own rows and columns.
+  // The runs of every row of `layer`, in the layer's own rows and columns:
+  // copied from the listing its cutter left, else read from its bits.
   explicit LayerRuns(const BitLayer& layer);
 
   int LayerZ() const { return layerZ_; }

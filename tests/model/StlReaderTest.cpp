@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tbb/global_control.h>
 #include <unistd.h>
 
 #include <bit>
@@ -546,7 +547,13 @@ std::uint64_t AddressSpace() {
 // child has, files whose tables need more are refused for memory and leave the
 // loaded model as it was; a count the size does not back is refused as such,
 // before any room is asked for. Exits 0 when all holds, else names the fault.
+// The child reads on its own thread alone: the pool starts its workers when
+// it sees fit, and a worker started after the cap needs room for its stack
+// and its allocator's arena that the cap leaves or not by chance (the pool
+// ends the process when it cannot start one), so the room measured before
+// the cap would not be the room the reads have.
 [[noreturn]] void LoadUnderAMemoryCap(const std::vector<std::string>& tooLarge, const std::string& unbacked) {
+  const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
   Workspace ws;
   if (!ReadStl(ws, TempFileWith("kept.stl", BinaryStlBytes(MakeSphere({0, 0, 0}, 5, 20, 30)))).Ok())
     std::exit(2);
@@ -584,6 +591,10 @@ TEST(StlReader, ModelTooLargeForMemoryIsRefusedAndTheLoadedOneKept) {
   const std::string unbacked = TempFileWith("unbacked.stl", BinaryHead(40000000) + std::string(5000, '\0'));
   ASSERT_FALSE(binary.empty());
   ASSERT_FALSE(text.empty());
+  // A child started afresh, not forked from this process: a fork would carry
+  // over what earlier tests left mapped, room the cap cannot take away, in
+  // which a table can then be had.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LoadUnderAMemoryCap({binary, text}, unbacked), ::testing::ExitedWithCode(0), "");
   ::unlink(binary.c_str());
   ::unlink(text.c_str());
