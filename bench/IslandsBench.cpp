@@ -108,10 +108,19 @@ void BM_FindEachLayer(benchmark::State& state) {
   }
   Describe(state, layers, islands);
 }
-void BM_FindOnePair(benchmark::State& state) {
+BENCHMARK(BM_FindEachLayer)
+    ->ArgNames({"model", "R"})
+    ->Args({kSphere, 2000})
+    ->Args({kWoodpile, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+// One layer again and again, its runs and the layer below in cache: a layer
+// of the sphere's lower half (leaning on its overhangs), one of its upper half
+// (every run standing) and one of the woodpile.
+void BM_FindOneLayer(benchmark::State& state) {
   const std::vector<LayerRuns>& layers = BuiltLayers(static_cast<Model>(state.range(0)), state.range(1));
   IslandFinder finder;
-  const std::size_t z = static_cast<std::size_t>(state.range(2));
+  const auto z = static_cast<std::size_t>(state.range(2));  // layer z + 1
   for (auto _ : state) {
     const LayerSupport support = finder.Find(layers[z - 1], layers[z]);
     benchmark::DoNotOptimize(support.islandRuns.data());
@@ -119,12 +128,12 @@ void BM_FindOnePair(benchmark::State& state) {
   state.counters["runs"] = static_cast<double>(layers[z].AllRuns().size());
   state.counters["rows"] = static_cast<double>(layers[z].Rows());
 }
-BENCHMARK(BM_FindOnePair)->Args({kSphere, 2000, 500})->Args({kSphere, 2000, 1500})->Args({kWoodpile, 1000, 100})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindEachLayer)
-    ->ArgNames({"model", "R"})
-    ->Args({kSphere, 2000})
-    ->Args({kWoodpile, 1000})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOneLayer)
+    ->ArgNames({"model", "R", "index"})
+    ->Args({kSphere, 2000, 500})
+    ->Args({kSphere, 2000, 1500})
+    ->Args({kWoodpile, 1000, 100})
+    ->Unit(benchmark::kMicrosecond);
 
 // The tool's way: every layer kept first, then the islands of all of them
 // found at once on 8 threads.
