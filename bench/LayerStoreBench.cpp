@@ -84,9 +84,8 @@ BENCHMARK(BM_BuildKeepingLayers)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Keeping one layer alone: its runs and its islands against the layer below,
-// for the layers of the sphere at R = 1000 built once beforehand.
-void BM_KeepOneLayer(benchmark::State& state) {
+// The layers of the sphere at R = 1000, built once beforehand.
+const std::vector<BitLayer>& SphereLayers() {
   static std::vector<BitLayer>* built = [] {
     auto* layers = new std::vector<BitLayer>;
     support::DiscardSurface discard;
@@ -100,19 +99,40 @@ void BM_KeepOneLayer(benchmark::State& state) {
     RunBuild(ws, {&views, &keep}, FastOn(8));
     return layers;
   }();
+  return *built;
+}
+
+// Keeping one layer alone: its runs and its islands against the layer below.
+void BM_KeepOneLayer(benchmark::State& state) {
+  const std::vector<BitLayer>& built = SphereLayers();
   LayerStore store;
   std::size_t next = 0;
   for (auto _ : state) {
-    if (next == built->size()) {
+    if (next == built.size()) {
       state.PauseTiming();
       store.Clear();
       next = 0;
       state.ResumeTiming();
     }
-    store.Add((*built)[next++]);
+    store.Add(built[next++]);
   }
 }
 BENCHMARK(BM_KeepOneLayer)->Unit(benchmark::kMicrosecond);
+
+// The runs alone of one layer, what each cutting thread adds to a layer it
+// hands on for keeping: eight layers from the bottom of the sphere to its
+// top, each in the cache as a layer just cut is.
+void BM_RunsOfOneLayer(benchmark::State& state) {
+  const std::vector<BitLayer>& built = SphereLayers();
+  constexpr std::size_t kLayers = 8;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    LayerRuns runs(built[(next * built.size()) / kLayers + built.size() / (2 * kLayers)]);
+    benchmark::DoNotOptimize(runs);
+    next = (next + 1) % kLayers;
+  }
+}
+BENCHMARK(BM_RunsOfOneLayer)->Unit(benchmark::kMicrosecond);
 
 // The middle layer of R = 2000 turned into one byte a cell (island, filled,
 // shadow of the layer below, empty), the image the layer browser scales on screen.

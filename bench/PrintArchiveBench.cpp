@@ -20,7 +20,7 @@
 #include "output/PrintArchive.h"
 #include "output/PrintArchiveSink.h"
 #include "preview/ModelPreview.h"
-#include "preview/RasterSurface.h"
+#include "preview/PixelImage.h"
 #include "slicing/BitLayer.h"
 #include "slicing/BuildRun.h"
 #include "slicing/DisplayFit.h"
@@ -84,7 +84,7 @@ void BM_SphereJobArchive(benchmark::State& state) {
   const MachineProfile machine = FourK();
   const LayerFrame frame = FrameOf(machine, kCentred);
   const std::string path = (std::filesystem::temp_directory_path() / "stlprep-bench-sphere.zip").string();
-  const RasterSurface stack(257, 249);
+  const PixelImage stack(257, 249);
   std::vector<std::string> images(layers.size());
   for (auto _ : state) {
     PrintArchive archive(path, machine);

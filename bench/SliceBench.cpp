@@ -1,7 +1,8 @@
 // stlprep-slice run as a child process: on a 150000-facet closed sphere, the
 // time with and without writing layer images, on 8 threads, one and the
 // reference procedures, and the child's peak memory for zones from R = 100 to
-// R = 2000 (bounded by the tables plus the layers in flight); writing into a
+// R = 2000 (bounded by the tables plus the layers in flight), beside the
+// layer build alone of the same file in this process; writing into a
 // new folder against over the folder of the same run; on spheres of 1.5
 // and 5 million facets, one layer's time and peak memory beside an independent
 // mesh tool (Debian's admesh) merely reading the same file.
@@ -18,7 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "model/FitZone.h"
+#include "model/StlReader.h"
+#include "model/Workspace.h"
+#include "preview/ModelPreview.h"
+#include "slicing/BuildRun.h"
+#include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
+#include "support/WindowSurfaces.h"
 
 namespace stlprep {
 namespace {
@@ -121,14 +129,39 @@ void BM_SliceSphere(benchmark::State& state) {
 
 BENCHMARK(BM_SliceSphere)
     ->ArgNames({"R", "png", "threads"})
-    ->ArgsProduct({{2000}, {0, 1}, {8}})
-    ->Args({2000, 1, 1})
+    ->ArgsProduct({{2000}, {0, 1}, {8, 1}})
     ->Args({1000, 1, 8})
     ->Args({200, 1, 8})
     ->Args({200, 1, 0})
     ->Args({100, 1, 8})
     ->Iterations(3)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What the whole run is held to: the build alone of the same file, the views
+// drawn as the tool draws them, after the load, fit and preview the run
+// makes first. range(0): the resolution; range(1): the fast build's threads.
+void BM_BuildSphereAlone(benchmark::State& state) {
+  Workspace ws;
+  ws.ResX = ws.ResY = ws.ResZ = std::to_string(state.range(0));
+  if (!ReadStl(ws, SphereFile()).Ok()) state.SkipWithError("the sphere's file was refused");
+  FitZone(ws);
+  support::WindowSurfaces window;
+  Show3D(ws, window.pictures);
+  const BuildSettings settings{BuildMethod::Fast, static_cast<int>(state.range(1))};
+  for (auto _ : state) {
+    LayerViewsSink views(ws, window.pictures);
+    const BuildResult built = RunBuild(ws, {&views}, settings);
+    if (!built.Ok() || built.Value().end != BuildEnd::Finished)
+      state.SkipWithError("the build did not finish");
+  }
+  state.SetLabel(std::to_string(state.range(1)) + " threads");
+}
+BENCHMARK(BM_BuildSphereAlone)
+    ->ArgNames({"R", "threads"})
+    ->Args({2000, 8})
+    ->Args({2000, 1})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // range(0): 0 to write into a new folder each round, 1 to write over the

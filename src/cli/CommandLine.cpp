@@ -25,6 +25,8 @@ bool IsOneOf(std::string_view written, std::string_view names) {
 
 }  // namespace
 
+Refusal UsageError(std::string english) { return Refusal{{}, std::move(english)}; }
+
 CommandLine::CommandLine() : app_(std::make_unique<CLI::App>()) {
   // -h and --help are a flag of the caller's table like any other.
   app_->set_help_flag();
@@ -50,9 +52,10 @@ void CommandLine::Value(const std::string& names, TakeValue take) {
 void CommandLine::Flag(const std::string& names, bool& target, bool value) {
   app_->add_option(names,
                    [this, names, &target, value](const CLI::results_t&) {
-                     const std::string& written = Written(0);
+                     const std::span<const std::string> read = ReadSoFar();
+                     const std::string_view written = read.empty() ? std::string_view() : read.back();
                      if (!IsOneOf(written, names)) {
-                       Refuse("option " + NameIn(written) + " takes no value");
+                       Refuse(UsageError("option " + NameIn(written) + " takes no value"));
                        return true;
                      }
                      target = value;
@@ -73,16 +76,16 @@ CommandLineRead CommandLine::Read(const std::vector<std::string_view>& arguments
     // Every argument that is no option is an operand, so what is left over
     // is an unknown option.
     const std::vector<std::string> unknown = app_->remaining();
-    Refuse("unknown option " + (unknown.empty() ? std::string() : unknown.front()));
+    Refuse(UsageError("unknown option " + (unknown.empty() ? std::string() : unknown.front())));
   } catch (const CLI::ArgumentMismatch&) {
     // A value option takes the next argument whatever it is, so a value can
     // only be missing when its option is the last argument.
-    Refuse("option " + NameIn(arguments_.empty() ? "" : arguments_.back()) + " needs a value");
+    Refuse(UsageError("option " + NameIn(arguments_.empty() ? "" : arguments_.back()) + " needs a value"));
   } catch (const CLI::ParseError& error) {
-    Refuse(error.what());
+    Refuse(UsageError(error.what()));
   }
   CommandLineRead read;
-  read.error = error_;
+  read.usage = usage_;
   read.firstOperand = firstOperand_;
   const std::vector<CLI::Option*>& order = app_->parse_order();
   read.operands = static_cast<int>(std::count_if(
@@ -90,25 +93,32 @@ CommandLineRead CommandLine::Read(const std::vector<std::string_view>& arguments
   return read;
 }
 
-// CLI11 has taken an option's arguments off the pending list when it calls
-// back, so the last of them is the argument just before what is pending.
-const std::string& CommandLine::Written(std::size_t before) const {
-  static const std::string kNothing;
-  const std::size_t taken = arguments_.size() - std::min(pending_.size(), arguments_.size());
-  return before < taken ? arguments_[taken - 1 - before] : kNothing;
+// The arguments CLI11 has read so far, in the order written: those no longer
+// on the list it reads from. This count is the one way to see how an option
+// was written, since CLI11's results do not tell: flag -q gets the same result
+// from "-qv" as from "-q -v", and --output the same value from
+// "--output= m.stl" as from "--output m.stl". It rests on two things CLI11
+// does: it takes each argument off the back of the reversed list as it reads
+// it, and it calls an option back before it puts the rest of "-qv" back on
+// the list as "-v". CommandLineTest pins both, so an upgrade that changes
+// them fails there.
+std::span<const std::string> CommandLine::ReadSoFar() const {
+  return std::span(arguments_).first(arguments_.size() - std::min(pending_.size(), arguments_.size()));
 }
 
 // CLI11 reads "--output= m.stl" as "--output m.stl"; what was written is an
 // empty value, and the next argument is gone either way.
 std::string_view CommandLine::ValueAsWritten(const std::string& value) const {
-  const std::string& option = Written(1);
-  const bool valueStandsAlone = value == Written(0);
-  if (valueStandsAlone && option.starts_with("--") && option.ends_with("=")) return {};
+  const std::span<const std::string> read = ReadSoFar();
+  const bool valueStandsAlone = read.size() >= 2 && read.back() == value;
+  if (!valueStandsAlone) return value;
+  const std::string& option = read[read.size() - 2];
+  if (option.starts_with("--") && option.ends_with("=")) return {};
   return value;
 }
 
-void CommandLine::Refuse(std::string error) {
-  if (error_.empty()) error_ = std::move(error);
+void CommandLine::Refuse(Result<> taken) {
+  if (usage_.Ok() && !taken.Ok()) usage_ = std::move(taken);
 }
 
 }  // namespace stlprep

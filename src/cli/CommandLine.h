@@ -1,12 +1,15 @@
 // A command line read through CLI11: each option is a name and what to do
-// with its value, called in the order written; usage errors come back as text.
+// with its value, called in the order written; usage errors come back as refusals.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/Result.h"
 
 namespace CLI {
 class App;
@@ -14,11 +17,15 @@ class App;
 
 namespace stlprep {
 
-// Takes one value of an option; returns the usage error, or empty.
-using TakeValue = std::function<std::string(const std::string& value)>;
+// A usage error of the tool, in its English. The window never reads the
+// tool's command line, so these refusals carry no Russian.
+Refusal UsageError(std::string english);
+
+// Takes one value of an option: Done, or the usage error.
+using TakeValue = std::function<Result<>(const std::string& value)>;
 
 struct CommandLineRead {
-  std::string error;  // the first usage error; empty when the line was read
+  Result<> usage = Done{};  // the first usage error; Done when the line was read
   std::string firstOperand;
   int operands = 0;  // the arguments that are no options, all of them after "--"
 };
@@ -50,14 +57,14 @@ class CommandLine {
   CommandLineRead Read(const std::vector<std::string_view>& arguments);
 
  private:
-  const std::string& Written(std::size_t before) const;
+  std::span<const std::string> ReadSoFar() const;
   std::string_view ValueAsWritten(const std::string& value) const;
-  void Refuse(std::string error);
+  void Refuse(Result<> taken);
 
   std::unique_ptr<CLI::App> app_;
   std::vector<std::string> arguments_;
   std::vector<std::string> pending_;  // the arguments CLI11 has still to read, last first
-  std::string error_;
+  Result<> usage_ = Done{};
   std::string firstOperand_;
 };
 

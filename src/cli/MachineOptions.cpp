@@ -46,61 +46,62 @@ std::optional<std::pair<std::string_view, std::string_view>> SplitAtX(std::strin
   return std::pair{text.substr(0, x), text.substr(x + 1)};
 }
 
-std::string TakeDisplay(MachineOptions& machine, const std::string& value) {
+Result<> TakeDisplay(MachineOptions& machine, const std::string& value) {
   const auto parts = SplitAtX(value);
   std::optional<int> width = parts ? DisplayPixels(parts->first) : std::nullopt;
   std::optional<int> height = parts ? DisplayPixels(parts->second) : std::nullopt;
   if (!width || !height) {
-    return "bad display \"" + value + "\": use WIDTHxHEIGHT, each a whole number of pixels from 1 to " +
-           std::to_string(kMaxDisplayPixels);
+    return UsageError("bad display \"" + value +
+                      "\": use WIDTHxHEIGHT, each a whole number of pixels from 1 to " +
+                      std::to_string(kMaxDisplayPixels));
   }
   machine.displayWidth = width;
   machine.displayHeight = height;
-  return {};
+  return Done{};
 }
 
-std::string TakePixel(MachineOptions& machine, const std::string& value) {
+Result<> TakePixel(MachineOptions& machine, const std::string& value) {
   const auto parts = SplitAtX(value);
   std::optional<double> x = Millimetres(parts ? parts->first : value);
   std::optional<double> y = parts ? Millimetres(parts->second) : x;
   if (!x || !y) {
-    return "bad pixel size \"" + value + "\": use a number of millimetres above 0, or XxY for two";
+    return UsageError("bad pixel size \"" + value +
+                      "\": use a number of millimetres above 0, or XxY for two");
   }
   machine.pixelX = x;
   machine.pixelY = y;
-  return {};
+  return Done{};
 }
 
-std::string TakeLayerHeight(MachineOptions& machine, const std::string& value) {
+Result<> TakeLayerHeight(MachineOptions& machine, const std::string& value) {
   std::optional<double> height = Millimetres(value);
-  if (!height) return "bad layer height \"" + value + "\": use a number of millimetres above 0";
+  if (!height) return UsageError("bad layer height \"" + value + "\": use a number of millimetres above 0");
   machine.layerHeight = height;
-  return {};
+  return Done{};
 }
 
-std::string TakeMirror(MachineOptions& machine, const std::string& value) {
+Result<> TakeMirror(MachineOptions& machine, const std::string& value) {
   std::optional<ImageMirror> mirror = ImageMirrorFromName(value);
-  if (!mirror) return "bad image mirror \"" + value + "\": use none, x, y or xy";
+  if (!mirror) return UsageError("bad image mirror \"" + value + "\": use none, x, y or xy");
   machine.mirror = mirror;
-  return {};
+  return Done{};
 }
 
-std::string TakeUnits(double& fileUnit, const std::string& value) {
+Result<> TakeUnits(double& fileUnit, const std::string& value) {
   if (value == "mm") {
     fileUnit = 1;
   } else if (value == "inch") {
     fileUnit = kMillimetresPerInch;
   } else {
-    return "bad units \"" + value + "\": use mm or inch";
+    return UsageError("bad units \"" + value + "\": use mm or inch");
   }
-  return {};
+  return Done{};
 }
 
 Refusal Missing(const char* option) {
-  return {
-      std::string("для машины нужны --display, --pixel и --layer-height или --machine ФАЙЛ: нет ") + option,
+  return UsageError(
       std::string("a machine needs --display, --pixel and --layer-height, or --machine FILE: ") + option +
-          " is missing"};
+      " is missing");
 }
 
 }  // namespace
@@ -110,10 +111,10 @@ bool MachineOptions::Given() const {
 }
 
 void DescribeMachineOptions(CommandLine& line, MachineOptions& machine, double& fileUnit) {
-  line.Value("--machine", [&machine](const std::string& value) -> std::string {
-    if (value.empty()) return "the machine profile's path is empty";
+  line.Value("--machine", [&machine](const std::string& value) -> Result<> {
+    if (value.empty()) return UsageError("the machine profile's path is empty");
     machine.profilePath = value;
-    return {};
+    return Done{};
   });
   line.Value("--display", [&machine](const std::string& value) { return TakeDisplay(machine, value); });
   line.Value("--pixel", [&machine](const std::string& value) { return TakePixel(machine, value); });

@@ -31,7 +31,8 @@ void DescribeMachineOptions(CommandLine& line, MachineOptions& machine, double& 
 
 // The machine the options describe: the profile file's, each option given
 // replacing its value; without a file, --display, --pixel and --layer-height
-// are all needed. The refusal's English is the usage error.
+// are all needed. A refusal is a usage error; one of the profile file's own
+// is said in both languages, as the window reads the same file.
 Result<MachineProfile> MachineOf(const MachineOptions& machine);
 
 }  // namespace stlprep

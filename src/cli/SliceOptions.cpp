@@ -23,61 +23,62 @@ std::optional<Transform> FindTransform(std::string_view name) {
   return std::nullopt;
 }
 
-// Each Take puts one option's value into the options and returns the usage
-// error, or empty.
+// Each Take puts one option's value into the options, or refuses it.
 
-std::string TakeResolution(SliceOptions& options, const std::string& value) {
+Result<> TakeResolution(SliceOptions& options, const std::string& value) {
   const Result<AcceptedResolution> parse = ParseResolution(value);
   if (!parse.Ok()) return BadResolution(value, parse.Why());
   options.resolution = parse.Value().text;
-  return {};
+  return Done{};
 }
 
-std::string TakeTransform(SliceOptions& options, const std::string& value) {
+Result<> TakeTransform(SliceOptions& options, const std::string& value) {
   std::optional<Transform> transform = FindTransform(value);
   if (!transform) {
-    return "bad transform \"" + value + "\": use mirror-x, mirror-y, mirror-z, turn-x, turn-y or turn-z";
+    return UsageError("bad transform \"" + value +
+                      "\": use mirror-x, mirror-y, mirror-z, turn-x, turn-y or turn-z");
   }
   options.transforms.push_back(*transform);
-  return {};
+  return Done{};
 }
 
-std::string TakeOutputFolder(SliceOptions& options, const std::string& value) {
-  if (value.empty()) return "the output folder is empty";
+Result<> TakeOutputFolder(SliceOptions& options, const std::string& value) {
+  if (value.empty()) return UsageError("the output folder is empty");
   options.outputFolder = value;
-  return {};
+  return Done{};
 }
 
 // A whole number from 1 to `highest`, written as nothing else, into `target`.
-std::string TakeWholeNumber(int& target, const std::string& value, int highest, const std::string& what) {
+Result<> TakeWholeNumber(int& target, const std::string& value, int highest, const std::string& what) {
   int number = 0;
   auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   if (error != std::errc() || end != value.data() + value.size() || number < 1 || number > highest) {
-    return "bad " + what + " \"" + value + "\": use a whole number from 1 to " + std::to_string(highest);
+    return UsageError("bad " + what + " \"" + value + "\": use a whole number from 1 to " +
+                      std::to_string(highest));
   }
   target = number;
-  return {};
+  return Done{};
 }
 
-std::string TakeStepsFile(SliceOptions& options, const std::string& value) {
-  if (value.empty()) return "the steps file is empty";
+Result<> TakeStepsFile(SliceOptions& options, const std::string& value) {
+  if (value.empty()) return UsageError("the steps file is empty");
   options.stepsFile = value;
-  return {};
+  return Done{};
 }
 
-std::string TakeViewScale(SliceOptions& options, const std::string& value) {
+Result<> TakeViewScale(SliceOptions& options, const std::string& value) {
   return TakeWholeNumber(options.viewScale, value, kMaxViewScale, "view scale");
 }
 
-std::string TakeThreads(SliceOptions& options, const std::string& value) {
+Result<> TakeThreads(SliceOptions& options, const std::string& value) {
   return TakeWholeNumber(options.threads, value, kMaxThreads, "thread count");
 }
 
-std::string TakeMinIsland(SliceOptions& options, const std::string& value) {
+Result<> TakeMinIsland(SliceOptions& options, const std::string& value) {
   return TakeWholeNumber(options.minIslandCells, value, kMaxMinIsland, "minimum island size");
 }
 
-TakeValue Into(SliceOptions& options, std::string (*take)(SliceOptions&, const std::string&)) {
+TakeValue Into(SliceOptions& options, Result<> (*take)(SliceOptions&, const std::string&)) {
   return [&options, take](const std::string& value) { return take(options, value); };
 }
 
@@ -98,55 +99,61 @@ void DescribeOptions(CommandLine& line, SliceOptions& options) {
 }
 
 // The combinations that make no sense on their own, checked once all is read.
-std::string CheckCombination(const SliceOptions& options, int models, bool viewScaleGiven,
-                             bool resolutionGiven) {
-  if (models == 0) return "no model given";
-  if (models > 1) return "more than one model given";
+Result<> CheckCombination(const SliceOptions& options, int models, bool viewScaleGiven,
+                          bool resolutionGiven) {
+  if (models == 0) return UsageError("no model given");
+  if (models > 1) return UsageError("more than one model given");
   if (!options.stepsFile.empty() && (resolutionGiven || !options.transforms.empty())) {
-    return "--steps cannot go with -r or -t: the steps give the resolutions and the transforms";
+    return UsageError("--steps cannot go with -r or -t: the steps give the resolutions and the transforms");
   }
-  if (options.views && options.outputFolder.empty()) return "--views needs --output";
-  if (viewScaleGiven && !options.views) return "--view-scale needs --views";
-  if (options.islands && options.outputFolder.empty()) return "--islands needs --output";
-  if (options.islands && !options.layers) return "--islands needs the layers: drop --no-layers";
-  return {};
+  if (options.views && options.outputFolder.empty()) return UsageError("--views needs --output");
+  if (viewScaleGiven && !options.views) return UsageError("--view-scale needs --views");
+  if (options.islands && options.outputFolder.empty()) return UsageError("--islands needs --output");
+  if (options.islands && !options.layers) return UsageError("--islands needs the layers: drop --no-layers");
+  return Done{};
 }
 
 // A print archive is a true-size job's layers: checked once the machine is taken.
-std::string CheckArchive(const SliceOptions& options) {
-  if (!WritesArchive(options)) return {};
-  if (!options.machine) return "a print archive (--output FILE.zip) needs a machine: give --machine";
+Result<> CheckArchive(const SliceOptions& options) {
+  if (!WritesArchive(options)) return Done{};
+  if (!options.machine)
+    return UsageError("a print archive (--output FILE.zip) needs a machine: give --machine");
   if (options.views || options.islands || !options.layers) {
-    return "--views, --islands and --no-layers write into a folder, not into a print archive";
+    return UsageError("--views, --islands and --no-layers write into a folder, not into a print archive");
   }
-  return {};
+  return Done{};
 }
 
 // A machine asked for replaces the fit to R cells, so the two cannot meet.
-std::string TakeMachine(SliceOptions& options, const MachineOptions& machine, bool resolutionGiven) {
-  if (!machine.Given()) return {};
+Result<> TakeMachine(SliceOptions& options, const MachineOptions& machine, bool resolutionGiven) {
+  if (!machine.Given()) return Done{};
   if (resolutionGiven) {
-    return "--resolution cannot go with a machine: a true-size build takes its cells from the machine's "
-           "pixel "
-           "size and layer height";
+    return UsageError(
+        "--resolution cannot go with a machine: a true-size build takes its cells from the machine's pixel "
+        "size and layer height");
   }
   Result<MachineProfile> profile = MachineOf(machine);
-  if (!profile.Ok()) return profile.Why().english;
+  if (!profile.Ok()) return profile.Why();
   options.machine = profile.Value();
-  return {};
+  return Done{};
 }
 
-OptionsParse Ending(OptionsParse::Outcome outcome, std::string error = {}) {
+OptionsParse Ending(OptionsParse::Outcome outcome) {
   OptionsParse parse;
   parse.outcome = outcome;
-  parse.error = std::move(error);
+  return parse;
+}
+
+OptionsParse Refused(const Refusal& usage) {
+  OptionsParse parse = Ending(OptionsParse::Outcome::UsageError);
+  parse.error = usage.english;
   return parse;
 }
 
 }  // namespace
 
-std::string BadResolution(std::string_view typed, const Refusal& reason) {
-  return "bad resolution \"" + std::string(typed) + "\"\n" + reason.english;
+Refusal BadResolution(std::string_view typed, const Refusal& reason) {
+  return UsageError("bad resolution \"" + std::string(typed) + "\"\n" + reason.english);
 }
 
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
@@ -162,13 +169,13 @@ OptionsParse ParseOptions(const std::vector<std::string_view>& arguments) {
   const CommandLineRead read = line.Read(arguments);
   if (help) return Ending(OptionsParse::Outcome::Help);
   if (version) return Ending(OptionsParse::Outcome::Version);
-  std::string error = read.error;
-  if (error.empty())
-    error = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
+  Result<> usage = read.usage;
+  if (usage.Ok())
+    usage = CheckCombination(parse.options, read.operands, line.Given("--view-scale"),
                              line.Given("--resolution"));
-  if (error.empty()) error = TakeMachine(parse.options, machine, line.Given("--resolution"));
-  if (error.empty()) error = CheckArchive(parse.options);
-  if (!error.empty()) return Ending(OptionsParse::Outcome::UsageError, std::move(error));
+  if (usage.Ok()) usage = TakeMachine(parse.options, machine, line.Given("--resolution"));
+  if (usage.Ok()) usage = CheckArchive(parse.options);
+  if (!usage.Ok()) return Refused(usage.Why());
   parse.options.modelPath = read.firstOperand;
   return parse;
 }
@@ -235,8 +242,9 @@ Options:
                        a whole number from 1 to )" +
          std::to_string(kMaxMinIsland) + R"(; default 1, every island
   -q, --quiet          no progress bar
-      --threads N      cut the layers and encode their images on N threads, a
-                       whole number from 1 to 1024; default every core
+      --threads N      work on N threads: the load, cutting the layers, encoding
+                       their images and finding the islands, a whole number
+                       from 1 to 1024; default every core
       --reference      cut and draw the layers with the reference procedures, one
                        after the other, to check the fast build against: the
                        files are the same, only slower to come

@@ -49,7 +49,7 @@ struct OptionsParse {
   enum class Outcome { Run, Help, Version, UsageError };
   Outcome outcome = Outcome::Run;
   SliceOptions options;
-  std::string error;  // the usage error, when outcome is UsageError
+  std::string error;  // the usage refusal's English, which the tool prints, when outcome is UsageError
 };
 
 // The arguments after the program name. --help given as an option (not as
@@ -57,9 +57,9 @@ struct OptionsParse {
 // over all but --help.
 OptionsParse ParseOptions(const std::vector<std::string_view>& arguments);
 
-// The refusal of a resolution: the usage line, then on a line of its own the
-// reason ParseResolution gave, both in English.
-std::string BadResolution(std::string_view typed, const Refusal& reason);
+// The usage refusal of a resolution: the usage line, then on a line of its
+// own the reason ParseResolution gave, both in English.
+Refusal BadResolution(std::string_view typed, const Refusal& reason);
 
 std::string HelpText();
 

@@ -2,6 +2,8 @@
 // clicks; what the window only shows, this run writes out.
 #include "cli/SliceRun.h"
 
+#include <oneapi/tbb/global_control.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
@@ -159,8 +161,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
 // Each view written is a point where a stop is taken, as each layer is.
 bool WriteViews(RunState& state, const ViewSurfaces& surfaces) {
   const ViewImages views = NamedViews(surfaces.top, surfaces.layer, surfaces.wireframe, surfaces.stack);
-  for (const auto& [name, surface] : views) {
-    if (Result<> written = WriteSurfacePng(state.OutputPath(name), *surface); !written.Ok()) {
+  for (const auto& [name, image] : views) {
+    if (Result<> written = WriteImagePng(state.OutputPath(name), *image); !written.Ok()) {
       return state.FailedWriting(written);
     }
     if (state.StopAsked()) return false;
@@ -179,7 +181,7 @@ bool FitsTheMachine(RunState& state, const Workspace& ws) {
 // The summary goes into the archive, the archive's last entry, which is then
 // written and appears; or it is the folder's last file, and then the folder's
 // files appear, the earlier run's files of the same kind gone.
-bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSurface& stack) {
+bool DeliverSummary(RunState& state, const SliceSummary& summary, const PixelImage& stack) {
   std::string json = SummaryJson(summary);
   if (state.archive) {
     const Result<> written = state.archive->Finish(stack, std::move(json), std::time(nullptr));
@@ -199,10 +201,17 @@ bool DeliverSummary(RunState& state, const SliceSummary& summary, const RasterSu
 
 int RunSlice(const SliceOptions& options, const SliceStreams& streams,
              const std::function<int()>& stopSignal) {
+  // A run on N threads takes N cores: the load's shell analysis and the
+  // islands at the end as much as the cut.
+  std::optional<tbb::global_control> threadLimit;
+  if (options.threads > 0) {
+    threadLimit.emplace(tbb::global_control::max_allowed_parallelism,
+                        static_cast<std::size_t>(options.threads));
+  }
   RunState state{options, streams, stopSignal, kExitSuccess, nullptr, nullptr};
   auto ws = std::make_unique<Workspace>();
   if (const Result<AcceptedResolution> parse = SetResolution(*ws, options.resolution); !parse.Ok()) {
-    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()) << "\n";
+    streams.err << "stlprep-slice: " << BadResolution(options.resolution, parse.Why()).english << "\n";
     return kExitUsage;
   }
   ws->Machine = options.machine;

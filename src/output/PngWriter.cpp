@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "output/AtomicFile.h"
-#include "preview/RasterSurface.h"
+#include "preview/PixelImage.h"
 
 namespace stlprep {
 namespace {
@@ -42,12 +42,12 @@ Result<> WritePng(const std::string& path, int width, int height, png_uint_32 fo
   return file.Commit();
 }
 
-// The surface keeps 0xFF000000 | Colour per pixel; the channels are taken out
+// The image keeps 0xFF000000 | Colour per pixel; the channels are taken out
 // by arithmetic so the bytes do not depend on the machine's byte order.
-std::vector<std::uint8_t> RgbBytes(const RasterSurface& surface) {
+std::vector<std::uint8_t> RgbBytes(const PixelImage& image) {
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(surface.Pixels().size() * kRgbChannels);
-  for (std::uint32_t pixel : surface.Pixels()) {
+  bytes.reserve(image.Pixels().size() * kRgbChannels);
+  for (std::uint32_t pixel : image.Pixels()) {
     bytes.push_back(static_cast<std::uint8_t>(pixel & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>((pixel >> 8) & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>((pixel >> 16) & 0xFF));
@@ -75,9 +75,9 @@ std::string EncodeRgbPng(int width, int height, const std::uint8_t* pixels) {
   return png;
 }
 
-Result<> WriteSurfacePng(const std::string& path, const RasterSurface& surface) {
-  std::vector<std::uint8_t> bytes = RgbBytes(surface);
-  return WritePng(path, surface.Width(), surface.Height(), PNG_FORMAT_RGB, bytes.data());
+Result<> WriteImagePng(const std::string& path, const PixelImage& image) {
+  std::vector<std::uint8_t> bytes = RgbBytes(image);
+  return WritePng(path, image.Width(), image.Height(), PNG_FORMAT_RGB, bytes.data());
 }
 
 }  // namespace stlprep

@@ -9,14 +9,14 @@
 
 namespace stlprep {
 
-class RasterSurface;
+class PixelImage;
 
 // Writes `height` rows of `width` bytes, top row first, as an 8-bit greyscale
 // PNG.
 Result<> WriteGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels);
 
-// Writes the surface's image, top row first, as a 24-bit colour PNG.
-Result<> WriteSurfacePng(const std::string& path, const RasterSurface& surface);
+// Writes the image, top row first, as a 24-bit colour PNG.
+Result<> WriteImagePng(const std::string& path, const PixelImage& image);
 
 // `height` rows of `width` pixels of red, green and blue bytes, top row first,
 // as a 24-bit colour PNG in memory; empty when libpng refuses them.

@@ -33,7 +33,7 @@ Result<> PrintArchive::AddLayer(int layerZ, std::string png, std::int64_t filled
 
 // Each Add after a refusal gives the same refusal back, so the first one is
 // what the caller hears.
-Result<> PrintArchive::Finish(const RasterSurface& stack, std::string summaryJson, std::time_t created) {
+Result<> PrintArchive::Finish(const PixelImage& stack, std::string summaryJson, std::time_t created) {
   job_.created = created;
   using Packing = ZipArchive::Packing;
   zip_.Add("config.ini", JobConfigIni(job_), Packing::Deflated);

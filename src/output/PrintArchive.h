@@ -13,7 +13,7 @@
 
 namespace stlprep {
 
-class RasterSurface;
+class PixelImage;
 
 // "job" for ".../job.zip": the name the archive's layers and jobDir take.
 std::string JobNameOf(const std::string& archivePath);
@@ -42,7 +42,7 @@ class PrintArchive {
   // Adds the settings, the thumbnails drawn from `stack` and the summary, and
   // makes the file appear. Refused when anything could not be written;
   // nothing is then left on disk.
-  Result<> Finish(const RasterSurface& stack, std::string summaryJson, std::time_t created);
+  Result<> Finish(const PixelImage& stack, std::string summaryJson, std::time_t created);
 
  private:
   ZipArchive zip_;

@@ -10,8 +10,8 @@
 
 namespace stlprep {
 
-ViewImages NamedViews(const RasterSurface& top, const RasterSurface& layer, const RasterSurface& wireframe,
-                      const RasterSurface& stack) {
+ViewImages NamedViews(const PixelImage& top, const PixelImage& layer, const PixelImage& wireframe,
+                      const PixelImage& stack) {
   return {{{kViewFileNames[0], &top},
            {kViewFileNames[1], &layer},
            {kViewFileNames[2], &wireframe},
@@ -40,8 +40,8 @@ Result<> SliceFolder::WriteLayer(int layerZ) {
 }
 
 Result<> SliceFolder::WriteViewsAndSummary() {
-  for (const auto& [name, surface] : views_) {
-    if (Result<> written = WriteSurfacePng(staged_.StagedPath(name), *surface); !written.Ok()) return written;
+  for (const auto& [name, image] : views_) {
+    if (Result<> written = WriteImagePng(staged_.StagedPath(name), *image); !written.Ok()) return written;
   }
   return WriteFileAtomically(staged_.StagedPath(kSummaryFileName), summaryJson_);
 }

@@ -15,12 +15,12 @@
 namespace stlprep {
 
 class LayerStore;
-class RasterSurface;
+class PixelImage;
 
 // The view images by file name, in the order top, layer, wireframe, stack.
-using ViewImages = std::array<std::pair<const char*, const RasterSurface*>, 4>;
-ViewImages NamedViews(const RasterSurface& top, const RasterSurface& layer, const RasterSurface& wireframe,
-                      const RasterSurface& stack);
+using ViewImages = std::array<std::pair<const char*, const PixelImage*>, 4>;
+ViewImages NamedViews(const PixelImage& top, const PixelImage& layer, const PixelImage& wireframe,
+                      const PixelImage& stack);
 
 class SliceFolder {
  public:

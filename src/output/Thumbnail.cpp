@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "output/PngWriter.h"
-#include "preview/RasterSurface.h"
+#include "preview/PixelImage.h"
 
 namespace stlprep {
 namespace {
 
-constexpr std::uint8_t kMargin = 255;  // white, as a blank surface
+constexpr std::uint8_t kMargin = 255;  // white, as a blank image
 constexpr int kRgbChannels = 3;
 
 // The picture's pixel under the centre of thumbnail pixel `at`, or -1 in the margin.
@@ -25,7 +25,7 @@ int SourcePixel(int at, int start, double scale, int sourceSize) {
 
 }  // namespace
 
-std::string ThumbnailPng(const RasterSurface& picture, int width, int height) {
+std::string ThumbnailPng(const PixelImage& picture, int width, int height) {
   const double scale =
       std::min(static_cast<double>(width) / picture.Width(), static_cast<double>(height) / picture.Height());
   const int left = static_cast<int>((width - std::floor(picture.Width() * scale)) / 2);

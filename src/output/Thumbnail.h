@@ -6,11 +6,11 @@
 
 namespace stlprep {
 
-class RasterSurface;
+class PixelImage;
 
-// The surface's image scaled by one factor along both axes to fill as much of
+// The picture scaled by one factor along both axes to fill as much of
 // `width` x `height` as it can, centred, the rest white, as a 24-bit colour
 // PNG. Each thumbnail pixel takes the picture's pixel under its centre.
-std::string ThumbnailPng(const RasterSurface& picture, int width, int height);
+std::string ThumbnailPng(const PixelImage& picture, int width, int height);
 
 }  // namespace stlprep

@@ -23,6 +23,7 @@ std::uint64_t WordRun(int first, int last) {
 void BitLayer::Reset(int layerZ, int columns, int rows) {
   assert(columns >= 0 && rows >= 0);
   layerZ_ = layerZ;
+  runsListed_ = false;
   columns_ = columns;
   rows_ = rows;
   wordsPerRow_ = (columns + kCellsPerWord - 1) / kCellsPerWord;
@@ -43,6 +44,13 @@ void BitLayer::SetRun(int y, int firstX, int lastX) {
   row[firstWord] |= WordRun(first, kCellsPerWord - 1);
   std::fill(row + firstWord + 1, row + lastWord, ~std::uint64_t{0});
   row[lastWord] |= WordRun(0, last);
+}
+
+void BitLayer::ListRuns(std::vector<CellRun>& runs, std::vector<std::uint32_t>& rowStarts) {
+  assert(rowStarts.size() == static_cast<std::size_t>(rows_) + 1 && rowStarts.back() == runs.size());
+  listedRuns_.swap(runs);
+  listedRowStarts_.swap(rowStarts);
+  runsListed_ = true;
 }
 
 std::int64_t BitLayer::Count() const {

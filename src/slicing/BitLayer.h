@@ -1,13 +1,15 @@
-// One finished layer's filled cells as bit rows, 64 cells a word, and its
-// copies to and from the workspace's FillGrid.
+// One finished layer's filled cells as bit rows, 64 cells a word, with the
+// runs its cutter listed, and its copies to and from the workspace's FillGrid.
 #pragma once
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "preview/BitRuns.h"
+#include "slicing/CellRun.h"
 
 namespace stlprep {
 
@@ -16,6 +18,9 @@ class Workspace;
 // Cell (x, y) is bit x % 64 of word x / 64 of row y. Bits past Columns() in a
 // row's last word are always clear, so counts and runs never see them; code
 // that writes a row through Row() keeps them so.
+// A cutter that knows the layer's runs as it fills it may list them, so that
+// whoever keeps the layer as runs need not read every word of every row for
+// them again; any write after that drops the listing.
 class BitLayer {
  public:
   static constexpr int kCellsPerWord = 64;
@@ -41,7 +46,11 @@ class BitLayer {
   // Fills cells firstX..lastX of row y, both included, all within the row.
   void SetRun(int y, int firstX, int lastX);
 
-  std::uint64_t* Row(int y) { return words_.data() + RowStart(y); }
+  // Writing through a row drops the listing of runs.
+  std::uint64_t* Row(int y) {
+    runsListed_ = false;
+    return words_.data() + RowStart(y);
+  }
   const std::uint64_t* Row(int y) const { return words_.data() + RowStart(y); }
 
   // Filled cells of the whole layer.
@@ -54,6 +63,15 @@ class BitLayer {
     ForEachBitRun(Row(y), columns_, f);
   }
 
+  // Takes the cutter's listing of the runs ForEachRun gives, row by row: row
+  // y's are runs[rowStarts[y]..rowStarts[y + 1]), Rows() + 1 starts. The
+  // vectors are swapped with the layer's own, so that a layer cut again and
+  // again allocates once; the caller gets the earlier listing's storage.
+  void ListRuns(std::vector<CellRun>& runs, std::vector<std::uint32_t>& rowStarts);
+  bool RunsListed() const { return runsListed_; }
+  std::span<const CellRun> ListedRuns() const { return listedRuns_; }
+  std::span<const std::uint32_t> ListedRowStarts() const { return listedRowStarts_; }
+
  private:
   std::size_t RowStart(int y) const {
     assert(y >= 0 && y < rows_);
@@ -65,6 +83,9 @@ class BitLayer {
   int rows_ = 0;
   int wordsPerRow_ = 0;
   std::vector<std::uint64_t> words_;
+  bool runsListed_ = false;
+  std::vector<CellRun> listedRuns_;
+  std::vector<std::uint32_t> listedRowStarts_;
 };
 
 // The layer the reference build leaves in FillGrid: columns 0..MaxX and rows

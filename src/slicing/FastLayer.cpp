@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "model/Workspace.h"
 #include "slicing/CrossingMarks.h"
@@ -103,14 +105,27 @@ void SortMarks(LayerScratch& scratch, int rows, int columns) {
   for (CrossingMark mark : byColumn) marks[static_cast<std::size_t>(nextInRow[MarkRow(mark)]++)] = mark;
 }
 
+// A run the fill sets, listed after the runs it set before in the row that
+// starts at rowStart; one that begins right after the last ends lengthens it,
+// as their cells make one run.
+void ListFilledRun(std::vector<CellRun>& runs, std::size_t rowStart, int first, int last) {
+  if (runs.size() > rowStart && runs.back().last + 1 == first) {
+    runs.back().last = static_cast<std::uint16_t>(last);
+  } else {
+    runs.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)});
+  }
+}
+
 // The cells a row's marks fill, as FillLayer's two passes find them. Its
 // left-to-right pass leaves a cell inside where the nearest non-zero mark at
 // or left of it is negative (or its own is); the right-to-left pass, which
 // also reads the exit column past the last one, where the nearest at or right
 // of it is positive. Both hold exactly on the cells from a negative mark to
 // the next non-zero one, when that one is positive, both ends included.
-void FillRow(std::span<const CrossingMark> rowMarks, int y, BitLayer& out) {
+// Each run set is listed in `runs` too.
+void FillRow(std::span<const CrossingMark> rowMarks, int y, BitLayer& out, std::vector<CellRun>& runs) {
   const int lastColumn = out.Columns() - 1;
+  const std::size_t rowStart = runs.size();
   int openColumn = -1;  // the column of the last non-zero sum, when it is negative
   for (std::size_t i = 0; i < rowMarks.size();) {
     const int column = MarkColumn(rowMarks[i]);
@@ -123,26 +138,91 @@ void FillRow(std::span<const CrossingMark> rowMarks, int y, BitLayer& out) {
     }
     if (sum == 0) continue;
     if (sum > 0 && openColumn >= 0 && openColumn <= lastColumn) {
-      out.SetRun(y, openColumn, std::min(column, lastColumn));
+      const int last = std::min(column, lastColumn);
+      out.SetRun(y, openColumn, last);
+      ListFilledRun(runs, rowStart, openColumn, last);
     }
     openColumn = sum < 0 ? column : -1;
   }
 }
 
-// CleanLayer on bit rows: where the rows above and below agree the cell takes
-// their value, else it keeps its own. Row y - 1 is already cleaned when row y
-// is decided, as the cell-by-cell walk does it.
-void CleanRows(BitLayer& layer) {
-  const int words = layer.WordsPerRow();
-  for (int y = 1; y <= layer.Rows() - 2; ++y) {
-    const std::uint64_t* up = layer.Row(y - 1);
-    const std::uint64_t* down = layer.Row(y + 1);
-    std::uint64_t* row = layer.Row(y);
-    for (int w = 0; w < words; ++w) {
-      const std::uint64_t differ = up[w] ^ down[w];
-      row[w] = (row[w] & differ) | (down[w] & ~differ);
-    }
+// The cleanup of one word of a row between the words above and below it:
+// where those agree the cell takes their value, else it keeps its own. On
+// plain words or on vectors of them.
+template <class Word>
+Word CleanedWord(Word up, Word down, Word own) {
+  const Word differ = up ^ down;
+  return (own & differ) | (down & ~differ);
+}
+
+// Two words at a time, in one vector register where the machine has them.
+using WordPair [[gnu::vector_size(16)]] = std::uint64_t;
+
+// One row of CleanLayer on bit rows between the rows above and below it,
+// which are other rows of the layer. Whether any cell changed.
+bool CleanRow(const std::uint64_t* up, const std::uint64_t* down, std::uint64_t* row, int words) {
+  WordPair changedPairs = {0, 0};
+  int w = 0;
+  for (; w + 2 <= words; w += 2) {
+    WordPair above, below, own;
+    std::memcpy(&above, up + w, sizeof above);
+    std::memcpy(&below, down + w, sizeof below);
+    std::memcpy(&own, row + w, sizeof own);
+    const WordPair cleaned = CleanedWord(above, below, own);
+    changedPairs |= cleaned ^ own;
+    std::memcpy(row + w, &cleaned, sizeof cleaned);
   }
+  std::uint64_t changed = changedPairs[0] | changedPairs[1];
+  for (; w < words; ++w) {
+    const std::uint64_t cleaned = CleanedWord(up[w], down[w], row[w]);
+    changed |= cleaned ^ row[w];
+    row[w] = cleaned;
+  }
+  return changed != 0;
+}
+
+// CleanLayer on bit rows. Row y - 1 is already cleaned when row y is
+// decided, as the cell-by-cell walk does it. The rows whose cells change are
+// listed in `cleanedRows`, from the bottom up.
+void CleanRows(BitLayer& layer, std::vector<std::int32_t>& cleanedRows) {
+  cleanedRows.clear();
+  for (int y = 1; y <= layer.Rows() - 2; ++y) {
+    if (CleanRow(layer.Row(y - 1), layer.Row(y + 1), layer.Row(y), layer.WordsPerRow()))
+      cleanedRows.push_back(y);
+  }
+}
+
+// Lists the finished layer's runs: the fill's, but for a row the cleanup
+// changed, read again from its cells. The rows between two changed ones are
+// copied at once, their starts moved by what the changed rows added.
+void ListFinishedRuns(LayerScratch& scratch, BitLayer& out) {
+  if (scratch.cleanedRows.empty()) {
+    out.ListRuns(scratch.filledRuns, scratch.filledRowStarts);
+    return;
+  }
+  const std::vector<CellRun>& filled = scratch.filledRuns;
+  const std::vector<std::uint32_t>& filledStarts = scratch.filledRowStarts;
+  std::vector<CellRun>& runs = scratch.finishedRuns;
+  std::vector<std::uint32_t>& rowStarts = scratch.finishedRowStarts;
+  runs.clear();
+  rowStarts.resize(filledStarts.size());
+  rowStarts[0] = 0;
+  std::size_t y = 0;  // the first row not yet listed
+  const auto copyRowsUpTo = [&](std::size_t end) {
+    const auto shift = static_cast<std::uint32_t>(runs.size()) - filledStarts[y];
+    runs.insert(runs.end(), filled.begin() + filledStarts[y], filled.begin() + filledStarts[end]);
+    for (std::size_t row = y; row < end; ++row) rowStarts[row + 1] = filledStarts[row + 1] + shift;
+    y = end;
+  };
+  for (const std::int32_t cleaned : scratch.cleanedRows) {
+    copyRowsUpTo(static_cast<std::size_t>(cleaned));
+    std::as_const(out).ForEachRun(cleaned, [&](int first, int last) {
+      runs.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)});
+    });
+    rowStarts[++y] = static_cast<std::uint32_t>(runs.size());
+  }
+  copyRowsUpTo(filledStarts.size() - 1);
+  out.ListRuns(runs, rowStarts);
 }
 
 }  // namespace
@@ -169,12 +249,17 @@ void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch
     if (source.RangeOf(index).Holds(layerZ)) AddFacetMarks(marks, source.Facet(index), layerZ);
   }
   SortMarks(scratch, lastRow + 1, lastMarkColumn + 1);
+  scratch.filledRuns.clear();
+  scratch.filledRowStarts.assign(1, 0);
   for (int y = 0; y <= lastRow; ++y) {
     const auto first = static_cast<std::size_t>(scratch.rowStarts[y]);
     const auto last = static_cast<std::size_t>(scratch.rowStarts[y + 1]);
-    FillRow(std::span<const CrossingMark>(scratch.marks).subspan(first, last - first), y, out);
+    FillRow(std::span<const CrossingMark>(scratch.marks).subspan(first, last - first), y, out,
+            scratch.filledRuns);
+    scratch.filledRowStarts.push_back(static_cast<std::uint32_t>(scratch.filledRuns.size()));
   }
-  CleanRows(out);
+  CleanRows(out, scratch.cleanedRows);
+  ListFinishedRuns(scratch, out);
 }
 
 }  // namespace stlprep

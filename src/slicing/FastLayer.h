@@ -28,14 +28,24 @@ class LayerScratch {
   std::vector<CrossingMark> marksByColumn;
   std::vector<std::int32_t> columnCursors;
   std::vector<std::int32_t> rowCursors;
+  // The fill's runs as it sets them, adjacent ones joined as their cells
+  // join, row y's from filledRowStarts[y] to filledRowStarts[y + 1]; the rows
+  // the cleanup then changed; the finished layer's runs, for the rows the
+  // cleanup changed read again from their cells.
+  std::vector<CellRun> filledRuns;
+  std::vector<std::uint32_t> filledRowStarts;
+  std::vector<std::int32_t> cleanedRows;
+  std::vector<CellRun> finishedRuns;
+  std::vector<std::uint32_t> finishedRowStarts;
 };
 
 // Equals Layerize, FillLayer and CleanLayer run on the workspace the source
 // was built from, with ws.LayerZ = layerZ: `out` gets layerZ and the cells
 // FillGrid then holds over columns 0..MaxX and rows 0..MaxY (cut to the grid),
 // which is what CopyFillGridTo would give, the grids sized to the source's
-// GridColumns() and GridRows(). layerZ is 1..source.LastLayer(); any other
-// layer comes out empty. The scratch was made for this source.
+// GridColumns() and GridRows(), and lists its runs (BitLayer::ListRuns).
+// layerZ is 1..source.LastLayer(); any other layer comes out empty. The
+// scratch was made for this source.
 // Reads only the source and writes only the scratch and `out`, so threads may
 // cut different layers of one source at once.
 void BuildLayerFast(const LayerSource& source, int layerZ, LayerScratch& scratch, BitLayer& out);

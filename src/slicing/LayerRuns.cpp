@@ -1,5 +1,5 @@
-// Runs taken from bit rows: one pass over each row with the layer's own run
-// walk, the storage cut to size so that thousands of layers stay small.
+// Runs taken from the cutter's listing, or from bit rows by one pass over
+// each row, the storage cut to size so that thousands of layers stay small.
 #include "slicing/LayerRuns.h"
 
 #include <algorithm>
@@ -11,6 +11,12 @@ namespace stlprep {
 
 LayerRuns::LayerRuns(const BitLayer& layer) : layerZ_(layer.LayerZ()), columns_(layer.Columns()) {
   assert(layer.Columns() <= UINT16_MAX + 1);
+  if (layer.RunsListed()) {
+    runs_.assign(layer.ListedRuns().begin(), layer.ListedRuns().end());
+    rowStart_.assign(layer.ListedRowStarts().begin(), layer.ListedRowStarts().end());
+    for (const CellRun& run : runs_) filled_ += run.Length();
+    return;
+  }
   rowStart_.reserve(static_cast<std::size_t>(layer.Rows()) + 1);
   for (int y = 0; y < layer.Rows(); ++y) {
     layer.ForEachRun(y, [&](int first, int last) {

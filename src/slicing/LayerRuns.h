@@ -6,21 +6,17 @@
 #include <span>
 #include <vector>
 
+#include "slicing/CellRun.h"
+
 namespace stlprep {
 
 class BitLayer;
 
-// Filled cells first..last of one row, both included, columns 0..kMaxGridSize - 1.
-struct CellRun {
-  std::uint16_t first;
-  std::uint16_t last;
-  int Length() const { return last - first + 1; }
-};
-
 class LayerRuns {
  public:
   LayerRuns() = default;
-  // The runs of every row of `layer`, in the layer's own rows and columns.
+  // The runs of every row of `layer`, in the layer's own rows and columns:
+  // copied from the listing its cutter left, else read from its bits.
   explicit LayerRuns(const BitLayer& layer);
 
   int LayerZ() const { return layerZ_; }
@@ -32,6 +28,8 @@ class LayerRuns {
   // Every run, row 0's first; run i of the layer is RunIndex(y) + i of row y.
   std::span<const CellRun> AllRuns() const { return runs_; }
   std::size_t RunIndex(int y) const { return rowStart_[static_cast<std::size_t>(y)]; }
+  // RunIndex(0)..RunIndex(Rows()), for walks that keep their own cursors.
+  std::span<const std::uint32_t> RowStarts() const { return rowStart_; }
 
   std::int64_t Count() const { return filled_; }
   bool Cell(int x, int y) const;

@@ -11,7 +11,7 @@
 namespace stlprep {
 
 JobSave::JobSave(const std::string& path, const MachineProfile& machine, const LayerFrame& frame,
-                 const LayerStore& layers, const RasterSurface& stack, std::string summaryJson)
+                 const LayerStore& layers, const PixelImage& stack, std::string summaryJson)
     : archive_(path, machine),
       frame_(frame),
       layers_(layers),

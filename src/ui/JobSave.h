@@ -11,7 +11,7 @@
 namespace stlprep {
 
 class LayerStore;
-class RasterSurface;
+class PixelImage;
 
 class JobSave {
  public:
@@ -19,7 +19,7 @@ class JobSave {
   // the last step. Nothing appears at `path` before the last step has worked;
   // dropping the save earlier leaves nothing.
   JobSave(const std::string& path, const MachineProfile& machine, const LayerFrame& frame,
-          const LayerStore& layers, const RasterSurface& stack, std::string summaryJson);
+          const LayerStore& layers, const PixelImage& stack, std::string summaryJson);
 
   // A step per layer; Commit then adds the settings, thumbnails and summary
   // and makes the file appear.
@@ -31,7 +31,7 @@ class JobSave {
   PrintArchive archive_;
   LayerFrame frame_;
   const LayerStore& layers_;
-  const RasterSurface& stack_;
+  const PixelImage& stack_;
   std::string summaryJson_;
 };
 

@@ -114,10 +114,10 @@ void LayerActions::OnSaveLayer() {
 }
 
 void LayerActions::SavePicture(int picture) {
-  const auto& [name, surface] = views_[static_cast<std::size_t>(picture)];
+  const auto& [name, image] = views_[static_cast<std::size_t>(picture)];
   const QString path = dialog_->ChoosePngFile(window_, kSavePictureTitle, QString::fromLatin1(name));
   if (path.isEmpty()) return;
-  const Result<> written = WriteSurfacePng(FilePath(path), *surface);
+  const Result<> written = WriteImagePng(FilePath(path), *image);
   if (!written.Ok()) return Warn(kSavePictureTitle, RussianOf(written));
   RememberSavedFile(path);
 }

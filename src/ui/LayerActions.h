@@ -18,7 +18,6 @@ namespace stlprep {
 
 class LayerBrowser;
 class LayerSession;
-class RasterSurface;
 class SaveDialog;
 class SaveProgress;
 class SliceFolder;

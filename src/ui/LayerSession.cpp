@@ -9,7 +9,6 @@
 
 #include "model/Resolution.h"
 #include "model/Workspace.h"
-#include "slicing/BitLayer.h"
 #include "slicing/GridBounds.h"
 
 namespace stlprep {
@@ -73,8 +72,6 @@ void LayerSession::BuildStarted(const Workspace& ws) {
   layers_.Clear();
   emit LayersChanged();
 }
-
-void LayerSession::LayerBuilt(const BitLayer& layer) { LayerBuilt(LayerRuns(layer)); }
 
 void LayerSession::LayerBuilt(LayerRuns runs) {
   if (QThread::currentThread() == thread()) {

@@ -16,7 +16,6 @@
 
 namespace stlprep {
 
-class BitLayer;
 class Workspace;
 
 struct ModelFacts {
@@ -49,8 +48,6 @@ class LayerSession : public QObject {
   // the layer is kept at once; from a build's worker thread it is kept at the
   // next turn of the session thread's event loop.
   void LayerBuilt(LayerRuns runs);
-  // The same for a layer not yet turned into runs.
-  void LayerBuilt(const BitLayer& layer);
   // Whether every layer up to MaxZ was built.
   bool Complete() const;
 

@@ -40,7 +40,7 @@ QAction* MakeAction(QObject* owner, const QString& text, const char* name, QActi
 
 }  // namespace
 
-MachineActions::MachineActions(QWidget* window, LayerSession& session, const RasterSurface& stack,
+MachineActions::MachineActions(QWidget* window, LayerSession& session, const PixelImage& stack,
                                UserMessages& messages, const LayerActions& layerActions)
     : QObject(window),
       window_(window),

@@ -21,7 +21,7 @@ namespace stlprep {
 class JobSave;
 class LayerActions;
 class LayerSession;
-class RasterSurface;
+class PixelImage;
 class SaveProgress;
 class SteppedSave;
 class UserMessages;
@@ -34,7 +34,7 @@ class MachineActions : public QObject {
   // Starts with the choice the settings remember; `stack` is the stacked
   // view the archive's thumbnails are drawn from.
   // The job's file is named in the layer actions' save dialog.
-  MachineActions(QWidget* window, LayerSession& session, const RasterSurface& stack, UserMessages& messages,
+  MachineActions(QWidget* window, LayerSession& session, const PixelImage& stack, UserMessages& messages,
                  const LayerActions& layerActions);
   ~MachineActions() override;
 
@@ -72,7 +72,7 @@ class MachineActions : public QObject {
 
   QWidget* window_;
   LayerSession& session_;
-  const RasterSurface& stack_;
+  const PixelImage& stack_;
   UserMessages& messages_;
   const LayerActions& layerActions_;
   MachineChoice choice_;

@@ -7,7 +7,7 @@
 #include "output/FolderListing.h"
 #include "output/PngFile.h"
 #include "output/PngWriter.h"
-#include "preview/RasterSurface.h"
+#include "preview/PixelImage.h"
 
 namespace stlprep {
 namespace {
@@ -29,14 +29,14 @@ TEST(PngWriter, GreyImageReadsBackWithItsSizeAndBytes) {
   EXPECT_EQ(png.bytes, pixels);
 }
 
-TEST(PngWriter, SurfaceImageKeepsRedGreenAndBlue) {
-  const std::string folder = FreshFolder("png-surface");
-  RasterSurface surface(5, 4);
-  surface.Scale(0, 0, 5, 4);
-  surface.Cls();
-  surface.PSet(0.5f, 0.5f, 1127423);  // red 255, green 51, blue 17
-  surface.PSet(4.5f, 3.5f, 1179426);  // red 34, green 255, blue 17
-  ASSERT_TRUE(WriteSurfacePng(folder + "/s.png", surface).Ok());
+TEST(PngWriter, ColourImageKeepsRedGreenAndBlue) {
+  const std::string folder = FreshFolder("png-colour");
+  PixelImage image(5, 4);
+  image.MapUserRectangle(0, 0, 5, 4);
+  image.Clear();
+  image.Plot({0.5f, 0.5f}, 1127423);  // red 255, green 51, blue 17
+  image.Plot({4.5f, 3.5f}, 1179426);  // red 34, green 255, blue 17
+  ASSERT_TRUE(WriteImagePng(folder + "/s.png", image).Ok());
   support::PngFile png = ReadPng(folder + "/s.png");
   ASSERT_TRUE(png.ok) << png.message;
   ASSERT_EQ(png.width, 5);
@@ -45,7 +45,7 @@ TEST(PngWriter, SurfaceImageKeepsRedGreenAndBlue) {
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 5; ++column) {
       const std::size_t at = static_cast<std::size_t>((row * 5 + column) * 3);
-      const Colour colour = surface.PixelAt(column, row);
+      const Colour colour = image.PixelAt(column, row);
       SCOPED_TRACE(::testing::Message() << "pixel " << column << ", " << row);
       EXPECT_EQ(png.bytes[at], colour & 0xFF);
       EXPECT_EQ(png.bytes[at + 1], (colour >> 8) & 0xFF);

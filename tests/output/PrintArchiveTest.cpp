@@ -12,7 +12,7 @@
 #include "output/PngFile.h"
 #include "output/PrintArchive.h"
 #include "output/ZipEntries.h"
-#include "preview/RasterSurface.h"
+#include "preview/PixelImage.h"
 #include "slicing/BitLayer.h"
 #include "slicing/DisplayFit.h"
 #include "slicing/LayerRuns.h"
@@ -58,7 +58,7 @@ TEST(PrintArchive, HoldsTheLayersSettingsThumbnailsAndSummaryInOrder) {
   EXPECT_EQ(archive.JobName(), "pyramid");
   const Written written = WriteLayers(archive, 3);
   EXPECT_TRUE(FileNames(folder).empty()) << "nothing appears before the archive is finished";
-  RasterSurface stack(257, 249);
+  PixelImage stack(257, 249);
   const Result<> finished = archive.Finish(stack, "{\"layers\": [3]}\n", 0);
   ASSERT_TRUE(finished.Ok()) << finished.Why().english;
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"pyramid.zip"});
@@ -103,7 +103,7 @@ TEST(PrintArchive, AJobNamedInCyrillicKeepsItsName) {
   const std::string folder = FreshFolder("print-archive-cyrillic");
   PrintArchive archive(folder + "/деталь.zip", Printer());
   WriteLayers(archive, 1);
-  ASSERT_TRUE(archive.Finish(RasterSurface(257, 249), "{}", 0).Ok());
+  ASSERT_TRUE(archive.Finish(PixelImage(257, 249), "{}", 0).Ok());
   const support::ZipRead read = support::ReadZip(folder + "/деталь.zip");
   ASSERT_TRUE(read.ok) << read.message;
   EXPECT_EQ(read.entries.front().name, "деталь00000.png");
@@ -133,7 +133,7 @@ TEST(PrintArchive, AFailedArchiveLeavesNothingAndSaysWhy) {
     SCOPED_TRACE(c.name);
     PrintArchive archive(c.path, Printer());
     WriteLayers(archive, 2);
-    const Result<> finished = archive.Finish(RasterSurface(257, 249), "{}", 0);
+    const Result<> finished = archive.Finish(PixelImage(257, 249), "{}", 0);
     ASSERT_FALSE(finished.Ok());
     // The refusal names the archive as given, never its temporary.
     EXPECT_EQ(finished.Why().english.rfind(c.path + ": ", 0), 0u) << finished.Why().english;

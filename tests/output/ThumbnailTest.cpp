@@ -4,7 +4,7 @@
 
 #include "output/PngFile.h"
 #include "output/Thumbnail.h"
-#include "preview/RasterSurface.h"
+#include "preview/PixelImage.h"
 
 namespace stlprep {
 namespace {
@@ -22,9 +22,9 @@ Rgb PixelOf(const support::PngFile& image, int column, int row) {
 }
 
 TEST(Thumbnail, ScalesThePictureToFitCentredOnWhite) {
-  RasterSurface picture(4, 2);
-  picture.Scale(0, 0, 4, 2);
-  picture.PSet(0.5f, 0.5f, kRed);  // the top-left pixel
+  PixelImage picture(4, 2);
+  picture.MapUserRectangle(0, 0, 4, 2);
+  picture.Plot({0.5f, 0.5f}, kRed);  // the top-left pixel
   struct Case {
     int width, height;
     int left, top, scale;  // where the picture lands and how many pixels a pixel of it takes

@@ -2,6 +2,7 @@
 // of its storage and the copies to and from FillGrid.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,10 +14,10 @@
 namespace stlprep {
 namespace {
 
-using CellRun = std::pair<int, int>;
+using RunEnds = std::pair<int, int>;
 
-std::vector<CellRun> RunsOf(const BitLayer& layer, int y) {
-  std::vector<CellRun> runs;
+std::vector<RunEnds> RunsOf(const BitLayer& layer, int y) {
+  std::vector<RunEnds> runs;
   layer.ForEachRun(y, [&](int first, int last) { runs.emplace_back(first, last); });
   return runs;
 }
@@ -26,7 +27,7 @@ std::vector<CellRun> RunsOf(const BitLayer& layer, int y) {
 TEST(BitLayer, RunsComeBackAcrossWordEdges) {
   struct Case {
     int columns;
-    std::vector<CellRun> runs;
+    std::vector<RunEnds> runs;
   };
   const Case cases[] = {
       {1, {{0, 0}}},
@@ -69,7 +70,7 @@ TEST(BitLayer, CellsOutsideTheLayerAreEmpty) {
   layer.SetRun(1, 0, 69);
   EXPECT_TRUE(layer.Cell(69, 1));
   for (const auto& [x, y] :
-       {CellRun{-1, 0}, CellRun{70, 0}, CellRun{127, 1}, CellRun{0, -1}, CellRun{0, 2}}) {
+       {RunEnds{-1, 0}, RunEnds{70, 0}, RunEnds{127, 1}, RunEnds{0, -1}, RunEnds{0, 2}}) {
     EXPECT_FALSE(layer.Cell(x, y)) << x << ", " << y;
   }
   EXPECT_EQ(layer.Count(), 140);
@@ -99,6 +100,34 @@ TEST(BitLayer, ResetEmptiesAndKeepsItsStorage) {
 // FillGrid to bits and back gives the same cells over the model's extent;
 // the column past MaxX, which may hold a wider model's cell, is not read,
 // and the copy back leaves it alone.
+// A listing of runs stands only until the cells change: every way of
+// writing them, and a reset, drops it, so a listing never disagrees with the
+// cells it lists.
+TEST(BitLayer, AnyWriteDropsTheListedRuns) {
+  const auto listed = [] {
+    BitLayer layer;
+    layer.Reset(3, 70, 2);
+    layer.SetRun(1, 2, 66);
+    std::vector<CellRun> runs = {{2, 66}};
+    std::vector<std::uint32_t> rowStarts = {0, 0, 1};
+    layer.ListRuns(runs, rowStarts);
+    return layer;
+  };
+  EXPECT_TRUE(listed().RunsListed());
+  EXPECT_EQ(listed().ListedRuns().size(), 1u);
+  const std::vector<void (*)(BitLayer&)> writes = {
+      [](BitLayer& layer) { layer.Set(0, 0); },
+      [](BitLayer& layer) { layer.SetRun(0, 1, 1); },
+      [](BitLayer& layer) { layer.Row(1)[0] = 0; },
+      [](BitLayer& layer) { layer.Reset(3, 70, 2); },
+  };
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    BitLayer layer = listed();
+    writes[i](layer);
+    EXPECT_FALSE(layer.RunsListed()) << "write " << i;
+  }
+}
+
 TEST(BitLayer, CopiesToAndFromFillGridOverTheExtent) {
   auto ws = std::make_unique<Workspace>();
   ws->MaxX = 99;

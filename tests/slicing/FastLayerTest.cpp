@@ -1,6 +1,7 @@
 // The fast layer cut and views against the reference procedures: every layer's
-// cells and the layer and pile pictures' pixels, layer by layer, on generated
-// shapes, the sample files and a random facet soup full of ties.
+// cells, the runs the cut lists and the layer and pile pictures' pixels,
+// layer by layer, on generated shapes, the sample files and a random facet
+// soup full of ties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/FastLayer.h"
+#include "slicing/LayerRuns.h"
 #include "slicing/LayerSource.h"
 #include "slicing/LayerViews.h"
 #include "slicing/LayerViewsFast.h"
@@ -52,6 +54,21 @@ std::string CellDifferences(const BitLayer& expected, const BitLayer& got) {
     }
   }
   return out.str();
+}
+
+// The runs listed by the fast cut against those read from the reference's
+// cells, row by row; empty when they agree.
+std::string RunDifference(const LayerRuns& expected, const LayerRuns& got) {
+  if (expected.Rows() != got.Rows()) return "the rows differ";
+  for (int y = 0; y < expected.Rows(); ++y) {
+    const auto e = expected.Row(y), g = got.Row(y);
+    if (!std::equal(e.begin(), e.end(), g.begin(), g.end(),
+                    [](CellRun a, CellRun b) { return a.first == b.first && a.last == b.last; })) {
+      return "row " + std::to_string(y) + " has " + std::to_string(g.size()) + " runs, " +
+             std::to_string(e.size()) + " expected";
+    }
+  }
+  return expected.Count() == got.Count() ? "" : "the counts differ";
 }
 
 bool SameCells(const BitLayer& a, const BitLayer& b) {
@@ -94,6 +111,8 @@ void ExpectFastEqualsReference(Workspace& ws, int stride = 1) {
     BuildLayerFast(source, layerZ, scratch, got);
     DrawLayerViewsFast(ws, got, fast->pictures);
     ASSERT_TRUE(SameCells(expected, got)) << "layer " << layerZ << ":" << CellDifferences(expected, got);
+    ASSERT_TRUE(got.RunsListed() && !expected.RunsListed());
+    ASSERT_EQ(RunDifference(LayerRuns(expected), LayerRuns(got)), "") << "layer " << layerZ;
     ASSERT_EQ(reference->picture2.Pixels(), fast->picture2.Pixels())
         << "layer view, layer " << layerZ << ": " << PixelDifference(reference->picture2, fast->picture2);
     ASSERT_EQ(reference->picture4.Pixels(), fast->picture4.Pixels())

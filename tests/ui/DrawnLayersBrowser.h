@@ -11,6 +11,7 @@
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
+#include "slicing/LayerRuns.h"
 #include "ui/LayerActions.h"
 #include "ui/LayerBrowser.h"
 #include "ui/LayerSession.h"
@@ -24,7 +25,7 @@ struct DrawnLayersBrowser {
     for (int z = 1; z <= layerCount; ++z) {
       layer.Reset(z, columns, rows);
       draw(z, layer);
-      session.LayerBuilt(layer);
+      session.LayerBuilt(LayerRuns(layer));
     }
   }
 

@@ -10,6 +10,7 @@
 
 #include "model/Workspace.h"
 #include "slicing/BitLayer.h"
+#include "slicing/LayerRuns.h"
 #include "ui/LayerSession.h"
 
 namespace stlprep {
@@ -30,7 +31,7 @@ TEST(LayerSession, LayersFromAWorkerThreadAreKeptInOrder) {
   LayerSession session;
   QSignalSpy changed(&session, &LayerSession::LayersChanged);
   std::unique_ptr<QThread> worker(QThread::create([&session] {
-    for (int z = 1; z <= kLayers; ++z) session.LayerBuilt(BarLayer(z));
+    for (int z = 1; z <= kLayers; ++z) session.LayerBuilt(LayerRuns(BarLayer(z)));
   }));
   worker->start();
   ASSERT_TRUE(worker->wait(20000));
@@ -49,7 +50,7 @@ TEST(LayerSession, LayersFromAWorkerThreadAreKeptInOrder) {
   const auto ws = std::make_unique<Workspace>();
   session.BuildStarted(*ws);
   EXPECT_EQ(session.Layers().LayerCount(), 0);
-  session.LayerBuilt(BarLayer(1));
+  session.LayerBuilt(LayerRuns(BarLayer(1)));
   EXPECT_EQ(session.Layers().LayerCount(), 1) << "on the session's thread a layer is kept at once";
 }
 
