@@ -11,9 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <utility>
 #include <new>
 #include <numeric>
+#include <utility>
 
 #include "model/FacetChunks.h"
 #include "model/SharedEdges.h"
