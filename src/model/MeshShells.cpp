@@ -54,10 +54,25 @@ double SixfoldVolume(const float* corners, const float* origin) {
 // come out the same on every run.
 struct Shells {
   ZeroedTable<std::int32_t> ofFacet;  // facet i's shell
-  std::vector<std::int32_t> firstFacet;
-  std::vector<std::uint8_t> faults;   // SharedEdges faults of all its facets
-  std::vector<double> sixfoldVolume;  // measured from the first corner of its first facet
+  ZeroedTable<std::int32_t> firstFacet;
+  ZeroedTable<std::uint8_t> faults;   // SharedEdges faults of all its facets
+  ZeroedTable<double> sixfoldVolume;  // measured from the first corner of its first facet
 };
+
+// A table of `count` zeros whose pages are first written side by side: a
+// model of many shells has per-shell tables as large as its per-facet ones,
+// and taking their fresh pages one at a time on one thread costs more than
+// the work on them.
+template <class T>
+ZeroedTable<T> ZerosTouchedSideBySide(std::size_t count) {
+  ZeroedTable<T> zeros(count);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
+                    [&](const tbb::blocked_range<std::size_t>& part) {
+                      std::fill(zeros.begin() + static_cast<std::ptrdiff_t>(part.begin()),
+                                zeros.begin() + static_cast<std::ptrdiff_t>(part.end()), T{0});
+                    });
+  return zeros;
+}
 
 // Facet blocks of the numbering, counted and numbered side by side.
 std::size_t Blocks(std::size_t facets) { return (facets + kFacetsPerTask - 1) / kFacetsPerTask; }
@@ -77,7 +92,7 @@ void NumberRoots(Shells& shells) {
     firstNumbers[block + 1] = roots;
   });
   std::partial_sum(firstNumbers.begin(), firstNumbers.end(), firstNumbers.begin());
-  shells.firstFacet.resize(static_cast<std::size_t>(firstNumbers.back()));
+  shells.firstFacet = ZeroedTable<std::int32_t>(static_cast<std::size_t>(firstNumbers.back()));
   tbb::parallel_for(std::size_t{0}, Blocks(facets), [&](std::size_t block) {
     const std::size_t end = std::min(facets, (block + 1) * kFacetsPerTask);
     std::int32_t number = firstNumbers[block];
@@ -156,8 +171,8 @@ void AddUp(const VolumeParts& parts, const std::uint8_t* facetFaults, Shells& sh
 
 void SumShells(const Workspace& ws, const SharedEdges& shared, Shells& shells, std::int8_t* normalAlong) {
   const std::size_t count = shells.firstFacet.size();
-  shells.faults.assign(count, 0);
-  shells.sixfoldVolume.assign(count, 0.0);
+  shells.faults = ZerosTouchedSideBySide<std::uint8_t>(count);
+  shells.sixfoldVolume = ZerosTouchedSideBySide<double>(count);
   const int facets = static_cast<int>(shells.ofFacet.size());
   FacetChunks<VolumeParts> chunks(
       facets, kChunkFacets, std::min(kChunksInFlight, static_cast<std::size_t>(facets / kChunkFacets + 1)));
@@ -187,32 +202,49 @@ Shells NumberShells(const Workspace& ws, SharedEdges& shared, std::int8_t* norma
   return shells;
 }
 
-// +1 or -1 for each shell whose corner order tells its outside, else 0.
-std::vector<std::int8_t> ShellTurns(const float* corners, const Shells& shells) {
+bool Closed(const Shells& shells, std::size_t s) { return (shells.faults[s] & kUnsharedEdge) == 0; }
+bool Ordered(const Shells& shells, std::size_t s) {
+  return shells.faults[s] == 0 && shells.sixfoldVolume[s] != 0;
+}
+
+// Whether each shell bounds a cavity: lies inside an odd number of the other
+// closed shells; asked of the ordered shells only.
+std::vector<std::uint8_t> Cavities(const float* corners, const Shells& shells) {
   const std::size_t count = shells.firstFacet.size();
   std::vector<std::uint8_t> closed(count), ordered(count);
   for (std::size_t s = 0; s < count; ++s) {
-    closed[s] = (shells.faults[s] & kUnsharedEdge) == 0;
-    ordered[s] = shells.faults[s] == 0 && shells.sixfoldVolume[s] != 0;
+    closed[s] = Closed(shells, s);
+    ordered[s] = Ordered(shells, s);
   }
-  // A shell can only lie inside another closed shell.
-  const bool nested = std::count(closed.begin(), closed.end(), 1) > 1;
+  return InsideOddlyMany({corners, shells.ofFacet, shells.firstFacet, closed}, ordered);
+}
+
+// +1 or -1 for each shell whose corner order tells its outside, else 0. A
+// shell can only lie inside another closed shell: with fewer than two
+// closed shells no shell is a cavity.
+ZeroedTable<std::int8_t> ShellTurns(const float* corners, const Shells& shells) {
+  const std::size_t count = shells.firstFacet.size();
+  int closedShells = 0;
+  for (std::size_t s = 0; s < count && closedShells < 2; ++s) closedShells += Closed(shells, s) ? 1 : 0;
   const std::vector<std::uint8_t> cavity =
-      nested ? InsideOddlyMany({corners, shells.ofFacet, shells.firstFacet, closed}, ordered)
-             : std::vector<std::uint8_t>(count, 0);
-  std::vector<std::int8_t> turns(count, 0);
-  for (std::size_t s = 0; s < count; ++s) {
-    if (!ordered[s]) continue;
-    const bool positive = shells.sixfoldVolume[s] > 0;
-    turns[s] = static_cast<std::int8_t>(positive != (cavity[s] != 0) ? +1 : -1);
-  }
+      closedShells > 1 ? Cavities(corners, shells) : std::vector<std::uint8_t>();
+  ZeroedTable<std::int8_t> turns(count);
+  tbb::parallel_for(
+      tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
+      [&](const tbb::blocked_range<std::size_t>& part) {
+        for (std::size_t s = part.begin(); s < part.end(); ++s) {
+          const bool positive = shells.sixfoldVolume[s] > 0;
+          const bool inCavity = !cavity.empty() && cavity[s] != 0;
+          turns[s] = static_cast<std::int8_t>(!Ordered(shells, s) ? 0 : positive != inCavity ? +1 : -1);
+        }
+      });
   return turns;
 }
 
 // Each facet's turn, its shell's, in place of the sign of its normal along its
 // corners' cross product; the count of facets whose normal points against
 // the outside their corners turn to.
-std::int64_t TurnFacets(const Shells& shells, const std::vector<std::int8_t>& shellTurns,
+std::int64_t TurnFacets(const Shells& shells, const ZeroedTable<std::int8_t>& shellTurns,
                         std::int8_t* turns) {
   return tbb::parallel_reduce(
       tbb::blocked_range<std::size_t>(0, shells.ofFacet.size(), kFacetsPerTask), std::int64_t{0},
@@ -237,7 +269,7 @@ void FindShells(Workspace& ws) {
     MeshShells found;
     found.turns_ = ZeroedTable<std::int8_t>(shared.shellOf.size());
     const Shells shells = NumberShells(ws, shared, found.turns_.data());
-    const std::vector<std::int8_t> shellTurns = ShellTurns(corners, shells);
+    const ZeroedTable<std::int8_t> shellTurns = ShellTurns(corners, shells);
     MeshFacts facts;
     facts.normalsAgainstOutside = TurnFacets(shells, shellTurns, found.turns_.data());
     facts.shells = static_cast<std::int64_t>(shells.firstFacet.size());
