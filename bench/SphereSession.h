@@ -23,6 +23,13 @@ inline support::Mesh SphereMesh() {
   return support::MakeSphere({0, 0, 0}, 50, kSphereRings, kSphereSegments);
 }
 
+// The workspace's model fitted afresh at `resolution` cells.
+inline Workspace& FittedAt(Workspace& ws, int resolution) {
+  ws.ResX = ws.ResY = ws.ResZ = std::to_string(resolution);
+  FitZone(ws);
+  return ws;
+}
+
 // Made once: a fresh table per benchmark would only measure the allocation.
 // Each call fits the table at `resolution` afresh.
 inline Workspace& SphereWorkspace(int resolution) {
@@ -31,9 +38,7 @@ inline Workspace& SphereWorkspace(int resolution) {
     support::PutMesh(*made, SphereMesh());
     return made;
   }();
-  ws->ResX = ws->ResY = ws->ResZ = std::to_string(resolution);
-  FitZone(*ws);
-  return *ws;
+  return FittedAt(*ws, resolution);
 }
 
 using support::WindowSurfaces;

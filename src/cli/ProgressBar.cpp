@@ -16,7 +16,8 @@ std::string ProgressLine(int layersDone, int lastLayer, double seconds, int barW
   int filled =
       lastLayer > 0 ? static_cast<int>(static_cast<long long>(barWidth) * layersDone / lastLayer) : barWidth;
   filled = std::clamp(filled, 0, barWidth);
-  std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, ' ') + "] ";
+  std::string line = "[";  // appended: GCC 12 at -O3 warns falsely on a literal + string
+  line.append(filled, '#').append(barWidth - filled, ' ').append("] ");
   std::string count = std::to_string(layersDone) + "/" + std::to_string(lastLayer);
   std::size_t countWidth = 2 * std::to_string(lastLayer).size() + 1;
   line += std::string(countWidth > count.size() ? countWidth - count.size() : 0, ' ') + count + " layers";

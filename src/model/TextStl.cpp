@@ -107,10 +107,17 @@ bool ParseReal(std::string_view token, float& value) {
   return error == std::errc();
 }
 
-// A word in quotes: «word» in Russian, "word" in English.
-Refusal Quoted(std::string_view text) {
-  return {"«" + std::string(text) + "»", "\"" + std::string(text) + "\""};
+// The text between an opening and a closing quote, appended in turn: GCC 12
+// at -O3 warns falsely of overlapping copies in a literal + string.
+std::string Between(std::string_view open, std::string_view text, std::string_view close) {
+  std::string quoted;
+  quoted.reserve(open.size() + text.size() + close.size());
+  quoted.append(open).append(text).append(close);
+  return quoted;
 }
+
+// A word in quotes: «word» in Russian, "word" in English.
+Refusal Quoted(std::string_view text) { return {Between("«", text, "»"), Between("\"", text, "\"")}; }
 
 // A piece of the file as a message shows it: its first 40 bytes read like the
 // header of a binary file, control characters as blanks, so that a binary

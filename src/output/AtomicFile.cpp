@@ -17,8 +17,16 @@ namespace {
 constexpr int kTemporaryAttempts = 16;
 
 std::string TemporaryName(const std::filesystem::path& target, int attempt) {
-  std::string name = "." + target.filename().string() + ".part-" + std::to_string(::getpid());
-  if (attempt > 0) name += "-" + std::to_string(attempt);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping
+  // copies in a literal + string.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".part-";
+  name += std::to_string(::getpid());
+  if (attempt > 0) {
+    name += '-';
+    name += std::to_string(attempt);
+  }
   return (target.parent_path() / name).string();
 }
 

@@ -7,7 +7,13 @@ namespace stlprep {
 namespace {
 
 // A whole number as text: a blank where a minus would stand, then the digits.
-std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+// Appended, not prefixed: GCC 12 at -O3 warns falsely of overlapping copies
+// in a literal + string.
+std::string NumberText(int n) {
+  std::string text = n >= 0 ? " " : "";
+  text += std::to_string(n);
+  return text;
+}
 
 }  // namespace
 

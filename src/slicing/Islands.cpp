@@ -1,6 +1,6 @@
-// Islands by union-find over runs: two runs of neighbouring rows that share a
-// column are one region (4-connected: corners alone do not join), and a
-// region is supported when any of its runs overlaps a run of the layer below.
+// Islands by union-find over runs: runs of neighbouring rows that share a column
+// are one region (corners alone do not join), held when any run stands on the
+// layer below. Most layers are settled before it: every run stands or leans on one that does.
 #include "slicing/Islands.h"
 
 #include <algorithm>
@@ -32,104 +32,167 @@ void IslandFinder::Join(std::uint32_t a, std::uint32_t b) {
   if (rootB < rootA) parent_[rootA] = rootB;
 }
 
-// Walks rows y and y + 1 side by side; whichever run ends first cannot meet
-// any later run of the other row.
-void IslandFinder::JoinTouchingRows(const LayerRuns& layer, int y) {
-  const std::span<const CellRun> upper = layer.Row(y), lower = layer.Row(y + 1);
-  const auto upperStart = static_cast<std::uint32_t>(layer.RunIndex(y));
-  const auto lowerStart = static_cast<std::uint32_t>(layer.RunIndex(y + 1));
-  std::size_t i = 0, j = 0;
-  while (i < upper.size() && j < lower.size()) {
-    if (Overlap(upper[i], lower[j]))
-      Join(upperStart + static_cast<std::uint32_t>(i), lowerStart + static_cast<std::uint32_t>(j));
-    if (upper[i].last < lower[j].last) {
-      ++i;
-    } else {
-      ++j;
+// Marks the runs that stand on something and gives the cells they carry,
+// each row walked beside the same row below: a cursor keeps the first run
+// below that can still reach under the next run above, as one run below may
+// carry several. Lists the rows with a run that does not stand and returns
+// how many runs stand.
+std::size_t IslandFinder::MarkSupportedRuns(const LayerRuns& below, const LayerRuns& layer,
+                                            std::int64_t& carriedCells) {
+  const CellRun* runs = layer.AllRuns().data();
+  const CellRun* under = below.AllRuns().data();
+  // Raw cursors: the marks are bytes, which the compiler must assume may
+  // overwrite anything it would otherwise keep in registers.
+  const std::uint32_t* runRows = layer.RowStarts().data();
+  const std::uint32_t* underRows = below.RowStarts().data();
+  std::uint8_t* supported = supported_.data();
+  unheldRows_.clear();
+  const int rows = std::min(layer.Rows(), below.Rows());
+  std::size_t standing = 0;
+  std::int64_t carriedSoFar = 0;
+  for (int y = 0; y < rows; ++y) {
+    const std::size_t runsEnd = runRows[y + 1], underEnd = underRows[y + 1], standingBefore = standing;
+    std::size_t j = underRows[y];
+    for (std::size_t i = runRows[y]; i < runsEnd; ++i) {
+      const CellRun run = runs[i];
+      while (j < underEnd && under[j].last < run.first) ++j;
+      int carried = 0;
+      for (std::size_t k = j; k < underEnd && under[k].first <= run.last; ++k)
+        carried += SharedCells(run, under[k]);
+      supported[i] = carried > 0;
+      standing += carried > 0;
+      carriedSoFar += carried;
     }
+    if (standing - standingBefore != runsEnd - runRows[y]) unheldRows_.push_back(y);
   }
+  // The rows the layer below lacks carry nothing.
+  std::fill(supported_.begin() + static_cast<std::ptrdiff_t>(runRows[rows]), supported_.end(), 0);
+  for (int y = rows; y < layer.Rows(); ++y) {
+    if (runRows[y + 1] != runRows[y]) unheldRows_.push_back(y);
+  }
+  carriedCells = carriedSoFar;
+  return standing;
 }
 
-// Marks the runs of row y that stand on something and gives the row's
-// unsupported cells. A run below may reach under several runs above, so the
-// walk keeps it until a run above passes its end.
-std::int64_t IslandFinder::MarkSupportedRuns(const LayerRuns& below, const LayerRuns& layer, int y) {
-  const std::span<const CellRun> runs = layer.Row(y), under = below.Row(y);
-  const std::size_t start = layer.RunIndex(y);
-  std::int64_t unsupported = 0;
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    while (j < under.size() && under[j].last < runs[i].first) ++j;
-    int carried = 0;
-    for (std::size_t k = j; k < under.size() && under[k].first <= runs[i].last; ++k) {
-      carried += SharedCells(runs[i], under[k]);
+// Marks the runs of row `to` that touch a standing run of row `from`, walking
+// the two rows side by side: whichever run ends first steps on (both when
+// they end together), as it cannot meet any later run of the other row.
+// Returns how many it marked.
+std::size_t IslandFinder::MarkRunsTouchingStanding(const LayerRuns& layer, int from, int to) {
+  const CellRun* runs = layer.AllRuns().data();
+  std::size_t i = layer.RunIndex(to), j = layer.RunIndex(from), marked = 0;
+  const std::size_t toEnd = layer.RunIndex(to + 1), fromEnd = layer.RunIndex(from + 1);
+  while (i < toEnd && j < fromEnd) {
+    const CellRun run = runs[i], other = runs[j];
+    if (!supported_[i] && supported_[j] && Overlap(run, other)) {
+      supported_[i] = 1;
+      ++marked;
     }
-    supported_[start + i] = carried > 0;
-    unsupported += runs[i].Length() - carried;
+    i += run.last <= other.last;
+    j += other.last <= run.last;
   }
-  return unsupported;
+  return marked;
+}
+
+// A run touching a standing run stands too. One sweep up the rows that have
+// runs not standing and one down them settle most layers whole, an overhang
+// leaning on the rows beside it; a region such a pair of sweeps misses is
+// left to the union-find. Returns how many runs the sweeps marked.
+std::size_t IslandFinder::SpreadSupport(const LayerRuns& layer) {
+  std::size_t marked = 0;
+  for (const int y : unheldRows_) {
+    if (y > 0) marked += MarkRunsTouchingStanding(layer, y - 1, y);
+  }
+  for (auto row = unheldRows_.rbegin(); row != unheldRows_.rend(); ++row) {
+    if (*row + 1 < layer.Rows()) marked += MarkRunsTouchingStanding(layer, *row + 1, *row);
+  }
+  return marked;
+}
+
+// Joins the runs of each row and the next that share a column, walking the
+// two rows side by side as MarkRunsTouchingStanding does. Then every run's
+// parent points at its region's root, and each root holds whether any run of
+// its region stands.
+void IslandFinder::JoinRegions(const LayerRuns& layer) {
+  const CellRun* runs = layer.AllRuns().data();
+  for (int y = 0; y + 1 < layer.Rows(); ++y) {
+    auto i = static_cast<std::uint32_t>(layer.RunIndex(y)),
+         j = static_cast<std::uint32_t>(layer.RunIndex(y + 1));
+    const std::uint32_t upperEnd = j, lowerEnd = static_cast<std::uint32_t>(layer.RunIndex(y + 2));
+    while (i < upperEnd && j < lowerEnd) {
+      const CellRun upper = runs[i], lower = runs[j];
+      if (Overlap(upper, lower)) Join(i, j);
+      i += upper.last <= lower.last;
+      j += lower.last <= upper.last;
+    }
+  }
+  // A run's parent never has a higher index, so going up the runs in order
+  // finds each parent already pointing at its root: one step a run flattens
+  // every tree. A root comes before the rest of its region, so its own mark
+  // has been read before any other run adds to it.
+  for (std::uint32_t run = 0; run < parent_.size(); ++run) {
+    const std::uint32_t root = parent_[parent_[run]];
+    parent_[run] = root;
+    supported_[root] |= supported_[run];
+  }
 }
 
 LayerSupport IslandFinder::Find(const LayerRuns& below, const LayerRuns& layer) {
   const std::size_t runCount = layer.AllRuns().size();
+  supported_.resize(runCount);
+  LayerSupport support;
+  support.islandRun.assign(runCount, false);
+  std::int64_t carriedCells = 0;
+  const std::size_t standing = MarkSupportedRuns(below, layer, carriedCells);
+  support.unsupported = layer.Count() - carriedCells;
+  // Most layers of a solid stand on the one below run by run, or lean on
+  // runs that do: no region can be an island, so the regions need not be found.
+  if (standing == runCount || standing + SpreadSupport(layer) == runCount) return support;
   parent_.resize(runCount);
   std::iota(parent_.begin(), parent_.end(), 0u);
-  supported_.assign(runCount, false);
-
-  LayerSupport support;
-  for (int y = 0; y < layer.Rows(); ++y) {
-    support.unsupported += MarkSupportedRuns(below, layer, y);
-    if (y + 1 < layer.Rows()) JoinTouchingRows(layer, y);
-  }
-  // Only roots are written here, and a root is its region's first run, so
-  // every run's own mark is still intact when the pass reaches it.
-  for (std::uint32_t run = 0; run < runCount; ++run) {
-    const std::uint32_t root = Root(run);
-    if (supported_[run]) supported_[root] = true;
-  }
-  support.islandRun.resize(runCount);
-  for (std::uint32_t run = 0; run < runCount; ++run) support.islandRun[run] = !supported_[Root(run)];
+  JoinRegions(layer);
   ListIslands(layer, support);
   support.islands = static_cast<int>(support.islandList.size());
   return support;
 }
 
-// Two walks over the runs in AllRuns order: the first sizes each island (a
-// root, being its region's first run, comes before the rest of its region),
-// the second lists the runs of each island together.
+// Two walks over the runs in AllRuns order: the first marks and sizes each
+// island (its root, being its first run, opens it), the second lists the
+// runs of each island together.
 void IslandFinder::ListIslands(const LayerRuns& layer, LayerSupport& support) {
-  constexpr std::uint32_t kNone = ~0u;
-  islandOf_.assign(support.islandRun.size(), kNone);
+  islandOf_.resize(parent_.size());
   std::vector<Island>& islands = support.islandList;
+  const CellRun* runs = layer.AllRuns().data();
   for (int y = 0; y < layer.Rows(); ++y) {
-    auto run = static_cast<std::uint32_t>(layer.RunIndex(y));
-    for (const CellRun& cells : layer.Row(y)) {
-      if (support.islandRun[run]) {
-        const std::uint32_t root = Root(run);
-        if (islandOf_[root] == kNone) {
-          islandOf_[root] = static_cast<std::uint32_t>(islands.size());
-          islands.push_back({0, cells.first, y, cells.last, y, 0, 0});
-        }
-        Island& island = islands[islandOf_[root]];
-        island.cells += cells.Length();
-        island.left = std::min<int>(island.left, cells.first);
-        island.right = std::max<int>(island.right, cells.last);
-        island.top = y;
-        ++island.runCount;
+    const std::size_t rowEnd = layer.RunIndex(y + 1);
+    for (std::size_t run = layer.RunIndex(y); run < rowEnd; ++run) {
+      const std::uint32_t root = parent_[run];
+      if (supported_[root]) continue;
+      support.islandRun[run] = true;
+      const CellRun& cells = runs[run];
+      if (root == run) {
+        islandOf_[root] = static_cast<std::uint32_t>(islands.size());
+        islands.push_back({0, cells.first, y, cells.last, y, 0, 0});
       }
-      ++run;
+      Island& island = islands[islandOf_[root]];
+      island.cells += cells.Length();
+      island.left = std::min<int>(island.left, cells.first);
+      island.right = std::max<int>(island.right, cells.last);
+      island.top = y;
+      ++island.runCount;
     }
   }
+  if (islands.empty()) return;
   std::uint32_t listed = 0;
-  for (Island& island : islands) {
-    island.firstListed = listed;
-    listed += island.runCount;
+  listCursor_.resize(islands.size());
+  for (std::size_t i = 0; i < islands.size(); ++i) {
+    islands[i].firstListed = listCursor_[i] = listed;
+    listed += islands[i].runCount;
   }
   support.islandRuns.resize(listed);
-  listCursor_.resize(islands.size());
-  for (std::size_t i = 0; i < islands.size(); ++i) listCursor_[i] = islands[i].firstListed;
-  for (std::uint32_t run = 0; run < support.islandRun.size(); ++run) {
-    if (support.islandRun[run]) support.islandRuns[listCursor_[islandOf_[Root(run)]]++] = run;
+  for (std::uint32_t run = 0; run < parent_.size(); ++run) {
+    const std::uint32_t root = parent_[run];
+    if (!supported_[root]) support.islandRuns[listCursor_[islandOf_[root]]++] = run;
   }
 }
 

@@ -48,13 +48,17 @@ class IslandFinder {
  private:
   std::uint32_t Root(std::uint32_t run);
   void Join(std::uint32_t a, std::uint32_t b);
-  void JoinTouchingRows(const LayerRuns& layer, int y);
-  std::int64_t MarkSupportedRuns(const LayerRuns& below, const LayerRuns& layer, int y);
+  std::size_t MarkSupportedRuns(const LayerRuns& below, const LayerRuns& layer, std::int64_t& carriedCells);
+  std::size_t MarkRunsTouchingStanding(const LayerRuns& layer, int from, int to);
+  std::size_t SpreadSupport(const LayerRuns& layer);
+  void JoinRegions(const LayerRuns& layer);
   void ListIslands(const LayerRuns& layer, LayerSupport& support);
 
+  // Sized to the largest layer so far and kept.
   std::vector<std::uint32_t> parent_;      // union-find over the layer's runs
-  std::vector<bool> supported_;            // per run, then per region root
-  std::vector<std::uint32_t> islandOf_;    // per region root: its place in islandList
+  std::vector<std::uint8_t> supported_;    // per run, then per region root
+  std::vector<int> unheldRows_;            // the rows with a run that does not stand on the layer below
+  std::vector<std::uint32_t> islandOf_;    // per island root: its place in islandList
   std::vector<std::uint32_t> listCursor_;  // per island: where its next run is listed
 };
 

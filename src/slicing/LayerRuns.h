@@ -28,6 +28,8 @@ class LayerRuns {
   // Every run, row 0's first; run i of the layer is RunIndex(y) + i of row y.
   std::span<const CellRun> AllRuns() const { return runs_; }
   std::size_t RunIndex(int y) const { return rowStart_[static_cast<std::size_t>(y)]; }
+  // RunIndex(0)..RunIndex(Rows()), for walks that keep their own cursors.
+  std::span<const std::uint32_t> RowStarts() const { return rowStart_; }
 
   std::int64_t Count() const { return filled_; }
   bool Cell(int x, int y) const;

@@ -49,7 +49,10 @@ TEST(SystemError, OtherReasonsGiveTheCodeInRussianAndTheSystemsDescriptionInEngl
     SCOPED_TRACE(error);
     const Refusal reason = SystemReason(error, FileAccess::Write);
     EXPECT_EQ(reason.russian.rfind("системная ошибка E", 0), 0u) << reason.russian;
-    EXPECT_NE(reason.russian.find("(" + std::to_string(error) + ")"), std::string::npos) << reason.russian;
+    std::string code = "(";
+    code += std::to_string(error);
+    code += ')';
+    EXPECT_NE(reason.russian.find(code), std::string::npos) << reason.russian;
     for (char c : reason.russian) EXPECT_FALSE(c >= 'a' && c <= 'z') << reason.russian;
     EXPECT_EQ(reason.english, std::generic_category().message(error));
   }

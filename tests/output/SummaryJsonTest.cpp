@@ -91,7 +91,10 @@ TEST(SummaryJson, EmptyModelHasNullSpanAndNoLayers) {
   EXPECT_NE(json.find("\"span\": null,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"mesh\": null,"), std::string::npos) << json;
   for (const char* key : {"transforms", "layers", "islands", "unsupported"}) {
-    EXPECT_NE(json.find("\"" + std::string(key) + "\": []"), std::string::npos) << key << " in " << json;
+    std::string empty = "\"";
+    empty += key;
+    empty += "\": []";
+    EXPECT_NE(json.find(empty), std::string::npos) << key << " in " << json;
   }
 }
 

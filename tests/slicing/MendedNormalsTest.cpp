@@ -142,7 +142,10 @@ TEST(MendedNormals, WrongNormalsBuildTheLayersOfRightOnes) {
   for (const ModelCase& model : models) {
     for (const std::vector<Transform>& transforms : sequences) {
       std::string steps;
-      for (Transform transform : transforms) steps += " " + std::string(TransformOptionName(transform));
+      for (Transform transform : transforms) {
+        steps += ' ';
+        steps += TransformOptionName(transform);
+      }
       const Layers right = Build(model.mesh, transforms, BuildMethod::Reference);
       ASSERT_GT(FilledCells(right), 0) << model.name << steps;
       ASSERT_EQ(Build(model.mesh, transforms, BuildMethod::Fast), right) << model.name << steps;

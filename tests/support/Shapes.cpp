@@ -2,12 +2,9 @@
 // them in a file or straight into the facet table.
 #include "support/Shapes.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <new>
 #include <numbers>
@@ -171,13 +168,6 @@ void PutMesh(Workspace& ws, const Mesh& mesh) {
   }
   ws.TakeFreshFacets(count);
   FindShells(ws);
-}
-
-std::string TempPath(const std::string& name) {
-  // One folder per test process, so tests running side by side never meet.
-  auto dir = std::filesystem::temp_directory_path() / ("stlprep-tests-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
 }
 
 std::string TempFileWith(const std::string& name, const std::string& bytes) {

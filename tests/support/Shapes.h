@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace stlprep {
 class Workspace;
 }
@@ -70,9 +72,6 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // Makes the mesh the model straight away, as a load does: facets 1..n of a
 // table with room for at least n, FacetCount n, its shells found.
 void PutMesh(Workspace& ws, const Mesh& mesh);
-
-// A fresh file path under the test's temporary folder.
-std::string TempPath(const std::string& name);
 
 // Writes the bytes to TempPath(name) and gives that path.
 std::string TempFileWith(const std::string& name, const std::string& bytes);

@@ -1,12 +1,16 @@
 // Opening the layer browser where the user looks: a double click on the layer
 // view or the pile at the layer they show, during a build and after it,
-// Ctrl+L where the browser was left; and the cursor's readout in file units
-// after the model's turns and mirrors.
+// Ctrl+L where the browser was left, the pictures' menu with the saves; and
+// the cursor's readout in file units after the model's turns and mirrors.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "LayerBrowserFixture.h"
 #include "slicing/LayerStore.h"
@@ -99,6 +103,36 @@ TEST_F(LayerBrowserTest, TheReadoutFollowsTheTransformedLayers) {
   QApplication::sendEvent(&canvas, &move);
   EXPECT_TRUE(browser.Readout().text().contains(QStringLiteral("X 1,75 ед., Y 1,25 ед.")))
       << browser.Readout().text().toStdString();
+}
+
+TEST_F(LayerBrowserTest, PicturesOpenTheBrowserAndOfferTheSaves) {
+  EXPECT_EQ(window->LayerTools().Browser(), nullptr);
+  auto* picture1 = Find<SurfaceView>("Picture1");
+  QTest::mouseDClick(picture1, Qt::LeftButton);
+  EXPECT_EQ(window->LayerTools().Browser(), nullptr) << "the model views do not open it";
+  for (const char* name : {"Picture2", "Picture4"}) {
+    QTest::mouseDClick(Find<SurfaceView>(name), Qt::LeftButton);
+    ASSERT_NE(window->LayerTools().Browser(), nullptr) << name;
+    EXPECT_TRUE(window->LayerTools().Browser()->isVisible()) << name;
+    window->LayerTools().Browser()->hide();
+  }
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                              picture1->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(picture1, &menuEvent);
+  auto* menu = picture1->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  EXPECT_EQ(texts,
+            (QStringList{QStringLiteral("Слои…"), QStringLiteral("Сохранить слой…"),
+                         QStringLiteral("Сохранить все слои…"), QStringLiteral("Сохранить изображение…"),
+                         QStringLiteral("Машина…"), QStringLiteral("вписать в R клеток"),
+                         QStringLiteral("в натуральную величину"), QStringLiteral("файл в миллиметрах"),
+                         QStringLiteral("файл в дюймах"), QStringLiteral("Сохранить задание…")}));
+  EXPECT_EQ(window->LayerTools().OpenBrowser()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  menu->close();
 }
 
 }  // namespace
