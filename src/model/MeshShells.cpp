@@ -4,16 +4,18 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
 #include <tbb/parallel_reduce.h>
-#include <tbb/parallel_scan.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <new>
+#include <numeric>
+#include <utility>
 
+#include "model/FacetChunks.h"
 #include "model/SharedEdges.h"
 #include "model/ShellNesting.h"
 #include "model/Workspace.h"
@@ -51,64 +53,137 @@ double SixfoldVolume(const float* corners, const float* origin) {
 // facets of each add up to. Summed one facet after another, so the volumes
 // come out the same on every run.
 struct Shells {
-  std::vector<std::int32_t> ofFacet;  // facet i's shell
+  ZeroedTable<std::int32_t> ofFacet;  // facet i's shell
   std::vector<std::int32_t> firstFacet;
   std::vector<std::uint8_t> faults;   // SharedEdges faults of all its facets
   std::vector<double> sixfoldVolume;  // measured from the first corner of its first facet
 };
 
-// The roots (facets that are their shell's lowest) numbered by a running
-// count in facet order, side by side; then every other facet takes its root's
-// number.
-void NumberRoots(const SharedEdges& shared, Shells& shells) {
-  const std::size_t facets = shared.shellOf.size();
-  auto isRoot = [&](std::size_t i) { return static_cast<std::size_t>(shared.shellOf[i]) == i; };
-  const std::int32_t roots = tbb::parallel_scan(
-      tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask), std::int32_t{0},
-      [&](const tbb::blocked_range<std::size_t>& part, std::int32_t count, bool final) {
-        for (std::size_t i = part.begin(); i < part.end(); ++i) {
-          if (!isRoot(i)) continue;
-          if (final) shells.ofFacet[i] = count;
-          ++count;
-        }
-        return count;
-      },
-      std::plus<>());
-  shells.firstFacet.resize(static_cast<std::size_t>(roots));
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
+// Facet blocks of the numbering, counted and numbered side by side.
+std::size_t Blocks(std::size_t facets) { return (facets + kFacetsPerTask - 1) / kFacetsPerTask; }
+
+// The roots (facets that are their shell's lowest, shellOf[i] == i) numbered
+// in facet order, in place: each block's roots counted, the blocks' counts
+// run up, then each root given its number. `shells.ofFacet` holds shellOf on
+// entry.
+void NumberRoots(Shells& shells) {
+  ZeroedTable<std::int32_t>& of = shells.ofFacet;
+  const std::size_t facets = of.size();
+  std::vector<std::int32_t> firstNumbers(Blocks(facets) + 1, 0);
+  tbb::parallel_for(std::size_t{0}, Blocks(facets), [&](std::size_t block) {
+    const std::size_t end = std::min(facets, (block + 1) * kFacetsPerTask);
+    std::int32_t roots = 0;
+    for (std::size_t i = block * kFacetsPerTask; i < end; ++i) roots += static_cast<std::size_t>(of[i]) == i;
+    firstNumbers[block + 1] = roots;
+  });
+  std::partial_sum(firstNumbers.begin(), firstNumbers.end(), firstNumbers.begin());
+  shells.firstFacet.resize(static_cast<std::size_t>(firstNumbers.back()));
+  tbb::parallel_for(std::size_t{0}, Blocks(facets), [&](std::size_t block) {
+    const std::size_t end = std::min(facets, (block + 1) * kFacetsPerTask);
+    std::int32_t number = firstNumbers[block];
+    for (std::size_t i = block * kFacetsPerTask; i < end; ++i) {
+      if (static_cast<std::size_t>(of[i]) != i) continue;
+      shells.firstFacet[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(i);
+      of[i] = number++;
+    }
+  });
+}
+
+// Every other facet takes its root's number. A root now holds its number n
+// and is the first facet of shell n; any other facet still holds its root,
+// which no facet of this pass rewrites.
+void NumberFacets(Shells& shells) {
+  ZeroedTable<std::int32_t>& of = shells.ofFacet;
+  const std::size_t roots = shells.firstFacet.size();
+  auto isRoot = [&](std::size_t i) {
+    const auto held = static_cast<std::size_t>(of[i]);
+    return held < roots && static_cast<std::size_t>(shells.firstFacet[held]) == i;
+  };
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, of.size(), kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                        if (isRoot(i)) {
-                          shells.firstFacet[static_cast<std::size_t>(shells.ofFacet[i])] =
-                              static_cast<std::int32_t>(i);
-                        } else {
-                          shells.ofFacet[i] = shells.ofFacet[static_cast<std::size_t>(shared.shellOf[i])];
-                        }
+                        if (!isRoot(i)) of[i] = of[static_cast<std::size_t>(of[i])];
                       }
                     });
 }
 
-Shells NumberShells(const float* corners, const SharedEdges& shared) {
-  Shells shells;
-  const std::size_t facets = shared.shellOf.size();
-  shells.ofFacet.resize(facets);
-  NumberRoots(shared, shells);
-  // Each facet's part worked out side by side, then added up in facet order.
-  const auto parts = std::make_unique_for_overwrite<double[]>(facets);  // every one written below
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
-                    [&](const tbb::blocked_range<std::size_t>& part) {
-                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                        const auto first = static_cast<std::size_t>(shared.shellOf[i]);
-                        parts[i] = SixfoldVolume(corners + 9 * i, corners + 9 * first);
-                      }
-                    });
-  shells.faults.assign(shells.firstFacet.size(), 0);
-  shells.sixfoldVolume.assign(shells.firstFacet.size(), 0.0);
-  for (std::size_t i = 0; i < facets; ++i) {
-    const auto s = static_cast<std::size_t>(shells.ofFacet[i]);
-    shells.faults[s] |= shared.faults[i];
-    shells.sixfoldVolume[s] += parts[i];
+// Facets worked out side by side a chunk at a time, then added up in facet
+// order: each facet's part of its shell's volume. Beside it, the sign of its
+// stored normal along the cross product of its corners, for the count of
+// normals against the outside once the shells' turns are known.
+constexpr int kChunkFacets = 4096;
+constexpr std::size_t kChunksInFlight = 16;
+
+struct VolumeParts {
+  int first = 0;  // facet, from 1
+  int count = 0;
+  std::array<double, kChunkFacets> sixfold;
+};
+
+void WorkOut(const Workspace& ws, const Shells& shells, VolumeParts& parts, std::int8_t* normalAlong) {
+  const float* corners = ws.FacetVertices(1);
+  for (int k = 0; k < parts.count; ++k) {
+    const int facet = parts.first + k;
+    const auto i = static_cast<std::size_t>(facet - 1);
+    const auto first =
+        static_cast<std::size_t>(shells.firstFacet[static_cast<std::size_t>(shells.ofFacet[i])]);
+    parts.sixfold[k] = SixfoldVolume(corners + 9 * i, corners + 9 * first);
+    const Vector cross = CornerCross(ws.FacetVertices(facet));
+    double along = 0;
+    for (int c = 0; c < 3; ++c) along += cross[c] * ws.Facets(facet, kNormalRow, kX + c);
+    normalAlong[i] = static_cast<std::int8_t>((along > 0) - (along < 0));
   }
+}
+
+// Each run of facets of one shell added to it, the volume in a register and
+// added facet by facet in facet order.
+void AddUp(const VolumeParts& parts, const std::uint8_t* facetFaults, Shells& shells) {
+  const std::int32_t* of = shells.ofFacet.data() + (parts.first - 1);
+  const std::uint8_t* faults = facetFaults + (parts.first - 1);
+  for (int k = 0; k < parts.count;) {
+    const std::int32_t shell = of[k];
+    const auto s = static_cast<std::size_t>(shell);
+    double volume = shells.sixfoldVolume[s];
+    std::uint8_t runFaults = 0;
+    for (; k < parts.count && of[k] == shell; ++k) {
+      volume += parts.sixfold[k];
+      runFaults |= faults[k];
+    }
+    shells.sixfoldVolume[s] = volume;
+    shells.faults[s] |= runFaults;
+  }
+}
+
+void SumShells(const Workspace& ws, const SharedEdges& shared, Shells& shells, std::int8_t* normalAlong) {
+  const std::size_t count = shells.firstFacet.size();
+  shells.faults.assign(count, 0);
+  shells.sixfoldVolume.assign(count, 0.0);
+  const int facets = static_cast<int>(shells.ofFacet.size());
+  FacetChunks<VolumeParts> chunks(
+      facets, kChunkFacets, std::min(kChunksInFlight, static_cast<std::size_t>(facets / kChunkFacets + 1)));
+  auto next = [&](tbb::flow_control& control) {
+    VolumeParts* parts = chunks.Next();
+    if (parts == nullptr) control.stop();
+    return parts;
+  };
+  auto workOut = [&](VolumeParts* parts) {
+    WorkOut(ws, shells, *parts, normalAlong);
+    return parts;
+  };
+  auto addUp = [&](VolumeParts* parts) { AddUp(*parts, shared.faults.data(), shells); };
+  tbb::parallel_pipeline(
+      chunks.Slots(), tbb::make_filter<void, VolumeParts*>(tbb::filter_mode::serial_in_order, next) &
+                          tbb::make_filter<VolumeParts*, VolumeParts*>(tbb::filter_mode::parallel, workOut) &
+                          tbb::make_filter<VolumeParts*, void>(tbb::filter_mode::serial_in_order, addUp));
+}
+
+// The shells of the shared edges, their sums, and each facet's normal sign.
+Shells NumberShells(const Workspace& ws, SharedEdges& shared, std::int8_t* normalAlong) {
+  Shells shells;
+  shells.ofFacet = std::move(shared.shellOf);
+  NumberRoots(shells);
+  NumberFacets(shells);
+  SumShells(ws, shared, shells, normalAlong);
   return shells;
 }
 
@@ -134,17 +209,18 @@ std::vector<std::int8_t> ShellTurns(const float* corners, const Shells& shells) 
   return turns;
 }
 
-std::int64_t NormalsAgainstOutside(const Workspace& ws, const std::vector<std::int8_t>& turns) {
+// Each facet's turn, its shell's, in place of the sign of its normal along its
+// corners' cross product; the count of facets whose normal points against
+// the outside their corners turn to.
+std::int64_t TurnFacets(const Shells& shells, const std::vector<std::int8_t>& shellTurns,
+                        std::int8_t* turns) {
   return tbb::parallel_reduce(
-      tbb::blocked_range<std::size_t>(0, turns.size(), kFacetsPerTask), std::int64_t{0},
+      tbb::blocked_range<std::size_t>(0, shells.ofFacet.size(), kFacetsPerTask), std::int64_t{0},
       [&](const tbb::blocked_range<std::size_t>& part, std::int64_t against) {
         for (std::size_t i = part.begin(); i < part.end(); ++i) {
-          if (turns[i] == 0) continue;
-          const int facet = static_cast<int>(i) + 1;
-          const Vector cross = CornerCross(ws.FacetVertices(facet));
-          double along = 0;
-          for (int c = 0; c < 3; ++c) along += cross[c] * ws.Facets(facet, kNormalRow, kX + c);
-          against += along * turns[i] < 0 ? 1 : 0;
+          const std::int8_t turn = shellTurns[static_cast<std::size_t>(shells.ofFacet[i])];
+          against += turn != 0 && turns[i] == -turn ? 1 : 0;
+          turns[i] = turn;
         }
         return against;
       },
@@ -157,15 +233,13 @@ void FindShells(Workspace& ws) {
   ws.Shells = MeshShells{};
   const float* corners = ws.FacetVertices(1);
   try {
-    const SharedEdges shared = FindSharedEdges(corners, ws.FacetCount);
-    const Shells shells = NumberShells(corners, shared);
-    const std::vector<std::int8_t> shellTurns = ShellTurns(corners, shells);
+    SharedEdges shared = FindSharedEdges(corners, ws.FacetCount);
     MeshShells found;
-    found.turns_.resize(shells.ofFacet.size());
-    tbb::parallel_for(std::size_t{0}, shells.ofFacet.size(), [&](std::size_t i) {
-      found.turns_[i] = shellTurns[static_cast<std::size_t>(shells.ofFacet[i])];
-    });
+    found.turns_ = ZeroedTable<std::int8_t>(shared.shellOf.size());
+    const Shells shells = NumberShells(ws, shared, found.turns_.data());
+    const std::vector<std::int8_t> shellTurns = ShellTurns(corners, shells);
     MeshFacts facts;
+    facts.normalsAgainstOutside = TurnFacets(shells, shellTurns, found.turns_.data());
     facts.shells = static_cast<std::int64_t>(shells.firstFacet.size());
     facts.unsharedEdges = shared.unsharedEdges;
     facts.sameWayEdges = shared.sameWayEdges;
@@ -173,7 +247,6 @@ void FindShells(Workspace& ws) {
       facts.volume += shellTurns[s] * shells.sixfoldVolume[s];
     facts.volume /= 6;
     facts.volumeMm3 = facts.volume * ws.FileUnit * ws.FileUnit * ws.FileUnit;
-    facts.normalsAgainstOutside = NormalsAgainstOutside(ws, found.turns_);
     found.facts_ = facts;
     ws.Shells = std::move(found);
   } catch (const std::bad_alloc&) {

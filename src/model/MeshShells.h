@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/ZeroPages.h"
+
 namespace stlprep {
 
 class Workspace;
@@ -42,7 +44,7 @@ class MeshShells {
 
  private:
   friend void FindShells(Workspace& ws);
-  std::vector<std::int8_t> turns_;  // facet n's at n - 1
+  ZeroedTable<std::int8_t> turns_;  // facet n's at n - 1
   bool mirrored_ = false;
   std::optional<MeshFacts> facts_;
 };

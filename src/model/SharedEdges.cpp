@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cassert>
 #include <compare>
@@ -20,6 +19,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/ShellJoin.h"
 #include "model/Workspace.h"
 
 namespace stlprep {
@@ -79,138 +79,143 @@ static_assert(6 * static_cast<std::int64_t>(kMaxFacets) <= std::int64_t{1} << 32
 
 // The uses of the three edges of a facet whose corners are nine floats at
 // `corners`, edge k running from corner k to the next: f(use) for each edge
-// whose two corners differ.
-template <class F>
-void ForEachEdgeOf(const float* corners, std::size_t facet, F f) {
+// whose two corners differ, noEdge(edge number) for each other.
+template <class F, class G>
+void ForEachEdgeOf(const float* corners, std::size_t facet, F f, G noEdge) {
   const float* at = corners + 9 * facet;
   const CornerKey keys[3] = {KeyOf(at), KeyOf(at + 3), KeyOf(at + 6)};
   for (int k = 0; k < 3; ++k) {
     const CornerKey& a = keys[k];
     const CornerKey& b = keys[(k + 1) % 3];
-    if (a == b) continue;
+    const std::size_t edge = 3 * facet + static_cast<std::size_t>(k);
+    if (a == b) {
+      noEdge(edge);
+      continue;
+    }
     const bool forward = a < b;
     const std::uint64_t hash = forward ? HashOf(a, b) : HashOf(b, a);
-    f(EdgeUse{
-        static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(hash),
-        static_cast<std::uint32_t>((3 * facet + static_cast<std::size_t>(k)) << 1 | (forward ? 1 : 0))});
+    f(EdgeUse{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(hash),
+              static_cast<std::uint32_t>(edge << 1 | (forward ? 1 : 0))});
   }
 }
 
-// Union-find over the facets, safe to join from many threads at once. A root
-// is only ever linked under a lower root, so every shell's root ends as its
-// lowest facet, whatever the order of the joins.
-class ShellJoin {
+// What the bucket count and walk find, for the joins that follow in facet
+// order: each edge's partner (the facet it joins its own facet to, or its own
+// facet) in the low bits of a word, its faults in the top two. The count
+// writes every word, side by side: unshared where the edge has two corners,
+// for the walk to mend where it finds the edge used again; no partner and no
+// faults where it has not. Every edge is one bucket's, so no two threads of
+// the walk write one word.
+constexpr int kFaultShift = 30;
+static_assert(kMaxFacets <= (1 << kFaultShift) && (kUnsharedEdge | kEdgeSameWay) < 4);
+
+class EdgeFindings {
  public:
-  explicit ShellJoin(std::size_t facets) : parents_(std::make_unique_for_overwrite<std::int32_t[]>(facets)) {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kLeastBlockFacets),
-                      [&](const tbb::blocked_range<std::size_t>& part) {
-                        for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                          parents_[i] = static_cast<std::int32_t>(i);
-                        }
-                      });
+  explicit EdgeFindings(std::size_t facets)
+      : words_(std::make_unique_for_overwrite<std::uint32_t[]>(3 * facets)) {}
+  void NoteAlone(std::size_t edge, std::uint8_t faults) {
+    Note(edge, static_cast<std::int32_t>(edge / 3), faults);
   }
-
-  // Halves the path as it goes: a parent is only ever replaced by one of its
-  // ancestors, so racing stores keep every path intact.
-  std::int32_t Find(std::int32_t facet) {
-    for (;;) {
-      const std::int32_t parent = Parent(facet).load(std::memory_order_relaxed);
-      if (parent == facet) return facet;
-      const std::int32_t grandparent = Parent(parent).load(std::memory_order_relaxed);
-      if (grandparent != parent) Parent(facet).store(grandparent, std::memory_order_relaxed);
-      facet = grandparent;
-    }
+  void Note(std::size_t edge, std::int32_t partner, std::uint8_t faults) {
+    words_[edge] = std::uint32_t{faults} << kFaultShift | static_cast<std::uint32_t>(partner);
   }
-
-  void Join(std::int32_t a, std::int32_t b) {
-    for (;;) {
-      a = Find(a);
-      b = Find(b);
-      if (a == b) return;
-      if (a < b) std::swap(a, b);
-      std::int32_t expected = a;  // still a root, unless another join linked it meanwhile
-      if (Parent(a).compare_exchange_strong(expected, b, std::memory_order_relaxed)) return;
-    }
+  std::int32_t Partner(std::size_t edge) const {
+    return static_cast<std::int32_t>(words_[edge] & ((1u << kFaultShift) - 1));
+  }
+  std::uint8_t Faults(std::size_t edge) const {
+    return static_cast<std::uint8_t>(words_[edge] >> kFaultShift);
   }
 
  private:
-  // Every parent is read and written atomically once the joins begin; the
-  // table is filled before, side by side, instead of zeroed by one thread.
-  std::atomic_ref<std::int32_t> Parent(std::int32_t facet) {
-    return std::atomic_ref<std::int32_t>(parents_[static_cast<std::size_t>(facet)]);
-  }
-  std::unique_ptr<std::int32_t[]> parents_;
+  std::unique_ptr<std::uint32_t[]> words_;  // edge e's at e, every one written by the count
 };
 
-// The edge uses in buckets by the top bits of their hashes, each bucket's
-// uses together: counted per block of facets and bucket, then placed, both
-// passes over the blocks side by side.
+// The edge uses in buckets by the top bits of their hashes. Each block of
+// facets, side by side, hashes its edges once into a scratch of its own and
+// lays them out by bucket in its own part of the table, in facet order; a
+// bucket's uses are its runs in every block, in block order. The same pass
+// gives every edge its first finding.
 class EdgeBuckets {
  public:
-  EdgeBuckets(const float* corners, std::size_t facets) : corners_(corners), facets_(facets) {
+  EdgeBuckets(const float* corners, std::size_t facets, EdgeFindings& findings)
+      : corners_(corners), facets_(facets) {
     const std::size_t edges = 3 * facets;
     while (bucketBits_ < kMostBucketBits && (edges >> bucketBits_) > kEdgesPerBucket) ++bucketBits_;
+    buckets_ = std::size_t{1} << bucketBits_;
     blockFacets_ = std::max(kLeastBlockFacets, (facets + kMostBlocks - 1) / kMostBlocks);
-    blocks_ = (facets + blockFacets_ - 1) / blockFacets_;
-    Place();
+    const std::size_t blocks = (facets + blockFacets_ - 1) / blockFacets_;
+    runStarts_.resize(blocks * (buckets_ + 1));
+    uses_ = std::make_unique_for_overwrite<EdgeUse[]>(edges);
+    tbb::enumerable_thread_specific<BlockScratch> scratches;
+    tbb::parallel_for(std::size_t{0}, blocks,
+                      [&](std::size_t block) { LayOut(block, findings, scratches.local()); });
   }
 
-  std::size_t Count() const { return starts_.size() - 1; }
+  std::size_t Count() const { return buckets_; }
   int BucketBits() const { return bucketBits_; }
   // The uses of the largest bucket.
   std::size_t MostUses() const {
-    std::size_t most = 0;
-    for (std::size_t b = 0; b < Count(); ++b) most = std::max(most, starts_[b + 1] - starts_[b]);
-    return most;
+    std::vector<std::size_t> uses(buckets_, 0);
+    for (std::size_t block = 0; block < Blocks(); ++block) {
+      const std::size_t* starts = RunStarts(block);
+      for (std::size_t b = 0; b < buckets_; ++b) uses[b] += starts[b + 1] - starts[b];
+    }
+    return buckets_ == 0 ? 0 : *std::max_element(uses.begin(), uses.end());
   }
-  // Bucket b's uses, in place for sorting.
-  const EdgeUse* Begin(std::size_t bucket) const { return uses_.get() + starts_[bucket]; }
-  const EdgeUse* End(std::size_t bucket) const { return uses_.get() + starts_[bucket + 1]; }
+  // f(use) for each of the bucket's uses, in facet order.
+  template <class F>
+  void ForEachUse(std::size_t bucket, F f) const {
+    for (std::size_t block = 0; block < Blocks(); ++block) {
+      const std::size_t* starts = RunStarts(block);
+      for (std::size_t i = starts[bucket]; i < starts[bucket + 1]; ++i) f(uses_[i]);
+    }
+  }
 
  private:
+  struct BlockScratch {
+    std::vector<EdgeUse> uses;
+    std::vector<std::size_t> next;
+  };
+
+  std::size_t Blocks() const { return runStarts_.size() / (buckets_ + 1); }
+  // Block b's runs: bucket k's from starts[k] to starts[k + 1].
+  std::size_t* RunStarts(std::size_t block) { return runStarts_.data() + block * (buckets_ + 1); }
+  const std::size_t* RunStarts(std::size_t block) const { return runStarts_.data() + block * (buckets_ + 1); }
+
   std::size_t BucketOf(const EdgeUse& use) const {
     return bucketBits_ == 0 ? 0 : static_cast<std::size_t>(use.hashHigh >> (32 - bucketBits_));
   }
 
-  // f(use) for every edge of the block's facets that has two corners.
-  template <class F>
-  void ForEachUse(std::size_t block, F f) const {
-    const std::size_t end = std::min(facets_, (block + 1) * blockFacets_);
-    for (std::size_t facet = block * blockFacets_; facet < end; ++facet) ForEachEdgeOf(corners_, facet, f);
-  }
-
-  void Place() {
-    const std::size_t buckets = std::size_t{1} << bucketBits_;
-    std::vector<std::size_t> places(blocks_ * buckets, 0);
-    tbb::parallel_for(std::size_t{0}, blocks_, [&](std::size_t block) {
-      std::size_t* counts = places.data() + block * buckets;
-      ForEachUse(block, [&](const EdgeUse& use) { ++counts[BucketOf(use)]; });
-    });
-    starts_.assign(buckets + 1, 0);
-    std::size_t at = 0;
-    for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
-      starts_[bucket] = at;
-      for (std::size_t block = 0; block < blocks_; ++block) {
-        std::size_t& place = places[block * buckets + bucket];
-        const std::size_t uses = place;
-        place = at;
-        at += uses;
-      }
+  // The block's uses from its facets, then counted by bucket and placed from
+  // the block's own place in the table: three for each of its facets.
+  void LayOut(std::size_t block, EdgeFindings& findings, BlockScratch& scratch) {
+    const std::size_t first = block * blockFacets_, end = std::min(facets_, first + blockFacets_);
+    scratch.uses.clear();
+    scratch.uses.reserve(3 * blockFacets_);
+    for (std::size_t facet = first; facet < end; ++facet) {
+      ForEachEdgeOf(
+          corners_, facet,
+          [&](const EdgeUse& use) {
+            scratch.uses.push_back(use);
+            findings.NoteAlone(use.Edge(), kUnsharedEdge);
+          },
+          [&](std::size_t edge) { findings.NoteAlone(edge, 0); });
     }
-    starts_[buckets] = at;
-    uses_ = std::make_unique_for_overwrite<EdgeUse[]>(at);
-    tbb::parallel_for(std::size_t{0}, blocks_, [&](std::size_t block) {
-      std::size_t* next = places.data() + block * buckets;
-      ForEachUse(block, [&](const EdgeUse& use) { uses_[next[BucketOf(use)]++] = use; });
-    });
+    std::size_t* starts = RunStarts(block);
+    std::fill_n(starts, buckets_ + 1, 0);
+    for (const EdgeUse& use : scratch.uses) ++starts[BucketOf(use) + 1];
+    starts[0] = 3 * first;
+    for (std::size_t b = 0; b < buckets_; ++b) starts[b + 1] += starts[b];
+    scratch.next.assign(starts, starts + buckets_);
+    for (const EdgeUse& use : scratch.uses) uses_[scratch.next[BucketOf(use)]++] = use;
   }
 
   const float* corners_;
   std::size_t facets_;
   int bucketBits_ = 0;
-  std::size_t blockFacets_ = 0, blocks_ = 0;
-  std::vector<std::size_t> starts_;
-  std::unique_ptr<EdgeUse[]> uses_;  // every one written by the second pass
+  std::size_t buckets_ = 0, blockFacets_ = 0;
+  std::vector<std::size_t> runStarts_;
+  std::unique_ptr<EdgeUse[]> uses_;  // those of a block with edges of no two corners leave gaps
 };
 
 struct EdgeFaults {
@@ -220,40 +225,18 @@ struct EdgeFaults {
   }
 };
 
-// What the bucket walk finds, for the joins that follow in facet order: each
-// edge's partner (the facet it joins its own facet to, or its own facet) and
-// its faults. Every edge is one bucket's, so no two threads write one entry.
-// An edge of two equal corners has no uses: its own facet is its partner,
-// and it has no faults. The tables are filled side by side, not zeroed first
-// by one thread.
-struct EdgeFindings {
-  explicit EdgeFindings(std::size_t facets)
-      : partners(std::make_unique_for_overwrite<std::int32_t[]>(3 * facets)),
-        faults(std::make_unique_for_overwrite<std::uint8_t[]>(3 * facets)) {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, 3 * facets, 3 * kLeastBlockFacets),
-                      [&](const tbb::blocked_range<std::size_t>& part) {
-                        for (std::size_t e = part.begin(); e < part.end(); ++e) {
-                          partners[e] = static_cast<std::int32_t>(e / 3);
-                          faults[e] = 0;
-                        }
-                      });
-  }
-  std::unique_ptr<std::int32_t[]> partners;  // edge e's at e
-  std::unique_ptr<std::uint8_t[]> faults;    // edge e's at e
-};
-
 // The uses of one edge: two facets running it opposite ways are partners;
-// any other uses are joined to the first too, but marked.
+// any other uses are joined to the first too, but marked. An edge used once
+// keeps the finding the count gave it.
 EdgeFaults NoteEdge(const EdgeUse* first, const EdgeUse* end, EdgeFindings& findings) {
   const auto uses = end - first;
   int forward = 0;
-  for (const EdgeUse* use = first; use != end; ++use) {
-    forward += use->Forward() ? 1 : 0;
-    if (uses > 1) findings.partners[use->Edge()] = (use == first ? end - 1 : first)->Facet();
-  }
+  for (const EdgeUse* use = first; use != end; ++use) forward += use->Forward() ? 1 : 0;
   const std::uint8_t fault = uses != 2 ? kUnsharedEdge : forward != 1 ? kEdgeSameWay : 0;
-  if (fault != 0) {
-    for (const EdgeUse* use = first; use != end; ++use) findings.faults[use->Edge()] = fault;
+  if (uses > 1) {
+    for (const EdgeUse* use = first; use != end; ++use) {
+      findings.Note(use->Edge(), (use == first ? end - 1 : first)->Facet(), fault);
+    }
   }
   return {fault == kUnsharedEdge ? 1 : 0, fault == kEdgeSameWay ? 1 : 0};
 }
@@ -261,21 +244,23 @@ EdgeFaults NoteEdge(const EdgeUse* first, const EdgeUse* end, EdgeFindings& find
 // A bucket's uses ordered by hash into `sorted`, which has room for them:
 // first by the kPartBits hash bits below the bucket's own, counted and
 // placed, then each of those parts, a few uses each, sorted on its own.
-void SortByHash(const EdgeUse* first, const EdgeUse* end, int bucketBits, EdgeUse* sorted) {
-  const int shift = 64 - bucketBits - kPartBits;
+// Gives the count of the uses.
+std::size_t SortByHash(const EdgeBuckets& buckets, std::size_t bucket, EdgeUse* sorted) {
+  const int shift = 64 - buckets.BucketBits() - kPartBits;
   auto part = [shift](const EdgeUse& use) {
     return static_cast<std::size_t>((use.Hash() >> shift) & ((1u << kPartBits) - 1));
   };
   std::array<std::size_t, (1u << kPartBits) + 1> starts{};
-  for (const EdgeUse* use = first; use != end; ++use) ++starts[part(*use) + 1];
+  buckets.ForEachUse(bucket, [&](const EdgeUse& use) { ++starts[part(use) + 1]; });
   for (std::size_t p = 0; p + 1 < starts.size(); ++p) starts[p + 1] += starts[p];
   std::array<std::size_t, 1u << kPartBits> next;
   std::copy_n(starts.begin(), next.size(), next.begin());
-  for (const EdgeUse* use = first; use != end; ++use) sorted[next[part(*use)]++] = *use;
+  buckets.ForEachUse(bucket, [&](const EdgeUse& use) { sorted[next[part(use)]++] = use; });
   for (std::size_t p = 0; p < next.size(); ++p) {
     std::sort(sorted + starts[p], sorted + starts[p + 1],
               [](const EdgeUse& a, const EdgeUse& b) { return a.Hash() < b.Hash(); });
   }
+  return starts.back();
 }
 
 EdgeFaults NoteBucket(const EdgeUse* first, const EdgeUse* end, EdgeFindings& findings) {
@@ -292,14 +277,14 @@ EdgeFaults NoteBucket(const EdgeUse* first, const EdgeUse* end, EdgeFindings& fi
 // Every facet joined to its edges' partners and given its edges' faults, the
 // facets taken in order: the neighbours of a facet mostly lie near it in the
 // file, so the union-find stays in the cache.
-void JoinPartners(const EdgeFindings& findings, ShellJoin& join, std::vector<std::uint8_t>& faults) {
+void JoinPartners(const EdgeFindings& findings, ShellJoin& join, ZeroedTable<std::uint8_t>& faults) {
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, faults.size(), kLeastBlockFacets),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t facet = part.begin(); facet < part.end(); ++facet) {
                         std::uint8_t facetFaults = 0;
                         for (std::size_t edge = 3 * facet; edge < 3 * facet + 3; ++edge) {
-                          facetFaults |= findings.faults[edge];
-                          const std::int32_t partner = findings.partners[edge];
+                          facetFaults |= findings.Faults(edge);
+                          const std::int32_t partner = findings.Partner(edge);
                           if (static_cast<std::size_t>(partner) != facet) {
                             join.Join(static_cast<std::int32_t>(facet), partner);
                           }
@@ -317,7 +302,7 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
   SharedEdges shared;
   EdgeFindings findings(count);
   {
-    EdgeBuckets buckets(corners, count);
+    EdgeBuckets buckets(corners, count, findings);
     tbb::enumerable_thread_specific<std::vector<EdgeUse>> scratches;
     const std::size_t mostUses = buckets.MostUses();
     const EdgeFaults found = tbb::parallel_reduce(
@@ -326,9 +311,8 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
           std::vector<EdgeUse>& sorted = scratches.local();
           sorted.resize(mostUses);
           for (std::size_t b = part.begin(); b < part.end(); ++b) {
-            SortByHash(buckets.Begin(b), buckets.End(b), buckets.BucketBits(), sorted.data());
-            sum = sum +
-                  NoteBucket(sorted.data(), sorted.data() + (buckets.End(b) - buckets.Begin(b)), findings);
+            const std::size_t uses = SortByHash(buckets, b, sorted.data());
+            sum = sum + NoteBucket(sorted.data(), sorted.data() + uses, findings);
           }
           return sum;
         },
@@ -337,16 +321,10 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
     shared.sameWayEdges = found.sameWay;
   }
   ShellJoin join(count);
-  shared.faults.resize(count);
+  shared.faults = ZeroedTable<std::uint8_t>(count);
   JoinPartners(findings, join, shared.faults);
   findings = EdgeFindings(0);
-  shared.shellOf.resize(count);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kLeastBlockFacets),
-                    [&](const tbb::blocked_range<std::size_t>& part) {
-                      for (std::size_t i = part.begin(); i < part.end(); ++i) {
-                        shared.shellOf[i] = join.Find(static_cast<std::int32_t>(i));
-                      }
-                    });
+  shared.shellOf = std::move(join).Roots();
   return shared;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/ZeroPages.h"
+
 namespace stlprep {
 
 // What may be wrong with a facet's edges, as bits of SharedEdges::faults.
@@ -14,9 +16,9 @@ inline constexpr std::uint8_t kEdgeSameWay = 2;   // an edge two facets run the 
 struct SharedEdges {
   // Facet i (0-based) at i: the lowest facet index of its shell, the facets
   // joined through any chain of shared edges.
-  std::vector<std::int32_t> shellOf;
+  ZeroedTable<std::int32_t> shellOf;
   // Facet i at i: the kUnsharedEdge and kEdgeSameWay faults of its edges.
-  std::vector<std::uint8_t> faults;
+  ZeroedTable<std::uint8_t> faults;
   // Edges (corner positions, either way round) not used by exactly two facets,
   // and those used by two that run them the same way round.
   std::int64_t unsharedEdges = 0;
@@ -27,7 +29,7 @@ struct SharedEdges {
 // alike); an edge of two equal corners is no edge. `corners` holds nine
 // floats a facet for `facets` facets (at most a quarter of 2^30 edges). Any
 // values give a result; throws std::bad_alloc when the memory cannot be had
-// (about 12 bytes an edge while it runs).
+// (about 16 bytes an edge while it runs).
 SharedEdges FindSharedEdges(const float* corners, int facets);
 
 }  // namespace stlprep

@@ -41,8 +41,8 @@ std::size_t IslandFinder::MarkSupportedRuns(const LayerRuns& below, const LayerR
                                             std::int64_t& carriedCells) {
   const CellRun* runs = layer.AllRuns().data();
   const CellRun* under = below.AllRuns().data();
-  // Raw cursors: the marks are bytes, which the compiler must assume may
-  // overwrite anything it would otherwise keep in registers.
+  // Plain pointers held here: a mark is a byte, and a byte store may alias
+  // anything, so reading through the vectors would reload their starts each run.
   const std::uint32_t* runRows = layer.RowStarts().data();
   const std::uint32_t* underRows = below.RowStarts().data();
   std::uint8_t* supported = supported_.data();
@@ -51,19 +51,21 @@ std::size_t IslandFinder::MarkSupportedRuns(const LayerRuns& below, const LayerR
   std::size_t standing = 0;
   std::int64_t carriedSoFar = 0;
   for (int y = 0; y < rows; ++y) {
-    const std::size_t runsEnd = runRows[y + 1], underEnd = underRows[y + 1], standingBefore = standing;
-    std::size_t j = underRows[y];
-    for (std::size_t i = runRows[y]; i < runsEnd; ++i) {
-      const CellRun run = runs[i];
-      while (j < underEnd && under[j].last < run.first) ++j;
+    const CellRun *run = runs + runRows[y], *runsEnd = runs + runRows[y + 1];
+    const CellRun *base = under + underRows[y], *underEnd = under + underRows[y + 1];
+    std::uint8_t* mark = supported + runRows[y];
+    std::size_t rowStanding = 0;
+    for (; run != runsEnd; ++run, ++mark) {
+      while (base != underEnd && base->last < run->first) ++base;
       int carried = 0;
-      for (std::size_t k = j; k < underEnd && under[k].first <= run.last; ++k)
-        carried += SharedCells(run, under[k]);
-      supported[i] = carried > 0;
-      standing += carried > 0;
+      for (const CellRun* next = base; next != underEnd && next->first <= run->last; ++next)
+        carried += SharedCells(*run, *next);
+      *mark = carried > 0;
+      rowStanding += carried > 0;
       carriedSoFar += carried;
     }
-    if (standing - standingBefore != runsEnd - runRows[y]) unheldRows_.push_back(y);
+    standing += rowStanding;
+    if (rowStanding != runRows[y + 1] - runRows[y]) unheldRows_.push_back(y);
   }
   // The rows the layer below lacks carry nothing.
   std::fill(supported_.begin() + static_cast<std::ptrdiff_t>(runRows[rows]), supported_.end(), 0);
