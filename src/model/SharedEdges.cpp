@@ -130,87 +130,92 @@ class EdgeFindings {
   std::unique_ptr<std::uint32_t[]> words_;  // edge e's at e, every one written by the count
 };
 
-// The edge uses in buckets by the top bits of their hashes, each bucket's
-// uses together: counted per block of facets and bucket, then placed, both
-// passes over the blocks side by side. The count also gives every edge its
-// first finding.
+// The edge uses in buckets by the top bits of their hashes. Each block of
+// facets, side by side, hashes its edges once into a scratch of its own and
+// lays them out by bucket in its own part of the table, in facet order; a
+// bucket's uses are its runs in every block, in block order. The same pass
+// gives every edge its first finding.
 class EdgeBuckets {
  public:
   EdgeBuckets(const float* corners, std::size_t facets, EdgeFindings& findings)
       : corners_(corners), facets_(facets) {
     const std::size_t edges = 3 * facets;
     while (bucketBits_ < kMostBucketBits && (edges >> bucketBits_) > kEdgesPerBucket) ++bucketBits_;
+    buckets_ = std::size_t{1} << bucketBits_;
     blockFacets_ = std::max(kLeastBlockFacets, (facets + kMostBlocks - 1) / kMostBlocks);
-    blocks_ = (facets + blockFacets_ - 1) / blockFacets_;
-    Place(findings);
+    const std::size_t blocks = (facets + blockFacets_ - 1) / blockFacets_;
+    runStarts_.resize(blocks * (buckets_ + 1));
+    uses_ = std::make_unique_for_overwrite<EdgeUse[]>(edges);
+    tbb::enumerable_thread_specific<BlockScratch> scratches;
+    tbb::parallel_for(std::size_t{0}, blocks,
+                      [&](std::size_t block) { LayOut(block, findings, scratches.local()); });
   }
 
-  std::size_t Count() const { return starts_.size() - 1; }
+  std::size_t Count() const { return buckets_; }
   int BucketBits() const { return bucketBits_; }
   // The uses of the largest bucket.
   std::size_t MostUses() const {
-    std::size_t most = 0;
-    for (std::size_t b = 0; b < Count(); ++b) most = std::max(most, starts_[b + 1] - starts_[b]);
-    return most;
+    std::vector<std::size_t> uses(buckets_, 0);
+    for (std::size_t block = 0; block < Blocks(); ++block) {
+      const std::size_t* starts = RunStarts(block);
+      for (std::size_t b = 0; b < buckets_; ++b) uses[b] += starts[b + 1] - starts[b];
+    }
+    return buckets_ == 0 ? 0 : *std::max_element(uses.begin(), uses.end());
   }
-  // Bucket b's uses, in place for sorting.
-  const EdgeUse* Begin(std::size_t bucket) const { return uses_.get() + starts_[bucket]; }
-  const EdgeUse* End(std::size_t bucket) const { return uses_.get() + starts_[bucket + 1]; }
+  // f(use) for each of the bucket's uses, in facet order.
+  template <class F>
+  void ForEachUse(std::size_t bucket, F f) const {
+    for (std::size_t block = 0; block < Blocks(); ++block) {
+      const std::size_t* starts = RunStarts(block);
+      for (std::size_t i = starts[bucket]; i < starts[bucket + 1]; ++i) f(uses_[i]);
+    }
+  }
 
  private:
+  struct BlockScratch {
+    std::vector<EdgeUse> uses;
+    std::vector<std::size_t> next;
+  };
+
+  std::size_t Blocks() const { return runStarts_.size() / (buckets_ + 1); }
+  // Block b's runs: bucket k's from starts[k] to starts[k + 1].
+  std::size_t* RunStarts(std::size_t block) { return runStarts_.data() + block * (buckets_ + 1); }
+  const std::size_t* RunStarts(std::size_t block) const { return runStarts_.data() + block * (buckets_ + 1); }
+
   std::size_t BucketOf(const EdgeUse& use) const {
     return bucketBits_ == 0 ? 0 : static_cast<std::size_t>(use.hashHigh >> (32 - bucketBits_));
   }
 
-  // f(use) for every edge of the block's facets that has two corners,
-  // noEdge(edge number) for every other.
-  template <class F, class G>
-  void ForEachUse(std::size_t block, F f, G noEdge) const {
-    const std::size_t end = std::min(facets_, (block + 1) * blockFacets_);
-    for (std::size_t facet = block * blockFacets_; facet < end; ++facet) {
-      ForEachEdgeOf(corners_, facet, f, noEdge);
-    }
-  }
-
-  void Place(EdgeFindings& findings) {
-    const std::size_t buckets = std::size_t{1} << bucketBits_;
-    std::vector<std::size_t> places(blocks_ * buckets, 0);
-    tbb::parallel_for(std::size_t{0}, blocks_, [&](std::size_t block) {
-      std::size_t* counts = places.data() + block * buckets;
-      ForEachUse(
-          block,
+  // The block's uses from its facets, then counted by bucket and placed from
+  // the block's own place in the table: three for each of its facets.
+  void LayOut(std::size_t block, EdgeFindings& findings, BlockScratch& scratch) {
+    const std::size_t first = block * blockFacets_, end = std::min(facets_, first + blockFacets_);
+    scratch.uses.clear();
+    scratch.uses.reserve(3 * blockFacets_);
+    for (std::size_t facet = first; facet < end; ++facet) {
+      ForEachEdgeOf(
+          corners_, facet,
           [&](const EdgeUse& use) {
-            ++counts[BucketOf(use)];
+            scratch.uses.push_back(use);
             findings.NoteAlone(use.Edge(), kUnsharedEdge);
           },
           [&](std::size_t edge) { findings.NoteAlone(edge, 0); });
-    });
-    starts_.assign(buckets + 1, 0);
-    std::size_t at = 0;
-    for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
-      starts_[bucket] = at;
-      for (std::size_t block = 0; block < blocks_; ++block) {
-        std::size_t& place = places[block * buckets + bucket];
-        const std::size_t uses = place;
-        place = at;
-        at += uses;
-      }
     }
-    starts_[buckets] = at;
-    uses_ = std::make_unique_for_overwrite<EdgeUse[]>(at);
-    tbb::parallel_for(std::size_t{0}, blocks_, [&](std::size_t block) {
-      std::size_t* next = places.data() + block * buckets;
-      ForEachUse(
-          block, [&](const EdgeUse& use) { uses_[next[BucketOf(use)]++] = use; }, [](std::size_t) {});
-    });
+    std::size_t* starts = RunStarts(block);
+    std::fill_n(starts, buckets_ + 1, 0);
+    for (const EdgeUse& use : scratch.uses) ++starts[BucketOf(use) + 1];
+    starts[0] = 3 * first;
+    for (std::size_t b = 0; b < buckets_; ++b) starts[b + 1] += starts[b];
+    scratch.next.assign(starts, starts + buckets_);
+    for (const EdgeUse& use : scratch.uses) uses_[scratch.next[BucketOf(use)]++] = use;
   }
 
   const float* corners_;
   std::size_t facets_;
   int bucketBits_ = 0;
-  std::size_t blockFacets_ = 0, blocks_ = 0;
-  std::vector<std::size_t> starts_;
-  std::unique_ptr<EdgeUse[]> uses_;  // every one written by the second pass
+  std::size_t buckets_ = 0, blockFacets_ = 0;
+  std::vector<std::size_t> runStarts_;
+  std::unique_ptr<EdgeUse[]> uses_;  // those of a block with edges of no two corners leave gaps
 };
 
 struct EdgeFaults {
@@ -239,21 +244,23 @@ EdgeFaults NoteEdge(const EdgeUse* first, const EdgeUse* end, EdgeFindings& find
 // A bucket's uses ordered by hash into `sorted`, which has room for them:
 // first by the kPartBits hash bits below the bucket's own, counted and
 // placed, then each of those parts, a few uses each, sorted on its own.
-void SortByHash(const EdgeUse* first, const EdgeUse* end, int bucketBits, EdgeUse* sorted) {
-  const int shift = 64 - bucketBits - kPartBits;
+// Gives the count of the uses.
+std::size_t SortByHash(const EdgeBuckets& buckets, std::size_t bucket, EdgeUse* sorted) {
+  const int shift = 64 - buckets.BucketBits() - kPartBits;
   auto part = [shift](const EdgeUse& use) {
     return static_cast<std::size_t>((use.Hash() >> shift) & ((1u << kPartBits) - 1));
   };
   std::array<std::size_t, (1u << kPartBits) + 1> starts{};
-  for (const EdgeUse* use = first; use != end; ++use) ++starts[part(*use) + 1];
+  buckets.ForEachUse(bucket, [&](const EdgeUse& use) { ++starts[part(use) + 1]; });
   for (std::size_t p = 0; p + 1 < starts.size(); ++p) starts[p + 1] += starts[p];
   std::array<std::size_t, 1u << kPartBits> next;
   std::copy_n(starts.begin(), next.size(), next.begin());
-  for (const EdgeUse* use = first; use != end; ++use) sorted[next[part(*use)]++] = *use;
+  buckets.ForEachUse(bucket, [&](const EdgeUse& use) { sorted[next[part(use)]++] = use; });
   for (std::size_t p = 0; p < next.size(); ++p) {
     std::sort(sorted + starts[p], sorted + starts[p + 1],
               [](const EdgeUse& a, const EdgeUse& b) { return a.Hash() < b.Hash(); });
   }
+  return starts.back();
 }
 
 EdgeFaults NoteBucket(const EdgeUse* first, const EdgeUse* end, EdgeFindings& findings) {
@@ -304,9 +311,8 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
           std::vector<EdgeUse>& sorted = scratches.local();
           sorted.resize(mostUses);
           for (std::size_t b = part.begin(); b < part.end(); ++b) {
-            SortByHash(buckets.Begin(b), buckets.End(b), buckets.BucketBits(), sorted.data());
-            sum = sum +
-                  NoteBucket(sorted.data(), sorted.data() + (buckets.End(b) - buckets.Begin(b)), findings);
+            const std::size_t uses = SortByHash(buckets, b, sorted.data());
+            sum = sum + NoteBucket(sorted.data(), sorted.data() + uses, findings);
           }
           return sum;
         },
