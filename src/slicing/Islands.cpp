@@ -11,6 +11,14 @@ namespace {
 
 bool Overlap(const CellRun& a, const CellRun& b) { return a.first <= b.last && b.first <= a.last; }
 
+bool SameRun(const CellRun& a, const CellRun& b) { return a.first == b.first && a.last == b.last; }
+
+// A layer just as the one below, as up straight walls, stands cell for cell.
+bool SameCells(const LayerRuns& below, const LayerRuns& layer) {
+  return layer.Count() == below.Count() && std::ranges::equal(layer.AllRuns(), below.AllRuns(), SameRun) &&
+         std::ranges::equal(layer.RowStarts(), below.RowStarts());
+}
+
 int SharedCells(const CellRun& a, const CellRun& b) {
   return std::min(a.last, b.last) - std::max(a.first, b.first) + 1;
 }
@@ -144,6 +152,7 @@ LayerSupport IslandFinder::Find(const LayerRuns& below, const LayerRuns& layer) 
   supported_.resize(runCount);
   LayerSupport support;
   support.islandRun.assign(runCount, false);
+  if (SameCells(below, layer)) return support;
   std::int64_t carriedCells = 0;
   const std::size_t standing = MarkSupportedRuns(below, layer, carriedCells);
   support.unsupported = layer.Count() - carriedCells;

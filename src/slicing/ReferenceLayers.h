@@ -28,8 +28,14 @@
 //     (LayerViewsSink.h)           layer order
 //   RunLayerPipeline             CutReferenceLayers             always                  FastBuildRun.*
 //     (LayerPipeline.h)
-//   RasterSurface::GridPoints    PSet of each point in row      always                  RasterPointGrid.*,
-//     (RasterSurface.h)            and column order                                       RasterPointRuns.*
+//   the runs BuildLayerFast      LayerRuns read from            always                  FastLayer.EqualsThe-
+//     lists (BitLayer::ListRuns)   CopyFillGridTo's cells                                 Reference*
+//   DrawLayerViewGrid,           PSet of each point in row      always                  GridRaster.*
+//     DrawPileGrid                 and column order
+//     (LayerViewRaster.h,          (DrawingSurface's defaults)
+//     PileRaster.h)
+//   DrawPointRuns                PSet of each run's points      always                  PointRunRaster.*
+//     (PointRunRaster.h)           in order
 
 namespace stlprep {
 

@@ -10,7 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "output/FolderListing.h"
 #include "support/Shapes.h"
@@ -112,6 +117,23 @@ ToolProcess::~ToolProcess() {
 }
 
 void ToolProcess::Signal(int signal) const { ::kill(pid_, signal); }
+
+// The kernel lists the signals a process catches as a hexadecimal mask, bit
+// n - 1 for signal n, in the SigCgt line of /proc/PID/status.
+bool ToolProcess::WaitUntilCatching(int signal) const {
+  const std::string status = "/proc/" + std::to_string(pid_) + "/status";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(status);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.starts_with("SigCgt:")) continue;
+      const std::uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+      if ((caught >> (signal - 1) & 1) != 0) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 ToolRun ToolProcess::Wait() {
   ToolRun run;

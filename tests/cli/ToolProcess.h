@@ -37,6 +37,10 @@ class ToolProcess {
   ToolProcess& operator=(const ToolProcess&) = delete;
 
   void Signal(int signal) const;
+  // Waits, up to 20 s, until the tool has its own handler for the signal, so
+  // that a signal sent then reaches the tool's handler and not the default
+  // action of a tool still starting. False when it never does.
+  bool WaitUntilCatching(int signal) const;
   ToolRun Wait();
 
  private:

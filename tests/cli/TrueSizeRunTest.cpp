@@ -187,6 +187,7 @@ TEST(TrueSizeRun, TheToolWritesAnArchiveAndAStoppedOneLeavesNothing) {
   support::WriteFile(sphere, support::BinaryStlBytes(support::MakeSphere({0, 0, 0}, 40, 100, 100)));
   support::ToolProcess tool({"--display", "3840x2400", "--pixel", "0.035", "--layer-height", "0.05", "-o",
                              folder + "/sphere.zip", sphere});
+  ASSERT_TRUE(tool.WaitUntilCatching(SIGINT));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   tool.Signal(SIGINT);
   const support::ToolRun stopped = tool.Wait();

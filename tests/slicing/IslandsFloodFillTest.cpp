@@ -164,6 +164,8 @@ TEST(Islands, AreThoseOfACellByCellFloodFill) {
       {"one cell on one cell", 1, 1, full, full},
       {"a checkerboard over the other squares", 67, 41, otherSquares, checkerboard},
       {"a checkerboard over itself", 67, 41, checkerboard, checkerboard},
+      {"the same runs a row away hold nothing", 8, 4, [](int x, int y) { return y == 2 && x >= 2 && x <= 5; },
+       [](int x, int y) { return y == 1 && x >= 2 && x <= 5; }},
       {"rows of many runs over a checkerboard", 200, 9, checkerboard, everyOtherColumn},
       {"a ring held at one side, leaning on it both ways round", 30, 12,
        [](int x, int y) { return x == 0 && y == 6; },
