@@ -16,9 +16,9 @@
 #include <compare>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <utility>
 
+#include "model/LargeRoom.h"
 #include "model/ShellJoin.h"
 #include "model/Workspace.h"
 
@@ -111,8 +111,7 @@ static_assert(kMaxFacets <= (1 << kFaultShift) && (kUnsharedEdge | kEdgeSameWay)
 
 class EdgeFindings {
  public:
-  explicit EdgeFindings(std::size_t facets)
-      : words_(std::make_unique_for_overwrite<std::uint32_t[]>(3 * facets)) {}
+  explicit EdgeFindings(std::size_t facets) : words_(MakeLargeTable<std::uint32_t>(3 * facets)) {}
   void NoteAlone(std::size_t edge, std::uint8_t faults) {
     Note(edge, static_cast<std::int32_t>(edge / 3), faults);
   }
@@ -127,7 +126,7 @@ class EdgeFindings {
   }
 
  private:
-  std::unique_ptr<std::uint32_t[]> words_;  // edge e's at e, every one written by the count
+  LargeTable<std::uint32_t> words_;  // edge e's at e, every one written by the count
 };
 
 // The edge uses in buckets by the top bits of their hashes. Each block of
@@ -145,7 +144,7 @@ class EdgeBuckets {
     blockFacets_ = std::max(kLeastBlockFacets, (facets + kMostBlocks - 1) / kMostBlocks);
     const std::size_t blocks = (facets + blockFacets_ - 1) / blockFacets_;
     runStarts_.resize(blocks * (buckets_ + 1));
-    uses_ = std::make_unique_for_overwrite<EdgeUse[]>(edges);
+    uses_ = MakeLargeTable<EdgeUse>(edges);
     tbb::enumerable_thread_specific<BlockScratch> scratches;
     tbb::parallel_for(std::size_t{0}, blocks,
                       [&](std::size_t block) { LayOut(block, findings, scratches.local()); });
@@ -215,7 +214,7 @@ class EdgeBuckets {
   int bucketBits_ = 0;
   std::size_t buckets_ = 0, blockFacets_ = 0;
   std::vector<std::size_t> runStarts_;
-  std::unique_ptr<EdgeUse[]> uses_;  // those of a block with edges of no two corners leave gaps
+  LargeTable<EdgeUse> uses_;  // those of a block with edges of no two corners leave gaps
 };
 
 struct EdgeFaults {

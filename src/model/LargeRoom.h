@@ -1,0 +1,32 @@
+// Room for the largest scratch tables of a load, on the system's large pages
+// where it offers them: a large page is taken and given back in one step.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+namespace stlprep {
+
+struct FreeLargeRoom {
+  void operator()(void* room) const;
+};
+
+// Room for `bytes`, its values unspecified until written. A table of many
+// megabytes gets it on large pages, so that filling it takes one page fault
+// where small pages take 512, and freeing it unmaps as few; smaller ones, or
+// a system without large pages, get ordinary room. Throws std::bad_alloc when
+// the memory cannot be had.
+void* LargeRoom(std::size_t bytes);
+
+template <class T>
+using LargeTable = std::unique_ptr<T[], FreeLargeRoom>;
+
+// Room for `count` values of a plain type T, none written.
+template <class T>
+LargeTable<T> MakeLargeTable(std::size_t count) {
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+  return LargeTable<T>(static_cast<T*>(LargeRoom(count * sizeof(T))));
+}
+
+}  // namespace stlprep
