@@ -99,9 +99,9 @@ void ForEachEdgeOf(const float* corners, std::size_t facet, F f, G noEdge) {
   }
 }
 
-// What the bucket count and walk find, for the joins that follow in facet
+// What the bucket layout and walk find, for the joins that follow in facet
 // order: each edge's partner (the facet it joins its own facet to, or its own
-// facet) in the low bits of a word, its faults in the top two. The count
+// facet) in the low bits of a word, its faults in the top two. The layout
 // writes every word, side by side: unshared where the edge has two corners,
 // for the walk to mend where it finds the edge used again; no partner and no
 // faults where it has not. Every edge is one bucket's, so no two threads of
@@ -126,7 +126,7 @@ class EdgeFindings {
   }
 
  private:
-  LargeTable<std::uint32_t> words_;  // edge e's at e, every one written by the count
+  LargeTable<std::uint32_t> words_;  // edge e's at e, every one written by the layout
 };
 
 // The edge uses in buckets by the top bits of their hashes. Each block of
@@ -159,7 +159,7 @@ class EdgeBuckets {
       const std::size_t* starts = RunStarts(block);
       for (std::size_t b = 0; b < buckets_; ++b) uses[b] += starts[b + 1] - starts[b];
     }
-    return buckets_ == 0 ? 0 : *std::max_element(uses.begin(), uses.end());
+    return *std::max_element(uses.begin(), uses.end());
   }
   // f(use) for each of the bucket's uses, in facet order.
   template <class F>
@@ -226,7 +226,7 @@ struct EdgeFaults {
 
 // The uses of one edge: two facets running it opposite ways are partners;
 // any other uses are joined to the first too, but marked. An edge used once
-// keeps the finding the count gave it.
+// keeps the finding the layout gave it.
 EdgeFaults NoteEdge(const EdgeUse* first, const EdgeUse* end, EdgeFindings& findings) {
   const auto uses = end - first;
   int forward = 0;
