@@ -73,11 +73,15 @@ Mesh Joined(std::initializer_list<Mesh> meshes) {
 }
 
 Mesh MakeSphere(Vec3 c, float r, int rings, int segments) {
+  // The last segment meets the first and both poles are single points
+  // exactly: sin(pi) and sin(2 pi) come out as about 1e-16, not 0, which a
+  // sphere about the origin would keep, leaving its seam and poles unshared.
   auto point = [&](int ring, int segment) {
     double theta = std::numbers::pi * ring / rings;  // 0 at the north pole
-    double phi = 2 * std::numbers::pi * segment / segments;
-    return Vec3{static_cast<float>(c.x + r * std::sin(theta) * std::cos(phi)),
-                static_cast<float>(c.y + r * std::sin(theta) * std::sin(phi)),
+    double phi = 2 * std::numbers::pi * (segment % segments) / segments;
+    const double across = ring == 0 || ring == rings ? 0.0 : r * std::sin(theta);
+    return Vec3{static_cast<float>(c.x + across * std::cos(phi)),
+                static_cast<float>(c.y + across * std::sin(phi)),
                 static_cast<float>(c.z + r * std::cos(theta))};
   };
   Mesh mesh;
