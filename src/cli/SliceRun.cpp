@@ -40,6 +40,7 @@
 #include "slicing/DisplayFit.h"
 #include "slicing/LayerRunsSink.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerTally.h"
 #include "slicing/LayerViewsSink.h"
 
 namespace stlprep {
@@ -101,13 +102,6 @@ BuildSettings SettingsOf(const SliceOptions& options) {
   return {options.reference ? BuildMethod::Reference : BuildMethod::Fast, options.threads};
 }
 
-// Cuts every layer; each finished layer is kept, its images written when
-// there is a folder, shown on the progress bar, and is the point where a stop
-// is taken. The runs are made, and the layer images encoded and written under
-// temporary names, on the threads that cut the layers; only keeping the runs
-// and renaming the images waits for the layer order, and the islands are
-// found at the end on every core unless their images are asked for layer by
-// layer.
 // A true-size build's layer images are the machine's whole display, the part
 // where FitsTheMachine found it a place.
 std::optional<LayerFrame> FrameOfBuild(const Workspace& ws) {
@@ -117,17 +111,31 @@ std::optional<LayerFrame> FrameOfBuild(const Workspace& ws) {
   return FrameOf(*ws.Machine, placement.Value());
 }
 
+// Cuts every layer; each finished layer is counted, its images written when
+// there is a folder, shown on the progress bar, and is the point where a stop
+// is taken. The runs are made, and the layer images encoded and written under
+// temporary names, on the threads that cut the layers; only counting the
+// runs and renaming the images waits for the layer order, and the islands
+// are found a batch of layers at a time on every core unless their images
+// are asked for layer by layer.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
-  LayerStore kept;
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty() && !state.archive;
   const bool islandImages = writeImages && state.options.islands;
   const std::optional<LayerFrame> frame = FrameOfBuild(ws);
+  // Every layer is kept, its islands found as it comes, only for its islands
+  // image; for the summary's counts a tally holds a few layers at a time.
+  LayerStore kept;
+  LayerTally tally(state.options.minIslandCells);
 
   LayerViewsSink views(ws, pictures);
   LayerRunsSink runs([&](LayerRuns layer) {
-    kept.Keep(std::move(layer));
-    if (islandImages) kept.FindIslands();
+    if (islandImages) {
+      kept.Keep(std::move(layer));
+      kept.FindIslands();
+    } else {
+      tally.Take(std::move(layer));
+    }
   });
   LayerPngSink images(writeImages ? state.staged->StagingFolder() : std::string(), runs, frame);
   std::optional<PrintArchiveSink> archived;
@@ -149,8 +157,12 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
                                  archived ? &*archived : nullptr, islandImages ? &islands : nullptr, &stop},
                                 SettingsOf(state.options));
   progress.Finish();
-  kept.FindIslands();
-  AddLayers(summary, kept, state.options.minIslandCells);
+  if (islandImages) {
+    AddLayers(summary, kept, state.options.minIslandCells);
+  } else {
+    tally.Finish();
+    AddLayers(summary, tally);
+  }
   if (!images.Written().Ok()) return state.FailedWriting(images.Written());
   if (archived && !archived->Written().Ok()) return state.Failed(archived->Written().Why().english);
   if (!islandsWritten.Ok()) return state.FailedWriting(islandsWritten);

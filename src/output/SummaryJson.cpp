@@ -8,6 +8,7 @@
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "slicing/LayerStore.h"
+#include "slicing/LayerTally.h"
 
 namespace stlprep {
 namespace {
@@ -126,6 +127,12 @@ void AddLayers(SliceSummary& summary, const LayerStore& layers, std::int64_t min
   for (int z = 1; z <= layers.LayerCount(); ++z) summary.layers.push_back(layers.Layer(z).runs.Count());
   summary.islands = layers.IslandCounts(minIslandCells);
   summary.unsupported = layers.UnsupportedCounts();
+}
+
+void AddLayers(SliceSummary& summary, const LayerTally& tally) {
+  summary.layers = tally.Filled();
+  summary.islands = tally.Islands();
+  summary.unsupported = tally.Unsupported();
 }
 
 std::string JsonString(std::string_view utf8) { return Dump(Json(utf8)); }
