@@ -131,8 +131,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   LayerViewsSink views(ws, pictures);
   LayerRunsSink runs([&](LayerRuns layer) {
     if (islandImages) {
-      kept.Keep(std::move(layer));
-      kept.FindIslands();
+      kept.Add(std::move(layer));
     } else {
       tally.Take(std::move(layer));
     }

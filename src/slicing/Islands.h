@@ -45,6 +45,11 @@ class IslandFinder {
   // Layer 1 stands on the platform: no islands and no unsupported cells.
   static LayerSupport OnPlatform(const LayerRuns& layer);
 
+  // Find on the layer below, or OnPlatform where there is none.
+  LayerSupport FindOn(const LayerRuns* below, const LayerRuns& layer) {
+    return below == nullptr ? OnPlatform(layer) : Find(*below, layer);
+  }
+
  private:
   std::uint32_t Root(std::uint32_t run);
   void Join(std::uint32_t a, std::uint32_t b);

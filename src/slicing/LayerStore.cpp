@@ -42,8 +42,7 @@ void LayerStore::Keep(LayerRuns runs) {
 void LayerStore::FindIslands() {
   const auto find = [this](std::size_t index, IslandFinder& finder) {
     StoredLayer& layer = layers_[index];
-    layer.support =
-        index == 0 ? IslandFinder::OnPlatform(layer.runs) : finder.Find(layers_[index - 1].runs, layer.runs);
+    layer.support = finder.FindOn(index == 0 ? nullptr : &layers_[index - 1].runs, layer.runs);
   };
   const auto first = static_cast<std::size_t>(islandsFound_);
   if (layers_.size() == first + 1) {

@@ -36,6 +36,11 @@ void LayerTally::Take(LayerRuns runs) {
   if (waiting_.size() == kBatchLayers) Finish();
 }
 
+const LayerRuns* LayerTally::Below(std::size_t waiting) const {
+  if (waiting > 0) return &waiting_[waiting - 1];
+  return below_ ? &*below_ : nullptr;
+}
+
 void LayerTally::Finish() {
   if (waiting_.empty()) return;
   const std::size_t first = filled_.size();
@@ -49,10 +54,7 @@ void LayerTally::Finish() {
                       [&](const tbb::blocked_range<std::size_t>& range) {
                         IslandFinder& finder = finders_->perThread.local();
                         for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                          const LayerRuns* under = i > 0 ? &waiting_[i - 1] : below_ ? &*below_ : nullptr;
-                          const LayerSupport support = under == nullptr
-                                                           ? IslandFinder::OnPlatform(waiting_[i])
-                                                           : finder.Find(*under, waiting_[i]);
+                          const LayerSupport support = finder.FindOn(Below(i), waiting_[i]);
                           filled_[first + i] = waiting_[i].Count();
                           islands_[first + i] = support.IslandsOfAtLeast(minIslandCells_);
                           unsupported_[first + i] = support.unsupported;

@@ -38,6 +38,9 @@ class LayerTally {
  private:
   struct Finders;  // scratch per thread
 
+  // The layer under waiting layer `waiting`; none under layer 1.
+  const LayerRuns* Below(std::size_t waiting) const;
+
   std::int64_t minIslandCells_;
   // The layer under the first waiting one (none before layer 1), then the
   // layers waiting to be counted, in order.

@@ -26,6 +26,18 @@ const ScaleCase kScales[] = {
     {"x to the left", 500, 0, -3, 311},
 };
 
+// The pile's size at the scale, cleared, once to be drawn by runs and once
+// point by point through DrawingSurface's default.
+struct SurfacePair {
+  explicit SurfacePair(const ScaleCase& scale) {
+    for (RasterSurface* surface : {&byRuns, &byPoints}) {
+      surface->Scale(scale.x1, scale.y1, scale.x2, scale.y2);
+      surface->Cls();
+    }
+  }
+  RasterSurface byRuns{257, 249}, byPoints{257, 249};
+};
+
 std::vector<PointRun> RandomRuns(std::mt19937& random) {
   std::uniform_real_distribution<float> places(-300, 2300);
   std::uniform_int_distribution<int> counts(1, 2500), kinds(0, 7);
@@ -54,11 +66,8 @@ TEST(PointRunRaster, SetThePixelsThePointsWould) {
   const std::vector<PointRun> runs = RandomRuns(random);
   for (const ScaleCase& scale : kScales) {
     SCOPED_TRACE(scale.name);
-    RasterSurface byRuns(257, 249), byPoints(257, 249);
-    for (RasterSurface* surface : {&byRuns, &byPoints}) {
-      surface->Scale(scale.x1, scale.y1, scale.x2, scale.y2);
-      surface->Cls();
-    }
+    SurfacePair surfaces(scale);
+    RasterSurface &byRuns = surfaces.byRuns, &byPoints = surfaces.byPoints;
     for (const PointRun& run : runs) {
       byRuns.PointRuns({&run, 1});
       byPoints.DrawingSurface::PointRuns({&run, 1});
@@ -94,11 +103,8 @@ TEST(PointRunRaster, SetThePixelsThePointsWouldInOneCall) {
   runs.push_back({0, 100, 1, 0, 800, 255});
   for (const ScaleCase& scale : kScales) {
     SCOPED_TRACE(scale.name);
-    RasterSurface byRuns(257, 249), byPoints(257, 249);
-    for (RasterSurface* surface : {&byRuns, &byPoints}) {
-      surface->Scale(scale.x1, scale.y1, scale.x2, scale.y2);
-      surface->Cls();
-    }
+    SurfacePair surfaces(scale);
+    RasterSurface &byRuns = surfaces.byRuns, &byPoints = surfaces.byPoints;
     byRuns.PointRuns(runs);
     byPoints.DrawingSurface::PointRuns(runs);
     EXPECT_EQ(byRuns.Pixels(), byPoints.Pixels());
