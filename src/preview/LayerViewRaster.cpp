@@ -44,8 +44,9 @@ void MergeRows(const PointGrid& grid, IndexRange rows, std::vector<std::uint64_t
 // The layer view's grid: columns across, rows down, every point one colour.
 // Each pixel row takes the rows landing on it at once, their bits OR-ed,
 // and each run of those is one stretch of the pixels its points land on.
-void DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
-                       const LatticeGrid& lattice) {
+// Gives the box of the stretches.
+PixelImage::PixelBox DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
+                                       const LatticeGrid& lattice) {
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   // Whether each pixel column gets a point of some column, as a mask of all
@@ -65,6 +66,7 @@ void DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const Point
   const std::uint32_t pixel = PixelOf(grid.colour);
   std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
   const IndexRange gridRows{0, grid.rows - 1};
+  PixelImage::PixelBox box{width, height, -1, -1};
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
     const IndexRange landing = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, gridRows);
     if (landing.Empty()) continue;
@@ -74,6 +76,8 @@ void DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const Point
       const int a = columns.CellOf(xAxis.Multiple(first, 0)), b = columns.CellOf(xAxis.Multiple(last, 0));
       const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
       if (from > to) return;
+      box = {std::min(box.left, from), std::min(box.top, pixelRow), std::max(box.right, to),
+             std::max(box.bottom, pixelRow)};
       if (allReached) {
         FillPixels(line + from, line + to + 1, pixel);
       } else {
@@ -81,6 +85,7 @@ void DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const Point
       }
     });
   }
+  return box;
 }
 
 bool AcrossAndDown(const ExactAxes& axes) {
@@ -95,7 +100,7 @@ bool DrawLayerViewGrid(PixelImage& image, PointLattice& columns, PointLattice& r
   if (!axes || !AcrossAndDown(*axes) || grid.colour != grid.runEndColour) return false;
   const std::optional<LatticeGrid> lattice = GridCellsOf(image, columns, rows, grid, *axes);
   if (!lattice) return false;
-  DrawAcrossAndDown(image.DrawAnywhere(), image.Width(), image.Height(), grid, *lattice);
+  image.DrewWithin(DrawAcrossAndDown(image.PixelsToDraw(), image.Width(), image.Height(), grid, *lattice));
   return true;
 }
 
