@@ -66,26 +66,32 @@ PixelImage::PixelBox DrawAcrossAndDown(std::uint32_t* pixels, int width, int hei
   const std::uint32_t pixel = PixelOf(grid.colour);
   std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
   const IndexRange gridRows{0, grid.rows - 1};
-  PixelImage::PixelBox box{width, height, -1, -1};
+  int left = width, right = -1, top = height, bottom = -1;
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
     const IndexRange landing = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, gridRows);
     if (landing.Empty()) continue;
     MergeRows(grid, landing, merged);
     std::uint32_t* const line = pixels + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
+    bool drewInRow = false;
     ForEachBitRun(merged.data(), grid.columns, [&](int first, int last) {
       const int a = columns.CellOf(xAxis.Multiple(first, 0)), b = columns.CellOf(xAxis.Multiple(last, 0));
       const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
       if (from > to) return;
-      box = {std::min(box.left, from), std::min(box.top, pixelRow), std::max(box.right, to),
-             std::max(box.bottom, pixelRow)};
+      left = std::min(left, from);
+      right = std::max(right, to);
+      drewInRow = true;
       if (allReached) {
         FillPixels(line + from, line + to + 1, pixel);
       } else {
         FillMaskedPixels(line + from, line + to + 1, reached.data() + from, pixel);
       }
     });
+    if (drewInRow) {
+      top = std::min(top, pixelRow);
+      bottom = pixelRow;
+    }
   }
-  return box;
+  return {left, top, right, bottom};
 }
 
 bool AcrossAndDown(const ExactAxes& axes) {

@@ -104,7 +104,9 @@ void PixelImage::MapUserRectangle(double x1, double y1, double x2, double y2) {
 }
 
 // The grounds, white and see-through, repeat one byte, so that a fill is a
-// memset, the fastest store there is; a box as wide as the image is one.
+// memset, the fastest store there is. A box at least half as wide as the
+// image is filled as one stretch from its first pixel to its last, the ground
+// between its rows filled again: one long memset beats a short one a row.
 void PixelImage::FillAll(std::uint32_t pixel) {
   const int byte = static_cast<int>(pixel & 0xFF);
   assert(pixel == 0x01010101u * static_cast<std::uint32_t>(byte));
@@ -113,16 +115,18 @@ void PixelImage::FillAll(std::uint32_t pixel) {
   drawn_ = {};
   if (IsEmpty(box)) return;
   const auto width = static_cast<std::size_t>(width_);
-  const auto fill = [&](int row, int left, std::size_t count) {
-    std::memset(pixels_.data() + static_cast<std::size_t>(row) * width + static_cast<std::size_t>(left), byte,
-                count * sizeof(std::uint32_t));
+  const auto at = [&](int row, int column) {
+    return static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+  };
+  const auto fill = [&](std::size_t from, std::size_t end) {
+    std::memset(pixels_.data() + from, byte, (end - from) * sizeof(std::uint32_t));
   };
   const auto boxWidth = static_cast<std::size_t>(box.right - box.left + 1);
-  if (boxWidth == width) {
-    fill(box.top, 0, static_cast<std::size_t>(box.bottom - box.top + 1) * width);
+  if (2 * boxWidth >= width) {
+    fill(at(box.top, box.left), at(box.bottom, box.right) + 1);
     return;
   }
-  for (int row = box.top; row <= box.bottom; ++row) fill(row, box.left, boxWidth);
+  for (int row = box.top; row <= box.bottom; ++row) fill(at(row, box.left), at(row, box.right) + 1);
 }
 
 // The box is cut to the image; the drawn box grows to hold it.
