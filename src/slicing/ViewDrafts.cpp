@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
@@ -42,16 +43,34 @@ ViewDrafts::ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int s
       layerView_(*picture2.Image()),
       pile_(*picture4.Image()),
       blank_(std::make_unique<Draft>(Draft{RasterSurface(layerView_), RasterSurface(pile_)})),
-      drafts_(static_cast<std::size_t>(spaces)) {}
+      bySpace_(static_cast<std::size_t>(spaces), nullptr) {
+  made_.reserve(bySpace_.size());
+  free_.reserve(bySpace_.size());
+}
 
 ViewDrafts::~ViewDrafts() = default;
 
-// The blank is only read once made, so threads may copy it at once; a space
-// is drawn for by one thread at a time.
-void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
-  std::unique_ptr<Draft>& made = drafts_[static_cast<std::size_t>(space)];
-  if (!made) made = std::make_unique<Draft>(*blank_);
+// The blank is only read once made, so threads may copy it at once.
+ViewDrafts::Draft& ViewDrafts::TakeDraft() {
+  {
+    tbb::spin_mutex::scoped_lock lock(mutex_);
+    if (!free_.empty()) {
+      Draft* const draft = free_.back();
+      free_.pop_back();
+      return *draft;
+    }
+  }
+  auto made = std::make_unique<Draft>(*blank_);
   Draft& draft = *made;
+  tbb::spin_mutex::scoped_lock lock(mutex_);
+  made_.push_back(std::move(made));
+  return draft;
+}
+
+// A space is drawn for by one thread at a time, and laid over after.
+void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
+  Draft& draft = TakeDraft();
+  bySpace_[static_cast<std::size_t>(space)] = &draft;
   draft.pile.MakeSeeThrough();
   DrawLayerViewsFast(ws, layer, Pictures{draft.layerView, draft.layerView, draft.pile, draft.pile});
 }
@@ -59,10 +78,12 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
 // The layer view is cleared before each drawing, so the draft may keep the
 // picture's old image in exchange.
 void ViewDrafts::LayOver(int space) {
-  Draft& draft = *drafts_[static_cast<std::size_t>(space)];
+  Draft& draft = *bySpace_[static_cast<std::size_t>(space)];
   layerView_.SwapImage(draft.layerView);
   picture2_.Refresh();
   pile_.LayOver(draft.pile);
+  tbb::spin_mutex::scoped_lock lock(mutex_);
+  free_.push_back(&draft);
 }
 
 }  // namespace stlprep
