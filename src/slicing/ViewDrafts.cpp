@@ -1,5 +1,6 @@
-// Drafts of the layer views: copies of the pictures' geometry per space, the
-// pile's draft see-through, so that laying it over takes only what it drew.
+// Drafts of the layer views: images of the pictures' sizes and maps, kept in a
+// pool, the pile's made see-through so that laying it over takes only what it
+// drew.
 #include "slicing/ViewDrafts.h"
 
 #include <cstddef>
@@ -20,8 +21,9 @@ struct ViewDrafts::Draft {
 
 namespace {
 
-// Two drafts a space: beyond this many bytes of them the copies would cost
-// more memory than the drawing saves time (a tool's views at a large scale).
+// Two images a draft, a draft a space at most: beyond this many bytes of them
+// the drafts would cost more memory than the drawing saves time (a tool's
+// views at a large scale).
 // The window's pictures stay within it up to 32 threads (three spaces each).
 constexpr std::size_t kMostDraftBytes = std::size_t{48} << 20;
 
@@ -36,13 +38,14 @@ bool ViewDrafts::Affordable(const PixelImage& layerView, const PixelImage& pile,
   return (PixelBytes(layerView) + PixelBytes(pile)) * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
 }
 
-// Surfaces drawing on copies of the images have no refresh observer: a draft
-// drawn on other threads shows nothing in a window.
+// Drafts are surfaces of their own, with no refresh observer: a draft drawn on
+// other threads shows nothing in a window.
 ViewDrafts::ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces)
     : picture2_(picture2),
       layerView_(*picture2.Image()),
       pile_(*picture4.Image()),
-      blank_(std::make_unique<Draft>(Draft{RasterSurface(layerView_), RasterSurface(pile_)})),
+      layerViewMap_(layerView_.Mapping()),
+      pileMap_(pile_.Mapping()),
       bySpace_(static_cast<std::size_t>(spaces), nullptr) {
   made_.reserve(bySpace_.size());
   free_.reserve(bySpace_.size());
@@ -50,7 +53,7 @@ ViewDrafts::ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int s
 
 ViewDrafts::~ViewDrafts() = default;
 
-// The blank is only read once made, so threads may copy it at once.
+// The pictures' sizes never change, so threads may read them at once.
 ViewDrafts::Draft& ViewDrafts::TakeDraft() {
   {
     tbb::spin_mutex::scoped_lock lock(mutex_);
@@ -60,7 +63,9 @@ ViewDrafts::Draft& ViewDrafts::TakeDraft() {
       return *draft;
     }
   }
-  auto made = std::make_unique<Draft>(*blank_);
+  auto made =
+      std::make_unique<Draft>(Draft{RasterSurface(layerView_.Width(), layerView_.Height(), layerViewMap_),
+                                    RasterSurface(pile_.Width(), pile_.Height(), pileMap_)});
   Draft& draft = *made;
   tbb::spin_mutex::scoped_lock lock(mutex_);
   made_.push_back(std::move(made));

@@ -7,11 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "preview/PixelImage.h"
+
 namespace stlprep {
 
 class BitLayer;
 class DrawingSurface;
-class PixelImage;
 class Workspace;
 struct Pictures;
 
@@ -22,8 +23,8 @@ struct Pictures;
 // touch it drew there.
 class ViewDrafts {
  public:
-  // Drafts for the layers of `spaces` pipeline spaces on copies of the
-  // images of the layer view (Picture2) and the pile (Picture4), which must
+  // Drafts for the layers of `spaces` pipeline spaces on images of the sizes
+  // and maps of the layer view (Picture2) and the pile (Picture4), which must
   // draw on pixel images (DrawingSurface::Image). A layer holds a draft from
   // its drawing until it is laid over, so the drafts in use are the layers in
   // flight, fewer than the spaces; a draft is made when none is free.
@@ -48,10 +49,10 @@ class ViewDrafts {
   DrawingSurface& picture2_;
   PixelImage& layerView_;
   PixelImage& pile_;
-  // Copied from the pictures once; each draft is copied from it on the
-  // thread that makes it, so that the copies are made side by side, not one
-  // after the other before the first layer is cut.
-  const std::unique_ptr<const Draft> blank_;
+  // The pictures' maps as the build found them: a draft is made white under
+  // them on the thread that needs it, so that drafts are made side by side,
+  // not one after the other before the first layer is cut.
+  const PixelMap layerViewMap_, pileMap_;
   std::vector<Draft*> bySpace_;  // the draft of each space's layer, from its drawing to its laying over
   tbb::spin_mutex mutex_;        // for the two below
   std::vector<std::unique_ptr<Draft>> made_;
