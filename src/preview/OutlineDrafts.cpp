@@ -12,9 +12,11 @@
 namespace stlprep {
 namespace {
 
-// Copies of an image's size and map, every pixel see-through.
+// Images of the pictures' sizes and maps, every pixel see-through.
 struct DraftPair {
-  DraftPair(const PixelImage& first, const PixelImage& second) : onFirst(first), onSecond(second) {
+  DraftPair(const PixelImage& first, const PixelImage& second)
+      : onFirst(first.Width(), first.Height(), first.Mapping()),
+        onSecond(second.Width(), second.Height(), second.Mapping()) {
     onFirst.MakeSeeThrough();
     onSecond.MakeSeeThrough();
   }
