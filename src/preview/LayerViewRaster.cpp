@@ -44,8 +44,9 @@ void MergeRows(const PointGrid& grid, IndexRange rows, std::vector<std::uint64_t
 // The layer view's grid: columns across, rows down, every point one colour.
 // Each pixel row takes the rows landing on it at once, their bits OR-ed,
 // and each run of those is one stretch of the pixels its points land on.
-void DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
-                       const LatticeGrid& lattice) {
+// Gives the box of the stretches.
+PixelImage::PixelBox DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
+                                       const LatticeGrid& lattice) {
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   // Whether each pixel column gets a point of some column, as a mask of all
@@ -65,22 +66,32 @@ void DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const Point
   const std::uint32_t pixel = PixelOf(grid.colour);
   std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
   const IndexRange gridRows{0, grid.rows - 1};
+  int left = width, right = -1, top = height, bottom = -1;
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
     const IndexRange landing = IndicesIn(rows, pixelRow, yAxis.origin, yAxis.rowSign, gridRows);
     if (landing.Empty()) continue;
     MergeRows(grid, landing, merged);
     std::uint32_t* const line = pixels + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
+    bool drewInRow = false;
     ForEachBitRun(merged.data(), grid.columns, [&](int first, int last) {
       const int a = columns.CellOf(xAxis.Multiple(first, 0)), b = columns.CellOf(xAxis.Multiple(last, 0));
       const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
       if (from > to) return;
+      left = std::min(left, from);
+      right = std::max(right, to);
+      drewInRow = true;
       if (allReached) {
         FillPixels(line + from, line + to + 1, pixel);
       } else {
         FillMaskedPixels(line + from, line + to + 1, reached.data() + from, pixel);
       }
     });
+    if (drewInRow) {
+      top = std::min(top, pixelRow);
+      bottom = pixelRow;
+    }
   }
+  return {left, top, right, bottom};
 }
 
 bool AcrossAndDown(const ExactAxes& axes) {
@@ -95,7 +106,7 @@ bool DrawLayerViewGrid(PixelImage& image, PointLattice& columns, PointLattice& r
   if (!axes || !AcrossAndDown(*axes) || grid.colour != grid.runEndColour) return false;
   const std::optional<LatticeGrid> lattice = GridCellsOf(image, columns, rows, grid, *axes);
   if (!lattice) return false;
-  DrawAcrossAndDown(image.DrawAnywhere(), image.Width(), image.Height(), grid, *lattice);
+  image.DrewWithin(DrawAcrossAndDown(image.PixelsToDraw(), image.Width(), image.Height(), grid, *lattice));
   return true;
 }
 

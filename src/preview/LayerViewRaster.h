@@ -13,6 +13,8 @@ namespace stlprep {
 // (GridOnLattice.h), whose columns step along x only and rows along y only,
 // and whose points are all one colour; false, with nothing drawn, for any
 // other grid. The cost follows the pixels the grid covers, not its points.
+// Only the box of the pixels it sets counts as drawn (PixelImage::DrewWithin),
+// so that clearing the image again costs that box alone.
 // `columns` and `rows` are the image's lattice tables along x and y.
 bool DrawLayerViewGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid);
 

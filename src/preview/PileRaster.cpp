@@ -301,7 +301,8 @@ bool DrawPileGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, 
   if (!lattice) return false;
   const int width = image.Width(), height = image.Height();
   const GridExtent extent = ExtentOf(grid);
-  std::uint32_t* const pixels = image.DrawWithin(PileBox(extent, width, height, *lattice));
+  image.DrewWithin(PileBox(extent, width, height, *lattice));
+  std::uint32_t* const pixels = image.PixelsToDraw();
   if (DrawsPileInOrder(image.Mapping(), width, height, grid, axes->x, axes->y)) {
     DrawAlongDiagonalsInOrder(pixels, width, height, grid, *lattice);
   } else {

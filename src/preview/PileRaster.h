@@ -15,7 +15,7 @@ namespace stlprep {
 // few points is drawn point by point in drawing order, one whose pixels hold
 // many is searched pixel by pixel for each pixel's last point; the cost
 // follows the pixels the grid covers. Only the box of pixels its points can
-// reach counts as drawn (PixelImage::DrawWithin), so that a draft of the pile
+// reach counts as drawn (PixelImage::DrewWithin), so that a draft of the pile
 // is laid over from that box alone. `columns` and `rows` are the image's
 // lattice tables along x and y.
 bool DrawPileGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid);

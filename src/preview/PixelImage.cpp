@@ -1,9 +1,11 @@
 // The pixel image: the user rectangle mapped so that its far borders stay
-// outside, plotting, and drafts made see-through and laid over.
+// outside, plotting, filling all or only what was drawn, and drafts made
+// see-through and laid over.
 #include "preview/PixelImage.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -12,9 +14,6 @@
 
 namespace stlprep {
 namespace {
-
-constexpr Colour kBackground = 0xFFFFFF;  // white
-constexpr std::uint32_t kSeeThrough = 0;  // every drawn pixel is opaque
 
 bool AllFinite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -54,7 +53,7 @@ PixelMap MapOf(int width, int height, double x1, double y1, double x2, double y2
 // whether the draft's is 0, no branch, four pixels at a time; sixteen
 // see-through pixels in a row are passed over without a store.
 void LayOverPixels(const std::uint32_t* drawn, std::uint32_t* pixel, std::size_t from, std::size_t end) {
-  static_assert(kSeeThrough == 0);
+  static_assert(PixelImage::kSeeThroughPixel == 0);
   std::size_t i = from;
 #if STLPREP_PIXELS_SSE2
   const auto load = [](const std::uint32_t* at) {
@@ -78,10 +77,12 @@ void LayOverPixels(const std::uint32_t* drawn, std::uint32_t* pixel, std::size_t
   for (; i + 4 <= end; i += 4) layFour(i, load(drawn + i));
 #endif
   for (; i < end; ++i) {
-    const std::uint32_t keep = 0u - static_cast<std::uint32_t>(drawn[i] == kSeeThrough);
+    const std::uint32_t keep = 0u - static_cast<std::uint32_t>(drawn[i] == PixelImage::kSeeThroughPixel);
     pixel[i] = drawn[i] | (pixel[i] & keep);
   }
 }
+
+bool IsEmpty(const PixelImage::PixelBox& box) { return box.left > box.right || box.top > box.bottom; }
 
 }  // namespace
 
@@ -89,9 +90,7 @@ PixelImage::PixelImage(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       map_(MapOf(width_, height_, 0, 0, width_, height_)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), PixelOf(kBackground)) {
-  MarkAllDrawn();
-}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kBackgroundPixel) {}
 
 Colour PixelImage::PixelAt(int column, int row) const {
   assert(column >= 0 && column < width_ && row >= 0 && row < height_);
@@ -104,58 +103,66 @@ void PixelImage::MapUserRectangle(double x1, double y1, double x2, double y2) {
   if (AllFinite({x1, y1, x2, y2})) map_ = MapOf(width_, height_, x1, y1, x2, y2);
 }
 
-void PixelImage::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), PixelOf(kBackground));
-  MarkAllDrawn();
-}
-
-std::uint32_t* PixelImage::DrawWithin(const PixelBox& box) {
-  const auto empty = [](const PixelBox& b) { return b.left > b.right || b.top > b.bottom; };
-  if (empty(drawn_)) {
-    if (!empty(box)) drawn_ = box;
-  } else if (!empty(box)) {
-    drawn_ = {std::min(drawn_.left, box.left), std::min(drawn_.top, box.top),
-              std::max(drawn_.right, box.right), std::max(drawn_.bottom, box.bottom)};
-  }
-  return pixels_.data();
-}
-
-// The pixels of rows firstRow..lastRow cut to the image, as [first, end).
-std::pair<std::size_t, std::size_t> PixelImage::RowPixels(int firstRow, int lastRow) const {
-  const int first = std::max(firstRow, 0), last = std::min(lastRow, height_ - 1);
-  if (first > last) return {0, 0};
-  const auto width = static_cast<std::size_t>(width_);
-  return {static_cast<std::size_t>(first) * width, (static_cast<std::size_t>(last) + 1) * width};
-}
-
-void PixelImage::MakeSeeThrough(int firstRow, int lastRow) {
-  const auto [first, end] = RowPixels(firstRow, lastRow);
-  std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(first),
-            pixels_.begin() + static_cast<std::ptrdiff_t>(end), kSeeThrough);
+// The grounds, white and see-through, repeat one byte, so that a fill is a
+// memset, the fastest store there is. A box at least half as wide as the
+// image is filled as one stretch from its first pixel to its last, the ground
+// between its rows filled again: one long memset beats a short one a row.
+void PixelImage::FillAll(std::uint32_t pixel) {
+  const int byte = static_cast<int>(pixel & 0xFF);
+  assert(pixel == 0x01010101u * static_cast<std::uint32_t>(byte));
+  const PixelBox box = pixel == ground_ ? drawn_ : PixelBox{0, 0, width_ - 1, height_ - 1};
+  ground_ = pixel;
   drawn_ = {};
+  if (IsEmpty(box)) return;
+  const auto width = static_cast<std::size_t>(width_);
+  const auto at = [&](int row, int column) {
+    return static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+  };
+  const auto fill = [&](std::size_t from, std::size_t end) {
+    std::memset(pixels_.data() + from, byte, (end - from) * sizeof(std::uint32_t));
+  };
+  const auto boxWidth = static_cast<std::size_t>(box.right - box.left + 1);
+  if (2 * boxWidth >= width) {
+    fill(at(box.top, box.left), at(box.bottom, box.right) + 1);
+    return;
+  }
+  for (int row = box.top; row <= box.bottom; ++row) fill(at(row, box.left), at(row, box.right) + 1);
 }
 
-// Outside the box of what the draft drew since it was made see-through, its
-// pixels in those rows are see-through still.
-void PixelImage::LayOver(const PixelImage& draft, int firstRow, int lastRow) {
+// The box is cut to the image; the drawn box grows to hold it.
+void PixelImage::DrewWithin(const PixelBox& box) {
+  const PixelBox cut{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width_ - 1),
+                     std::min(box.bottom, height_ - 1)};
+  if (IsEmpty(cut)) return;
+  if (IsEmpty(drawn_)) {
+    drawn_ = cut;
+    return;
+  }
+  drawn_ = {std::min(drawn_.left, cut.left), std::min(drawn_.top, cut.top), std::max(drawn_.right, cut.right),
+            std::max(drawn_.bottom, cut.bottom)};
+}
+
+// Outside its drawn box a draft last filled see-through is see-through; one
+// filled otherwise may hold drawn pixels anywhere.
+void PixelImage::LayOver(const PixelImage& draft) {
   assert(draft.width_ == width_ && draft.height_ == height_);
-  const PixelBox& box = draft.drawn_;
-  const int top = std::max({firstRow, box.top, 0}), bottom = std::min({lastRow, box.bottom, height_ - 1});
-  const int left = std::max(box.left, 0), right = std::min(box.right, width_ - 1);
-  if (left > right) return;
+  const PixelBox box =
+      draft.ground_ == kSeeThroughPixel ? draft.drawn_ : PixelBox{0, 0, width_ - 1, height_ - 1};
+  if (IsEmpty(box)) return;
+  DrewWithin(box);
   const auto width = static_cast<std::size_t>(width_);
-  for (int row = top; row <= bottom; ++row) {
+  for (int row = box.top; row <= box.bottom; ++row) {
     const std::size_t start = static_cast<std::size_t>(row) * width;
-    LayOverPixels(draft.pixels_.data(), pixels_.data(), start + static_cast<std::size_t>(left),
-                  start + static_cast<std::size_t>(right) + 1);
+    LayOverPixels(draft.pixels_.data(), pixels_.data(), start + static_cast<std::size_t>(box.left),
+                  start + static_cast<std::size_t>(box.right) + 1);
   }
 }
 
 void PixelImage::SwapImage(PixelImage& other) {
   assert(other.width_ == width_ && other.height_ == height_);
   pixels_.swap(other.pixels_);
-  MarkAllDrawn();
-  other.MarkAllDrawn();
+  std::swap(ground_, other.ground_);
+  std::swap(drawn_, other.drawn_);
 }
 
 }  // namespace stlprep

@@ -1,5 +1,6 @@
-// A kept image of pixels with the map from a user rectangle onto them, and
-// the compositing of drafts drawn on other threads over it.
+// A kept image of pixels with the map from a user rectangle onto them, the
+// part drawn since it was last filled, and drafts drawn on other threads laid
+// over it.
 #pragma once
 
 #include <cassert>
@@ -33,6 +34,10 @@ class PixelImage {
     int left = 0, top = 0, right = -1, bottom = -1;
   };
 
+  static constexpr std::uint32_t kBackgroundPixel = kOpaque | kColourBits;  // white
+  // What no drawing leaves, every drawn pixel being opaque.
+  static constexpr std::uint32_t kSeeThroughPixel = 0;
+
   // White, the user rectangle that of the pixels themselves.
   PixelImage(int width, int height);
 
@@ -50,7 +55,7 @@ class PixelImage {
   // finite; the pixels stay as they are.
   void MapUserRectangle(double x1, double y1, double x2, double y2);
   // Every pixel white; the map stays.
-  void Clear();
+  void Clear() { FillAll(kBackgroundPixel); }
   // The point's pixel takes the colour: a pixel holds the points from its
   // top-left edge up to, not including, the next pixel's, so a point on the
   // far border of the rectangle is outside and sets nothing. Inline: the
@@ -63,42 +68,50 @@ class PixelImage {
     MarkAllDrawn();
   }
 
-  // For the rasterisers: the pixels to draw into, row by row, once they have
-  // said which pixels they can reach (all of them, or a box).
+  // For the rasterisers: the pixels to draw into, row by row. A drawing that
+  // may change any pixel takes them with DrawAnywhere; one that knows a box
+  // holding every pixel it changes takes them with PixelsToDraw and says the
+  // box with DrewWithin, before or after drawing, no other call between.
   std::uint32_t* DrawAnywhere() {
     MarkAllDrawn();
     return pixels_.data();
   }
-  std::uint32_t* DrawWithin(const PixelBox& box);
+  std::uint32_t* PixelsToDraw() { return pixels_.data(); }
+  void DrewWithin(const PixelBox& box);
 
   // Takes the pixels of an image of the same size; the map stays.
   void CopyImage(const PixelImage& from) {
     assert(from.width_ == width_ && from.height_ == height_);
     pixels_ = from.pixels_;
-    MarkAllDrawn();
+    ground_ = from.ground_;
+    drawn_ = from.drawn_;
   }
   // For drawing ahead on another thread and laying the result over later:
-  // the pixels of rows firstRow..lastRow (cut to the image) become
-  // see-through, a value no drawing leaves.
-  void MakeSeeThrough(int firstRow, int lastRow);
-  // Takes each pixel of rows firstRow..lastRow (cut to the image) that
-  // `draft`, of the same size, has drawn since those rows were made
-  // see-through; the other pixels stay as they are. Reads only the part of
-  // the draft its drawings since then can have reached.
-  void LayOver(const PixelImage& draft, int firstRow, int lastRow);
+  // every pixel becomes see-through, a value no drawing leaves.
+  void MakeSeeThrough() { FillAll(kSeeThroughPixel); }
+  // Takes each pixel of `draft`, of the same size, that is not see-through
+  // (those it has drawn since it was made see-through); the other pixels stay
+  // as they are. Reads only the part of the draft its drawings since then can
+  // have reached.
+  void LayOver(const PixelImage& draft);
   // Trades pixels with an image of the same size, in no time; maps stay.
   void SwapImage(PixelImage& other);
 
  private:
-  std::pair<std::size_t, std::size_t> RowPixels(int firstRow, int lastRow) const;
+  // Every pixel becomes `pixel`: of the drawn box alone when the rest holds
+  // it already.
+  void FillAll(std::uint32_t pixel);
   void MarkAllDrawn() { drawn_ = {0, 0, width_ - 1, height_ - 1}; }
 
   int width_;
   int height_;
   PixelMap map_;
   std::vector<std::uint32_t> pixels_;
-  // A box holding every pixel drawn since the last MakeSeeThrough: the pile's
-  // grids give theirs, any other drawing the whole image.
+  // Every pixel outside the box `drawn_` holds `ground_`, the value the image
+  // was last filled with, so that clearing it again or laying it over costs
+  // only what was drawn since: the grids give their boxes, any other drawing
+  // makes the box the whole image.
+  std::uint32_t ground_ = kBackgroundPixel;
   PixelBox drawn_;
 };
 

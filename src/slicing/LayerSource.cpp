@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <span>
 
 #include "model/MeshShells.h"
 #include "model/Workspace.h"
@@ -63,7 +64,7 @@ int BandsOf(LayerRange range, int bandShift) {
   return range.Empty() ? 0 : BandOf(range.last, bandShift) - BandOf(range.first, bandShift) + 1;
 }
 
-std::int64_t BandEntries(const std::vector<LayerRange>& ranges, int bandShift) {
+std::int64_t BandEntries(std::span<const LayerRange> ranges, int bandShift) {
   return tbb::parallel_reduce(
       tbb::blocked_range<std::size_t>(0, ranges.size(), kFacetsPerTask), std::int64_t{0},
       [&](const tbb::blocked_range<std::size_t>& part, std::int64_t entries) {
@@ -75,7 +76,7 @@ std::int64_t BandEntries(const std::vector<LayerRange>& ranges, int bandShift) {
 
 // The narrowest bands, a power of two layers each, within both limits: the
 // power's exponent.
-int ChooseBandShift(const std::vector<LayerRange>& ranges, int lastLayer) {
+int ChooseBandShift(std::span<const LayerRange> ranges, int lastLayer) {
   const std::int64_t budget = kEntriesPerFacet * static_cast<std::int64_t>(ranges.size()) + kEntriesAllowance;
   int bandShift = 0;
   while (bandShift < 30 &&
@@ -111,15 +112,18 @@ class FacetParts {
 };
 
 // Band b's entries are bandFacets[bandStarts[b]..bandStarts[b + 1]), each
-// band's in facet order.
-void FillBands(const std::vector<LayerRange>& ranges, int bandShift, int bands,
-               std::vector<std::int32_t>& bandStarts, std::vector<std::int32_t>& bandFacets) {
+// band's in facet order. Every entry is written once, by the part that holds
+// its facet.
+void FillBands(std::span<const LayerRange> ranges, int bandShift, int bands,
+               std::vector<std::int32_t>& bandStarts, LargeTable<std::int32_t>& bandFacets) {
   const FacetParts parts(ranges.size(), bands);
   const auto bandCount = static_cast<std::size_t>(bands);
-  // The entries of each part in each band, then where they start.
-  std::vector<std::int32_t> places(parts.Count() * bandCount, 0);
+  // The entries of each part in each band, then where they start; each part
+  // clears its own counts.
+  const LargeTable<std::int32_t> places = MakeLargeTable<std::int32_t>(parts.Count() * bandCount);
   parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
-    std::int32_t* const counts = places.data() + part * bandCount;
+    std::int32_t* const counts = places.get() + part * bandCount;
+    std::fill_n(counts, bandCount, 0);
     for (std::size_t i = first; i < end; ++i) {
       if (ranges[i].Empty()) continue;
       for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
@@ -139,9 +143,9 @@ void FillBands(const std::vector<LayerRange>& ranges, int bandShift, int bands,
     }
   }
   bandStarts[bandCount] = at;
-  bandFacets.resize(static_cast<std::size_t>(at));
+  bandFacets = MakeLargeTable<std::int32_t>(static_cast<std::size_t>(at));
   parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
-    std::int32_t* const next = places.data() + part * bandCount;
+    std::int32_t* const next = places.get() + part * bandCount;
     for (std::size_t i = first; i < end; ++i) {
       if (ranges[i].Empty()) continue;
       for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
@@ -160,11 +164,11 @@ LayerSource::LayerSource(const Workspace& ws)
       gridColumns_(BuildGridCells(ws.MaxX)),
       gridRows_(BuildGridCells(ws.MaxY)),
       corners_(ws.FacetVertices(1)) {
-  const auto count = static_cast<std::size_t>(std::max(std::min(ws.FacetCount, kMaxFacets), 0));
-  assert(count < 2 || ws.FacetVertices(2) == corners_ + 9);
-  ranges_.resize(count);
-  normalSigns_.resize(count);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
+  facetCount_ = static_cast<std::size_t>(std::max(std::min(ws.FacetCount, kMaxFacets), 0));
+  assert(facetCount_ < 2 || ws.FacetVertices(2) == corners_ + 9);
+  ranges_ = MakeLargeTable<LayerRange>(facetCount_);
+  normalSigns_ = MakeLargeTable<std::int8_t>(facetCount_);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facetCount_, kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
                         const int facet = static_cast<int>(i) + 1;
@@ -172,13 +176,15 @@ LayerSource::LayerSource(const Workspace& ws)
                         normalSigns_[i] = static_cast<std::int8_t>(OutwardSignX(ws, facet));
                       }
                     });
-  bandShift_ = ChooseBandShift(ranges_, lastLayer_);
+  const std::span<const LayerRange> ranges(ranges_.get(), facetCount_);
+  bandShift_ = ChooseBandShift(ranges, lastLayer_);
   const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandShift_) + 1 : 0;
-  FillBands(ranges_, bandShift_, bands, bandStarts_, bandFacets_);
+  FillBands(ranges, bandShift_, bands, bandStarts_, bandFacets_);
 }
 
 SourceFacet LayerSource::Facet(std::int32_t index) const {
   const auto i = static_cast<std::size_t>(index);
+  assert(i < facetCount_);
   const float* corners = corners_ + 9 * i;
   SourceFacet facet{};
   for (int k = 0; k < 3; ++k) {
@@ -193,9 +199,8 @@ SourceFacet LayerSource::Facet(std::int32_t index) const {
 std::span<const std::int32_t> LayerSource::CandidatesOf(int layerZ) const {
   if (layerZ < 1 || layerZ > lastLayer_) return {};
   const int band = BandOf(layerZ, bandShift_);
-  return std::span<const std::int32_t>(bandFacets_)
-      .subspan(static_cast<std::size_t>(bandStarts_[band]),
-               static_cast<std::size_t>(bandStarts_[band + 1] - bandStarts_[band]));
+  return std::span<const std::int32_t>(bandFacets_.get() + bandStarts_[band],
+                                       static_cast<std::size_t>(bandStarts_[band + 1] - bandStarts_[band]));
 }
 
 }  // namespace stlprep

@@ -2,9 +2,13 @@
 // and normal signs, and for each band of layers the facets that can meet it.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "model/LargeRoom.h"
 
 namespace stlprep {
 
@@ -45,7 +49,10 @@ class LayerSource {
 
   // Every facet of the table, facet n at index n - 1, also those that meet
   // no layer.
-  const LayerRange& RangeOf(std::int32_t index) const { return ranges_[static_cast<std::size_t>(index)]; }
+  const LayerRange& RangeOf(std::int32_t index) const {
+    assert(index >= 0 && static_cast<std::size_t>(index) < facetCount_);
+    return ranges_[static_cast<std::size_t>(index)];
+  }
   // The facet at `index`, its corners as the table holds them now.
   SourceFacet Facet(std::int32_t index) const;
   // The facets of the band holding layerZ (1..LastLayer()) in facet order, as
@@ -58,12 +65,16 @@ class LayerSource {
   int lastLayer_ = 0;
   double maxX_ = 0, maxY_ = 0;
   int gridColumns_ = 0, gridRows_ = 0;
-  int bandShift_ = 0;                     // bands of 2^bandShift_ layers
-  const float* corners_ = nullptr;        // the table's corners of facet 1, nine floats a facet after it
-  std::vector<LayerRange> ranges_;        // facet n's at n - 1
-  std::vector<std::int8_t> normalSigns_;  // facet n's at n - 1
+  int bandShift_ = 0;               // bands of 2^bandShift_ layers
+  const float* corners_ = nullptr;  // the table's corners of facet 1, nine floats a facet after it
+  // The tables below are taken unfilled and every value is written once by
+  // the build's threads side by side: zeroing them first, on the one thread
+  // that makes the source, would take each fresh page's first use there.
+  std::size_t facetCount_ = 0;
+  LargeTable<LayerRange> ranges_;         // facet n's at n - 1
+  LargeTable<std::int8_t> normalSigns_;   // facet n's at n - 1
   std::vector<std::int32_t> bandStarts_;  // band b's entries are [bandStarts_[b], bandStarts_[b + 1])
-  std::vector<std::int32_t> bandFacets_;  // indices of Facet()
+  LargeTable<std::int32_t> bandFacets_;   // indices of Facet()
 };
 
 }  // namespace stlprep

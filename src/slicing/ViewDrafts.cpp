@@ -1,15 +1,10 @@
 // Drafts of the layer views: copies of the pictures' geometry per space, the
-// pile's draft see-through over the rows its layer can reach, so that laying
-// it over takes only what it drew.
+// pile's draft see-through, so that laying it over takes only what it drew.
 #include "slicing/ViewDrafts.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <tuple>
-#include <utility>
+#include <cstdint>
 
-#include "model/Workspace.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
@@ -20,7 +15,6 @@ namespace stlprep {
 struct ViewDrafts::Draft {
   RasterSurface layerView;
   RasterSurface pile;
-  int firstPileRow = 0, lastPileRow = -1;  // the rows its layer can draw on
 };
 
 namespace {
@@ -29,19 +23,6 @@ namespace {
 // more memory than the drawing saves time (a tool's views at a large scale).
 // The window's pictures stay within it up to 32 threads (three spaces each).
 constexpr std::size_t kMostDraftBytes = std::size_t{48} << 20;
-
-// The pile's rows a layer's cells can land on. Cell (x, y) of layer z goes to
-// the height ((MaxY + z) - x/2) - y/2, so over the layer's columns and rows
-// from MaxY + z - (lastColumn + lastRow) / 2 up to MaxY + z; a row more each
-// way covers the rounding of the points to single precision.
-std::pair<int, int> PileRows(const Workspace& ws, const BitLayer& layer, const PixelImage& pile) {
-  const double top = ws.MaxY + layer.LayerZ();
-  const double bottom = top - ((layer.Columns() - 1) + (layer.Rows() - 1)) / 2.0;
-  const double limit = pile.Height() + 1.0;
-  const double first = std::clamp(std::min(pile.Mapping().Row(top), pile.Mapping().Row(bottom)), -1.0, limit);
-  const double last = std::clamp(std::max(pile.Mapping().Row(top), pile.Mapping().Row(bottom)), -1.0, limit);
-  return {static_cast<int>(std::floor(first)) - 1, static_cast<int>(std::floor(last)) + 1};
-}
 
 std::size_t PixelBytes(const PixelImage& image) {
   return static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) *
@@ -71,8 +52,7 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
   std::unique_ptr<Draft>& made = drafts_[static_cast<std::size_t>(space)];
   if (!made) made = std::make_unique<Draft>(*blank_);
   Draft& draft = *made;
-  std::tie(draft.firstPileRow, draft.lastPileRow) = PileRows(ws, layer, draft.pile);
-  draft.pile.MakeSeeThrough(draft.firstPileRow, draft.lastPileRow);
+  draft.pile.MakeSeeThrough();
   DrawLayerViewsFast(ws, layer, Pictures{draft.layerView, draft.layerView, draft.pile, draft.pile});
 }
 
@@ -82,7 +62,7 @@ void ViewDrafts::LayOver(int space) {
   Draft& draft = *drafts_[static_cast<std::size_t>(space)];
   layerView_.SwapImage(draft.layerView);
   picture2_.Refresh();
-  pile_.LayOver(draft.pile, draft.firstPileRow, draft.lastPileRow);
+  pile_.LayOver(draft.pile);
 }
 
 }  // namespace stlprep

@@ -1,7 +1,7 @@
 // RasterSurface's grids of points against the PSet calls their runs stand
 // for: the same pixels by each way in, for the layer view's and the pile's
 // grids and for grids that take neither shortcut, dense and sparse, on and
-// off the surface.
+// off the surface; and the part of the image each says it drew in.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -202,6 +202,19 @@ TEST(GridRaster, SetsThePixelsItsPointsWould) {
         byGrid.Cls();
         (byGrid.*entry.call)(GridOf(bits, mapping));
         ASSERT_TRUE(byGrid.Pixels() == byPoints.pixels.Pixels()) << FirstDifference(byPoints.pixels, byGrid);
+        // Laying a draft over and clearing again reach only the part of the
+        // image the grid says it drew in, which must hold every pixel it set.
+        const RasterSurface white(257, 249);
+        RasterSurface draft(257, 249), laidOver(257, 249);
+        draft.Scale(mapping.x1, mapping.y1, mapping.x2, mapping.y2);
+        draft.MakeSeeThrough();
+        (draft.*entry.call)(GridOf(bits, mapping));
+        laidOver.LayOver(draft);
+        ASSERT_TRUE(laidOver.Pixels() == byGrid.Pixels())
+            << "laid over: " << FirstDifference(byGrid, laidOver);
+        byGrid.Cls();
+        ASSERT_TRUE(byGrid.Pixels() == white.Pixels())
+            << "left by clearing: " << FirstDifference(white, byGrid);
       }
     }
   }

@@ -135,6 +135,20 @@ void DrawScribbles(RasterSurface& surface, std::uint32_t seed) {
   }
 }
 
+// 40 x 30 cells, a word a row: a disc, and the corners, whose points lie on
+// the edges of what a grid of them can reach.
+std::vector<std::uint64_t> DiscWithCorners() {
+  std::vector<std::uint64_t> disc(30);
+  for (int r = 0; r < 30; ++r) {
+    for (int c = 0; c < 40; ++c) {
+      const bool corner = (c == 0 || c == 39) && (r == 0 || r == 29);
+      if (corner || (c - 20) * (c - 20) + (r - 15) * (r - 15) < 200)
+        disc[static_cast<std::size_t>(r)] |= 1ULL << c;
+    }
+  }
+  return disc;
+}
+
 // What the build draws ahead on a draft, laid over in order, is what
 // drawing on the surface itself in that order gives; black and white are
 // drawn pixels like any other.
@@ -147,13 +161,13 @@ TEST(PixelImage, ADraftLaidOverEqualsDrawingInOrder) {
   RasterSurface draft = layered;
   for (std::uint32_t seed : {2u, 3u, 4u}) {
     DrawScribbles(direct, seed);
-    draft.MakeSeeThrough(-5, 100);
+    draft.MakeSeeThrough();
     DrawScribbles(draft, seed);
-    layered.LayOver(draft, 0, 16);
+    layered.LayOver(draft);
   }
   EXPECT_EQ(layered.Pixels(), direct.Pixels());
-  draft.MakeSeeThrough(0, 16);
-  layered.LayOver(draft, -3, 40);
+  draft.MakeSeeThrough();
+  layered.LayOver(draft);
   EXPECT_EQ(layered.Pixels(), direct.Pixels()) << "a draft that drew nothing changes nothing";
 }
 
@@ -163,16 +177,7 @@ TEST(PixelImage, ADraftLaidOverEqualsDrawingInOrder) {
 // many (searched), alone, after and before other drawings, on a draft used
 // again.
 TEST(PixelImage, ADraftOfPileGridsLaidOverEqualsDrawingInOrder) {
-  // 40 x 30 cells, a word a row: a disc, and the corners, whose points lie
-  // on the edges of what the grid can reach.
-  std::vector<std::uint64_t> disc(30);
-  for (int r = 0; r < 30; ++r) {
-    for (int c = 0; c < 40; ++c) {
-      const bool corner = (c == 0 || c == 39) && (r == 0 || r == 29);
-      if (corner || (c - 20) * (c - 20) + (r - 15) * (r - 15) < 200)
-        disc[static_cast<std::size_t>(r)] |= 1ULL << c;
-    }
-  }
+  const std::vector<std::uint64_t> disc = DiscWithCorners();
   const auto pileAt = [&disc](float x, float y) {
     return PointGrid{disc.data(), 1, 40, 30, {x, y}, {-1, -0.5F}, {1, -0.5F}, kInk, 0x123456};
   };
@@ -194,30 +199,105 @@ TEST(PixelImage, ADraftOfPileGridsLaidOverEqualsDrawingInOrder) {
     RasterSurface layered = direct;
     RasterSurface draft = direct;
     for (std::size_t round = 0; round < rounds.size(); ++round) {
-      draft.MakeSeeThrough(0, scaled.pixels - 1);
+      draft.MakeSeeThrough();
       for (const Drawing& drawing : rounds[round]) {
         drawing(direct);
         drawing(draft);
       }
-      layered.LayOver(draft, 0, scaled.pixels - 1);
+      layered.LayOver(draft);
       ASSERT_EQ(layered.Pixels(), direct.Pixels()) << "round " << round;
     }
   }
 }
 
-// Only the rows given are made see-through and laid over; the rest of the
-// draft, whatever it holds, is never taken.
-TEST(PixelImage, ADraftIsLaidOverOnlyInTheRowsGiven) {
+// What a draft held before it was last made see-through is never taken,
+// however it was drawn; what it drew since is, anywhere on it. A draft never
+// made see-through is taken whole.
+TEST(PixelImage, ADraftLaysOverWhatItDrewSinceItWasMadeSeeThrough) {
+  const std::vector<std::uint64_t> disc = DiscWithCorners();
   RasterSurface picture(8, 6);
   picture.Scale(0, 0, 8, 6);
   RasterSurface draft = picture;
-  draft.PSet(1.5f, 0.5f, kInk);  // row 0, outside the rows below
-  draft.MakeSeeThrough(2, 3);
+  draft.LayerViewGrid({disc.data(), 1, 40, 30, {0, 0}, {1, 0}, {0, 1}, kInk, kInk});
+  draft.PSet(1.5f, 0.5f, kInk);
+  draft.MakeSeeThrough();
   draft.PSet(2.5f, 2.5f, kInk);
-  draft.PSet(3.5f, 3.5f, kInk);
-  draft.PSet(4.5f, 4.5f, kInk);  // row 4: drawn, but not in the rows laid over
-  picture.LayOver(draft, 2, 3);
-  EXPECT_EQ(InkedPixels(picture), (PixelSet{{2, 2}, {3, 3}}));
+  draft.PSet(7.5f, 5.5f, kInk);
+  picture.LayOver(draft);
+  EXPECT_EQ(InkedPixels(picture), (PixelSet{{2, 2}, {7, 5}}));
+
+  RasterSurface unfilled(8, 6);
+  unfilled.Scale(0, 0, 8, 6);
+  const std::uint64_t oneCell = 1;
+  unfilled.LayerViewGrid({&oneCell, 1, 1, 1, {3, 4}, {1, 0}, {0, 1}, kInk, kInk});
+  picture.LayOver(unfilled);
+  EXPECT_EQ(InkedPixels(picture), (PixelSet{{3, 4}})) << "white and all";
+}
+
+// Clearing again, or making see-through again, touches only what was drawn
+// since the last time: so whatever was drawn, by grids that tell their part,
+// by any other drawing, on an image swapped or copied in or laid over, must
+// be gone after it.
+TEST(PixelImage, FillingAgainLeavesNothingOfWhatWasDrawn) {
+  const std::vector<std::uint64_t> disc = DiscWithCorners();
+  using Drawing = std::function<void(RasterSurface&)>;
+  const auto drawnElsewhere = [](const Drawing& drawing) {
+    return [drawing](RasterSurface& s) {
+      RasterSurface other(s.Width(), s.Height());
+      other.Scale(0, 0, 100, 100);
+      drawing(other);
+      s.SwapImage(other);
+    };
+  };
+  const Drawing layerView = [&](RasterSurface& s) {
+    s.LayerViewGrid({disc.data(), 1, 40, 30, {50, 40}, {1, 0}, {0, 1}, kInk, kInk});
+  };
+  const Drawing pile = [&](RasterSurface& s) {
+    s.PileGrid({disc.data(), 1, 40, 30, {60, 90}, {-1, -0.5F}, {1, -0.5F}, kInk, 0x123456});
+  };
+  const Drawing point = [](RasterSurface& s) { s.PSet(5.5f, 95.5f, 0x000000); };
+  const Drawing line = [](RasterSurface& s) { s.Line(0, 0, 100, 100, kInk); };
+  const Drawing swapped = drawnElsewhere(layerView);
+  const Drawing copied = [&](RasterSurface& s) {
+    RasterSurface other(s.Width(), s.Height());
+    other.Scale(0, 0, 100, 100);
+    pile(other);
+    s.CopyImage(other);
+  };
+  const Drawing laidOver = [&](RasterSurface& s) {
+    RasterSurface draft(s.Width(), s.Height());
+    draft.Scale(0, 0, 100, 100);
+    draft.MakeSeeThrough();
+    layerView(draft);
+    s.LayOver(draft);
+  };
+  const struct {
+    const char* name;
+    std::vector<Drawing> drawings;
+  } cases[] = {{"a layer view grid", {layerView}},
+               {"a pile grid", {pile}},
+               {"two grids", {pile, layerView}},
+               {"a point", {point}},
+               {"a line", {line}},
+               {"an image swapped in", {swapped}},
+               {"an image copied in", {copied}},
+               {"a draft laid over", {laidOver}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int pixels : {80, 20}) {  // grids of a point or two a pixel, and of many
+      RasterSurface surface(pixels, pixels);
+      surface.Scale(0, 0, 100, 100);
+      for (const Drawing& drawing : c.drawings) drawing(surface);
+      surface.Cls();
+      EXPECT_EQ(InkedPixels(surface), PixelSet{});
+      surface.MakeSeeThrough();
+      for (const Drawing& drawing : c.drawings) drawing(surface);
+      surface.MakeSeeThrough();
+      RasterSurface picture(pixels, pixels);
+      picture.LayOver(surface);
+      EXPECT_EQ(InkedPixels(picture), PixelSet{}) << "a draft made see-through again lays nothing over";
+    }
+  }
 }
 
 TEST(PixelImage, ImagesCopyAndSwapButScalesStay) {
