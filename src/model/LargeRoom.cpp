@@ -1,6 +1,6 @@
-// Taking large room: aligned to the large page, advised onto large pages,
-// which the system grants or ignores, and each large page first written by
-// one thread of several side by side.
+// Taking large room: aligned to the large page and advised onto large pages,
+// which the system grants or ignores; kept room has each large page first
+// written by one thread of several side by side.
 #include "model/LargeRoom.h"
 
 #include <sys/mman.h>
@@ -25,8 +25,9 @@ void FirstWriteEachPage(unsigned char* room, std::size_t pages) {
   tbb::parallel_for(std::size_t{0}, pages, [room](std::size_t page) { room[page * kLargePage] = 0; });
 }
 
-// Room on large pages from `leastBytes` on.
-void* RoomFrom(std::size_t bytes, std::size_t leastBytes) {
+// Room on large pages from `leastBytes` on, each first written here when
+// `writeFirst` is set.
+void* RoomFrom(std::size_t bytes, std::size_t leastBytes, bool writeFirst) {
   void* room = nullptr;
   if (bytes >= leastBytes) {
     const std::size_t pages = (bytes + kLargePage - 1) / kLargePage;
@@ -34,7 +35,7 @@ void* RoomFrom(std::size_t bytes, std::size_t leastBytes) {
     // Only advice: where it is not taken the room fills page by page as usual.
     if (room != nullptr) {
       ::madvise(room, pages * kLargePage, MADV_HUGEPAGE);
-      FirstWriteEachPage(static_cast<unsigned char*>(room), pages);
+      if (writeFirst) FirstWriteEachPage(static_cast<unsigned char*>(room), pages);
     }
   } else {
     room = std::malloc(bytes == 0 ? 1 : bytes);
@@ -47,9 +48,9 @@ void* RoomFrom(std::size_t bytes, std::size_t leastBytes) {
 
 void FreeLargeRoom::operator()(void* room) const { std::free(room); }
 
-void* LargeRoom(std::size_t bytes) { return RoomFrom(bytes, 8 * kLargePage); }
+void* LargeRoom(std::size_t bytes) { return RoomFrom(bytes, 8 * kLargePage, false); }
 
 // Below half a large page, rounding up would more than double the room.
-void* KeptLargeRoom(std::size_t bytes) { return RoomFrom(bytes, kLargePage / 2); }
+void* KeptLargeRoom(std::size_t bytes) { return RoomFrom(bytes, kLargePage / 2, true); }
 
 }  // namespace stlprep
