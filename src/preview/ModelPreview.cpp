@@ -4,8 +4,10 @@
 #include "preview/ModelPreview.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,7 @@
 #include "model/Resolution.h"
 #include "model/Workspace.h"
 #include "preview/Axonometric.h"
+#include "preview/OutlineDrafts.h"
 #include "preview/Pictures.h"
 
 namespace stlprep {
@@ -113,21 +116,26 @@ struct ProjectedChunk {
   std::vector<Triangle> projected;
 };
 
+// Facet `facet` seen from above and in the axonometric view.
+void ProjectFacet(const Workspace& ws, int facet, Triangle& fromAbove, Triangle& projected) {
+  const float* const corners = ws.FacetVertices(facet);  // X, Y, Z of each corner in turn
+  for (std::size_t corner = 0; corner < 3; ++corner) {
+    const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
+    fromAbove[corner] = {x, y};
+    projected[corner] = Rounded(Axonometric(ws, x, y, z));
+  }
+}
+
 void ProjectChunk(const Workspace& ws, ProjectedChunk& chunk) {
   chunk.fromAbove.resize(static_cast<std::size_t>(chunk.count));
   chunk.projected.resize(static_cast<std::size_t>(chunk.count));
-  tbb::parallel_for(
-      tbb::blocked_range<int>(0, chunk.count, kFacetsPerBatch), [&](const tbb::blocked_range<int>& part) {
-        for (int i = part.begin(); i < part.end(); ++i) {
-          const float* const corners = ws.FacetVertices(chunk.first + i);  // X, Y, Z of each corner in turn
-          const auto slot = static_cast<std::size_t>(i);
-          for (std::size_t corner = 0; corner < 3; ++corner) {
-            const float x = corners[3 * corner], y = corners[3 * corner + 1], z = corners[3 * corner + 2];
-            chunk.fromAbove[slot][corner] = {x, y};
-            chunk.projected[slot][corner] = Rounded(Axonometric(ws, x, y, z));
-          }
-        }
-      });
+  tbb::parallel_for(tbb::blocked_range<int>(0, chunk.count, kFacetsPerBatch),
+                    [&](const tbb::blocked_range<int>& part) {
+                      for (int i = part.begin(); i < part.end(); ++i) {
+                        const auto slot = static_cast<std::size_t>(i);
+                        ProjectFacet(ws, chunk.first + i, chunk.fromAbove[slot], chunk.projected[slot]);
+                      }
+                    });
 }
 
 // The outlines onto one surface, a batch at a time, in order.
@@ -146,9 +154,45 @@ bool DrawnApart(DrawingSurface& topView, DrawingSurface& wireframe) {
   return top != nullptr && top != wireframe.Image() && wireframe.Image() != nullptr;
 }
 
+// Whether facets may be drawn on more than one thread: the arena's size and
+// a run's bound on its threads both allow it.
+bool SeveralThreads() {
+  const std::size_t bound = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+  return tbb::this_task_arena::max_concurrency() > 1 && bound > 1;
+}
+
+// A thread's share of the facets drawn side by side, a few batches.
+constexpr int kFacetsPerTask = 8 * kFacetsPerBatch;
+
+// Each thread projects facets of its own, a batch at a time, and draws their
+// outlines on drafts of the two images (OutlineDrafts), laid over them once
+// every facet is drawn.
+void DrawFacetsSideBySide(const Workspace& ws, PixelImage& topView, PixelImage& wireframe) {
+  OutlineDrafts drafts(topView, wireframe, kModelColour);
+  tbb::parallel_for(tbb::blocked_range<int>(1, std::min(ws.FacetCount, kMaxFacets) + 1, kFacetsPerTask),
+                    [&](const tbb::blocked_range<int>& part) {
+                      std::array<Triangle, kFacetsPerBatch> fromAbove, projected;
+                      for (int first = part.begin(); first < part.end(); first += kFacetsPerBatch) {
+                        const int count = std::min(kFacetsPerBatch, part.end() - first);
+                        for (int i = 0; i < count; ++i) {
+                          const auto slot = static_cast<std::size_t>(i);
+                          ProjectFacet(ws, first + i, fromAbove[slot], projected[slot]);
+                        }
+                        const auto batch = static_cast<std::size_t>(count);
+                        drafts.Draw(std::span(fromAbove).first(batch), std::span(projected).first(batch));
+                      }
+                    });
+  drafts.LayOver();
+}
+
 // Chunks are projected in parallel and drawn in facet order, each surface by
-// one thread at a time.
+// one thread at a time; two pixel images of their own on several threads are
+// drawn side by side instead.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
+  if (DrawnApart(topView, wireframe) && SeveralThreads()) {
+    DrawFacetsSideBySide(ws, *topView.Image(), *wireframe.Image());
+    return;
+  }
   FacetChunks<ProjectedChunk> chunks(std::min(ws.FacetCount, kMaxFacets), kFacetsPerChunk, kChunksInFlight);
   auto make = [&chunks](tbb::flow_control& control) {
     ProjectedChunk* chunk = chunks.Next();

@@ -92,6 +92,8 @@ PixelImage::PixelImage(int width, int height)
       map_(MapOf(width_, height_, 0, 0, width_, height_)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kBackgroundPixel) {}
 
+PixelImage::PixelImage(int width, int height, const PixelMap& map) : PixelImage(width, height) { map_ = map; }
+
 Colour PixelImage::PixelAt(int column, int row) const {
   assert(column >= 0 && column < width_ && row >= 0 && row < height_);
   return pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +

@@ -40,6 +40,8 @@ class PixelImage {
 
   // White, the user rectangle that of the pixels themselves.
   PixelImage(int width, int height);
+  // White, under a map taken from another image of that size.
+  PixelImage(int width, int height, const PixelMap& map);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

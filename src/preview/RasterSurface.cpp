@@ -11,7 +11,8 @@ namespace stlprep {
 
 RasterSurface::RasterSurface(int width, int height) : PixelImage(width, height), shortLines_(Width()) {}
 
-RasterSurface::RasterSurface(const PixelImage& image) : PixelImage(image), shortLines_(Width()) {}
+RasterSurface::RasterSurface(int width, int height, const PixelMap& map)
+    : PixelImage(width, height, map), shortLines_(Width()) {}
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Colour colour) {
   DrawLine(*this, shortLines_, {x1, y1}, {x2, y2}, colour);

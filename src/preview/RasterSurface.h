@@ -20,8 +20,8 @@ namespace stlprep {
 class RasterSurface final : public DrawingSurface, public PixelImage {
  public:
   RasterSurface(int width, int height);
-  // Draws on a copy of the image's pixels and map, for a draft of it.
-  explicit RasterSurface(const PixelImage& image);
+  // White, drawing under the map of an image of that size: a draft of it.
+  RasterSurface(int width, int height, const PixelMap& map);
 
   void Scale(double x1, double y1, double x2, double y2) override { MapUserRectangle(x1, y1, x2, y2); }
   void Cls() override { Clear(); }

@@ -1,9 +1,11 @@
-// Drafts of the layer views: copies of the pictures' geometry per space, the
-// pile's draft see-through, so that laying it over takes only what it drew.
+// Drafts of the layer views: images of the pictures' sizes and maps, kept in a
+// pool, the pile's made see-through so that laying it over takes only what it
+// drew.
 #include "slicing/ViewDrafts.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
@@ -19,8 +21,9 @@ struct ViewDrafts::Draft {
 
 namespace {
 
-// Two drafts a space: beyond this many bytes of them the copies would cost
-// more memory than the drawing saves time (a tool's views at a large scale).
+// Two images a draft, a draft a space at most: beyond this many bytes of them
+// the drafts would cost more memory than the drawing saves time (a tool's
+// views at a large scale).
 // The window's pictures stay within it up to 32 threads (three spaces each).
 constexpr std::size_t kMostDraftBytes = std::size_t{48} << 20;
 
@@ -35,23 +38,44 @@ bool ViewDrafts::Affordable(const PixelImage& layerView, const PixelImage& pile,
   return (PixelBytes(layerView) + PixelBytes(pile)) * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
 }
 
-// Surfaces drawing on copies of the images have no refresh observer: a draft
-// drawn on other threads shows nothing in a window.
+// Drafts are surfaces of their own, with no refresh observer: a draft drawn on
+// other threads shows nothing in a window.
 ViewDrafts::ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces)
     : picture2_(picture2),
       layerView_(*picture2.Image()),
       pile_(*picture4.Image()),
-      blank_(std::make_unique<Draft>(Draft{RasterSurface(layerView_), RasterSurface(pile_)})),
-      drafts_(static_cast<std::size_t>(spaces)) {}
+      layerViewMap_(layerView_.Mapping()),
+      pileMap_(pile_.Mapping()),
+      bySpace_(static_cast<std::size_t>(spaces), nullptr) {
+  made_.reserve(bySpace_.size());
+  free_.reserve(bySpace_.size());
+}
 
 ViewDrafts::~ViewDrafts() = default;
 
-// The blank is only read once made, so threads may copy it at once; a space
-// is drawn for by one thread at a time.
-void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
-  std::unique_ptr<Draft>& made = drafts_[static_cast<std::size_t>(space)];
-  if (!made) made = std::make_unique<Draft>(*blank_);
+// The pictures' sizes never change, so threads may read them at once.
+ViewDrafts::Draft& ViewDrafts::TakeDraft() {
+  {
+    tbb::spin_mutex::scoped_lock lock(mutex_);
+    if (!free_.empty()) {
+      Draft* const draft = free_.back();
+      free_.pop_back();
+      return *draft;
+    }
+  }
+  auto made =
+      std::make_unique<Draft>(Draft{RasterSurface(layerView_.Width(), layerView_.Height(), layerViewMap_),
+                                    RasterSurface(pile_.Width(), pile_.Height(), pileMap_)});
   Draft& draft = *made;
+  tbb::spin_mutex::scoped_lock lock(mutex_);
+  made_.push_back(std::move(made));
+  return draft;
+}
+
+// A space is drawn for by one thread at a time, and laid over after.
+void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
+  Draft& draft = TakeDraft();
+  bySpace_[static_cast<std::size_t>(space)] = &draft;
   draft.pile.MakeSeeThrough();
   DrawLayerViewsFast(ws, layer, Pictures{draft.layerView, draft.layerView, draft.pile, draft.pile});
 }
@@ -59,10 +83,12 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
 // The layer view is cleared before each drawing, so the draft may keep the
 // picture's old image in exchange.
 void ViewDrafts::LayOver(int space) {
-  Draft& draft = *drafts_[static_cast<std::size_t>(space)];
+  Draft& draft = *bySpace_[static_cast<std::size_t>(space)];
   layerView_.SwapImage(draft.layerView);
   picture2_.Refresh();
   pile_.LayOver(draft.pile);
+  tbb::spin_mutex::scoped_lock lock(mutex_);
+  free_.push_back(&draft);
 }
 
 }  // namespace stlprep

@@ -2,14 +2,17 @@
 // of the pixel surfaces, and laid over the real ones in layer order.
 #pragma once
 
+#include <oneapi/tbb/spin_mutex.h>
+
 #include <memory>
 #include <vector>
+
+#include "preview/PixelImage.h"
 
 namespace stlprep {
 
 class BitLayer;
 class DrawingSurface;
-class PixelImage;
 class Workspace;
 struct Pictures;
 
@@ -20,10 +23,11 @@ struct Pictures;
 // touch it drew there.
 class ViewDrafts {
  public:
-  // Drafts for the layers of `spaces` pipeline spaces on copies of the
-  // images of the layer view (Picture2) and the pile (Picture4), which must
-  // draw on pixel images (DrawingSurface::Image), each made when its space
-  // first draws.
+  // Drafts for the layers of `spaces` pipeline spaces on images of the sizes
+  // and maps of the layer view (Picture2) and the pile (Picture4), which must
+  // draw on pixel images (DrawingSurface::Image). A layer holds a draft from
+  // its drawing until it is laid over, so the drafts in use are the layers in
+  // flight, fewer than the spaces; a draft is made when none is free.
   ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces);
   ~ViewDrafts();
 
@@ -40,14 +44,21 @@ class ViewDrafts {
  private:
   struct Draft;
 
+  Draft& TakeDraft();
+
   DrawingSurface& picture2_;
   PixelImage& layerView_;
   PixelImage& pile_;
-  // Copied from the pictures once; each space's draft is copied from it on
-  // the thread that first draws for the space, so that the copies are made
-  // side by side, not one after the other before the first layer is cut.
-  const std::unique_ptr<const Draft> blank_;
-  std::vector<std::unique_ptr<Draft>> drafts_;  // empty until its space's first layer
+  // The pictures' maps as the build found them: a draft is made white under
+  // them on the thread that needs it, so that drafts are made side by side,
+  // not one after the other before the first layer is cut.
+  const PixelMap layerViewMap_, pileMap_;
+  std::vector<Draft*> bySpace_;  // the draft of each space's layer, from its drawing to its laying over
+  tbb::spin_mutex mutex_;        // for the two below
+  std::vector<std::unique_ptr<Draft>> made_;
+  // The last laid over first: the fewest drafts are made, and the one taken
+  // was read last.
+  std::vector<Draft*> free_;
 };
 
 }  // namespace stlprep

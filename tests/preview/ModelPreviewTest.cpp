@@ -2,12 +2,14 @@
 // pictures, the frame from the extents, the projection of vertices and the
 // rounding of every end point.
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -236,11 +238,12 @@ TEST_F(ModelPreview, RedrawingLeavesNothingOfThePreviousPicture) {
 
 TEST_F(ModelPreview, DrawsADenseModelOnPixelSurfacesAsItsCallsOneByOne) {
   // Many small facets all over the box, some reaching a unit beyond the
-  // floored maxima as a fit leaves them, and a few large ones.
+  // floored maxima as a fit leaves them, and a few large ones: enough for
+  // many threads' drafts when several draw side by side.
   SetExtents(200, 150, 120);
   std::mt19937 random(7u);
   const auto unit = [&random] { return random() / 4294967296.0; };
-  for (int facet = 0; facet < 5000; ++facet) {
+  for (int facet = 0; facet < 40000; ++facet) {
     const float size = facet % 50 == 0 ? 80.0f : 3.0f;
     const std::array<float, 3> corner = {static_cast<float>(unit() * 201), static_cast<float>(unit() * 151),
                                          static_cast<float>(unit() * 121)};
@@ -253,12 +256,8 @@ TEST_F(ModelPreview, DrawsADenseModelOnPixelSurfacesAsItsCallsOneByOne) {
   Show();
 
   const PixelSize sizes[] = {kPicture1Size, kPicture2Size, kPicture3Size, kPicture4Size};
-  std::vector<RasterSurface> shown, replayed;
-  for (const PixelSize& size : sizes) {
-    shown.emplace_back(size.width, size.height);
-    replayed.emplace_back(size.width, size.height);
-  }
-  Show3D(ws, {shown[0], shown[1], shown[2], shown[3]});
+  std::vector<RasterSurface> replayed;
+  for (const PixelSize& size : sizes) replayed.emplace_back(size.width, size.height);
   for (const JournalEntry& entry : journal) {
     DrawingSurface& surface = replayed[static_cast<std::size_t>(entry.surface - 1)];
     const SurfaceCall& call = entry.call;
@@ -269,10 +268,18 @@ TEST_F(ModelPreview, DrawsADenseModelOnPixelSurfacesAsItsCallsOneByOne) {
                    static_cast<float>(call.y2), call.colour);
     }
   }
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    EXPECT_EQ(shown[i].Pixels(), replayed[i].Pixels()) << "Picture" << i + 1;
+  // Every core draws side by side; one thread draws the facets in order.
+  for (const std::size_t threads : {std::size_t{0}, std::size_t{1}}) {
+    std::optional<tbb::global_control> bound;
+    if (threads > 0) bound.emplace(tbb::global_control::max_allowed_parallelism, threads);
+    std::vector<RasterSurface> shown;
+    for (const PixelSize& size : sizes) shown.emplace_back(size.width, size.height);
+    Show3D(ws, {shown[0], shown[1], shown[2], shown[3]});
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].Pixels(), replayed[i].Pixels()) << "Picture" << i + 1 << ", threads " << threads;
+    }
+    EXPECT_NE(shown[0].Pixels(), RasterSurface(kPicture1Size.width, kPicture1Size.height).Pixels());
   }
-  EXPECT_NE(shown[0].Pixels(), RasterSurface(kPicture1Size.width, kPicture1Size.height).Pixels());
 }
 
 }  // namespace
