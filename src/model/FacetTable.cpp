@@ -1,25 +1,34 @@
-// Getting room for a facet table without touching it: the memory is written
-// only as facets are stored, so a load costs what its facets take.
+// Getting room for a facet table: zeroed room untouched, so that a session's
+// first table costs nothing until used, and a model's room on large pages.
 #include "model/FacetTable.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <utility>
+
+#include "model/LargeRoom.h"
 
 namespace stlprep {
 
+// Room from calloc and large room alike go back with std::free.
 void FacetTable::FreeRoom::operator()(float* room) const { std::free(room); }
 
-// From the allocator, which maps large blocks lazily, page by page as they are
-// first written; zeroed room comes as fresh zero pages, not written either.
+// Zeroed room comes from calloc as fresh zero pages, not written; a model's
+// room is large room, whose pages a load takes a few at a time instead of
+// one fault for each 4 KB that the decoding writes.
 bool FacetTable::Allocate(int capacity, bool zeroed) {
   vertices_.reset();
   normals_.reset();
   capacity_ = -1;
   const std::size_t facets = static_cast<std::size_t>(capacity) + 1;
   auto room = [zeroed](std::size_t values) {
-    void* block = zeroed ? std::calloc(values, sizeof(float)) : std::malloc(values * sizeof(float));
-    return Room(static_cast<float*>(block));
+    if (zeroed) return Room(static_cast<float*>(std::calloc(values, sizeof(float))));
+    try {
+      return Room(static_cast<float*>(KeptLargeRoom(values * sizeof(float))));
+    } catch (const std::bad_alloc&) {
+      return Room();
+    }
   };
   Room vertices = room(facets * 9);
   Room normals = vertices ? room(facets * 3) : nullptr;

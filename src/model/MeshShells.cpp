@@ -130,6 +130,10 @@ constexpr int kChunkFacets = 4096;
 constexpr std::size_t kChunksInFlight = 16;
 
 struct VolumeParts {
+  // Leaves the parts unwritten: the ring of chunks is made on one thread, and
+  // zeroing it there would take its fresh pages one at a time; each chunk
+  // writes the parts of its facets before they are added up.
+  VolumeParts() {}
   int first = 0;  // facet, from 1
   int count = 0;
   std::array<double, kChunkFacets> sixfold;

@@ -5,7 +5,6 @@
 #include "model/SharedEdges.h"
 
 #include <tbb/blocked_range.h>
-#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
@@ -20,6 +19,7 @@
 
 #include "model/LargeRoom.h"
 #include "model/ShellJoin.h"
+#include "model/ThreadSlices.h"
 #include "model/Workspace.h"
 
 namespace stlprep {
@@ -130,7 +130,7 @@ class EdgeFindings {
 };
 
 // The edge uses in buckets by the top bits of their hashes. Each block of
-// facets, side by side, hashes its edges once into a scratch of its own and
+// facets, side by side, hashes its edges once into its thread's scratch and
 // lays them out by bucket in its own part of the table, in facet order; a
 // bucket's uses are its runs in every block, in block order. The same pass
 // gives every edge its first finding.
@@ -145,9 +145,9 @@ class EdgeBuckets {
     const std::size_t blocks = (facets + blockFacets_ - 1) / blockFacets_;
     runStarts_.resize(blocks * (buckets_ + 1));
     uses_ = MakeLargeTable<EdgeUse>(edges);
-    tbb::enumerable_thread_specific<BlockScratch> scratches;
+    ThreadSlices<EdgeUse> scratch(3 * blockFacets_);
     tbb::parallel_for(std::size_t{0}, blocks,
-                      [&](std::size_t block) { LayOut(block, findings, scratches.local()); });
+                      [&](std::size_t block) { LayOut(block, findings, scratch.Mine()); });
   }
 
   std::size_t Count() const { return buckets_; }
@@ -171,11 +171,6 @@ class EdgeBuckets {
   }
 
  private:
-  struct BlockScratch {
-    std::vector<EdgeUse> uses;
-    std::vector<std::size_t> next;
-  };
-
   std::size_t Blocks() const { return runStarts_.size() / (buckets_ + 1); }
   // Block b's runs: bucket k's from starts[k] to starts[k + 1].
   std::size_t* RunStarts(std::size_t block) { return runStarts_.data() + block * (buckets_ + 1); }
@@ -185,28 +180,31 @@ class EdgeBuckets {
     return bucketBits_ == 0 ? 0 : static_cast<std::size_t>(use.hashHigh >> (32 - bucketBits_));
   }
 
-  // The block's uses from its facets, then counted by bucket and placed from
-  // the block's own place in the table: three for each of its facets.
-  void LayOut(std::size_t block, EdgeFindings& findings, BlockScratch& scratch) {
+  // The block's uses from its facets into `scratch`, room for three uses a
+  // facet of the block, then counted by bucket and placed from the block's own
+  // place in the table: three for each of its facets.
+  void LayOut(std::size_t block, EdgeFindings& findings, EdgeUse* scratch) {
     const std::size_t first = block * blockFacets_, end = std::min(facets_, first + blockFacets_);
-    scratch.uses.clear();
-    scratch.uses.reserve(3 * blockFacets_);
+    std::size_t uses = 0;
     for (std::size_t facet = first; facet < end; ++facet) {
       ForEachEdgeOf(
           corners_, facet,
           [&](const EdgeUse& use) {
-            scratch.uses.push_back(use);
+            scratch[uses++] = use;
             findings.NoteAlone(use.Edge(), kUnsharedEdge);
           },
           [&](std::size_t edge) { findings.NoteAlone(edge, 0); });
     }
     std::size_t* starts = RunStarts(block);
     std::fill_n(starts, buckets_ + 1, 0);
-    for (const EdgeUse& use : scratch.uses) ++starts[BucketOf(use) + 1];
+    for (std::size_t i = 0; i < uses; ++i) ++starts[BucketOf(scratch[i]) + 1];
     starts[0] = 3 * first;
     for (std::size_t b = 0; b < buckets_; ++b) starts[b + 1] += starts[b];
-    scratch.next.assign(starts, starts + buckets_);
-    for (const EdgeUse& use : scratch.uses) uses_[scratch.next[BucketOf(use)]++] = use;
+    // Each use goes to its bucket's next place, which leaves each bucket's
+    // start where the next one starts; the starts are then moved back a bucket.
+    for (std::size_t i = 0; i < uses; ++i) uses_[starts[BucketOf(scratch[i])]++] = scratch[i];
+    std::copy_backward(starts, starts + buckets_ - 1, starts + buckets_);
+    starts[0] = 3 * first;
   }
 
   const float* corners_;
@@ -302,16 +300,14 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
   EdgeFindings findings(count);
   {
     EdgeBuckets buckets(corners, count, findings);
-    tbb::enumerable_thread_specific<std::vector<EdgeUse>> scratches;
-    const std::size_t mostUses = buckets.MostUses();
+    ThreadSlices<EdgeUse> sorted(buckets.MostUses());
     const EdgeFaults found = tbb::parallel_reduce(
         tbb::blocked_range<std::size_t>(0, buckets.Count(), 1), EdgeFaults{},
         [&](const tbb::blocked_range<std::size_t>& part, EdgeFaults sum) {
-          std::vector<EdgeUse>& sorted = scratches.local();
-          sorted.resize(mostUses);
+          EdgeUse* mine = sorted.Mine();
           for (std::size_t b = part.begin(); b < part.end(); ++b) {
-            const std::size_t uses = SortByHash(buckets, b, sorted.data());
-            sum = sum + NoteBucket(sorted.data(), sorted.data() + uses, findings);
+            const std::size_t uses = SortByHash(buckets, b, mine);
+            sum = sum + NoteBucket(mine, mine + uses, findings);
           }
           return sum;
         },

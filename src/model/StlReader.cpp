@@ -1,25 +1,27 @@
 // Reading an STL file, from a file or from bytes in memory: a binary file's
-// header, count and records decoded chunk by chunk, or a text file streamed
-// through TextStlParser, into a fresh table that becomes the model once the
-// whole file has been read and checked. Never more is read than the count or
+// header and count, then its records read and decoded chunk by chunk on every
+// core, or a text file streamed through TextStlParser, into a fresh table
+// that becomes the model once the whole file has been read and checked. Never more is read than the count or
 // the model's size needs, and no room is taken that the size does not back.
 #include "model/StlReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <tbb/parallel_pipeline.h>
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_reduce.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <vector>
 
 #include "model/BinaryRecords.h"
-#include "model/FacetChunks.h"
 #include "model/FacetTable.h"
 #include "model/FreshFacets.h"
 #include "model/HeaderText.h"
@@ -61,9 +63,9 @@ Refusal OpenFailure(int error) {
   return {"не удалось открыть: " + reason.russian, "cannot open: " + reason.english};
 }
 
-// After a read at `offset` that failed: errno says why.
-Refusal ReadFailure(std::int64_t offset) {
-  const Refusal reason = SystemReason(errno, FileAccess::Read);
+// After a read at `offset` that failed for the system's `error`.
+Refusal ReadFailure(std::int64_t offset, int error) {
+  const Refusal reason = SystemReason(error, FileAccess::Read);
   return {"ошибка чтения: " + reason.russian + "\nна смещении " + Counted(offset, kBytesRu),
           "read error: " + reason.english + "\nat byte offset " + std::to_string(offset)};
 }
@@ -99,56 +101,57 @@ Refusal UnbackedCount(std::uint32_t count, std::int64_t fileSize) {
 }
 
 // Records a binary load reads and decodes at a time: a chunk small enough to
-// stay in cache between the read and the decoding.
-constexpr int kChunkRecords = 4096;
+// stay in cache between the read and the decoding, and for the buffer each
+// thread reads into to take few pages.
+constexpr int kChunkRecords = 1024;
+constexpr std::int64_t kChunkBytes = std::int64_t{kChunkRecords} * kStlRecordSize;
 
-// Chunks read ahead while earlier ones are being decoded on other cores.
-constexpr int kChunksInFlight = 16;
-
-struct RecordChunk {
-  int first = 0;  // the facet of its first record, from 1
-  int count = 0;  // its records
+// What reading and decoding some chunks found: whether a decoded vertex needs
+// the check, and the first chunk whose records came short, with what its read
+// gave (the bytes it read, or -1 and the error).
+struct ChunksRead {
   bool hugeVertex = false;
-  std::vector<unsigned char> bytes;
+  int shortChunk = std::numeric_limits<int>::max();
+  std::int64_t got = 0;
+  int error = 0;
+
+  ChunksRead operator+(const ChunksRead& other) const {
+    ChunksRead sum = shortChunk <= other.shortChunk ? *this : other;
+    sum.hugeVertex = hugeVertex || other.hugeVertex;
+    return sum;
+  }
 };
 
-// Reads the count's records a chunk at a time, in order, and decodes the
-// chunks into facets 1..count of `fresh` on every core; reads nothing past the
-// last record. Says why the records stopped short; `hugeVertex` says whether
-// the decoded facets need the check of their vertices.
-Result<> ReadRecords(StlSource& source, std::uint32_t count, FacetTable& fresh, bool& hugeVertex) {
+// Reads the count's records, starting at byte 84 of the source, into facets
+// 1..count of `fresh`: every core reads its own chunks where they lie in the
+// file and decodes them, so no one thread copies the whole file. Reads
+// nothing past the last record, and no more chunks of a run after one came
+// short. Says why the records stopped short (of the first chunk that did);
+// `hugeVertex` says whether the decoded facets need the check of their
+// vertices.
+Result<> ReadRecords(const StlSource& source, std::uint32_t count, FacetTable& fresh, bool& hugeVertex) {
   const int total = static_cast<int>(count);
-  FacetChunks<RecordChunk> chunks(
-      total, kChunkRecords, static_cast<std::size_t>(std::min(kChunksInFlight, total / kChunkRecords + 1)));
-  Result<> shortfall = Done{};
-  hugeVertex = false;
-  auto read = [&](tbb::flow_control& control) -> RecordChunk* {
-    RecordChunk* chunk = chunks.Next();
-    if (chunk == nullptr) {
-      control.stop();
-      return nullptr;
+  tbb::enumerable_thread_specific<std::vector<unsigned char>> buffers(static_cast<std::size_t>(kChunkBytes));
+  auto readChunks = [&](const tbb::blocked_range<int>& chunks, ChunksRead found) {
+    std::vector<unsigned char>& buffer = buffers.local();
+    for (int chunk = chunks.begin(); chunk < chunks.end(); ++chunk) {
+      const int first = 1 + chunk * kChunkRecords, records = std::min(kChunkRecords, total - first + 1);
+      const std::int64_t wanted = std::int64_t{records} * kStlRecordSize;
+      const std::int64_t got =
+          source.ReadAt(kPrefixSize + (first - 1) * std::int64_t{kStlRecordSize}, buffer.data(), wanted);
+      if (got < wanted) return found + ChunksRead{false, chunk, got, errno};
+      found.hugeVertex |= DecodeRecords(buffer.data(), records, fresh, first);
     }
-    const std::int64_t wanted = static_cast<std::int64_t>(chunk->count) * kStlRecordSize;
-    const std::int64_t offset = kPrefixSize + static_cast<std::int64_t>(chunk->first - 1) * kStlRecordSize;
-    chunk->bytes.resize(static_cast<std::size_t>(wanted));
-    const std::int64_t got = source.ReadUpTo(chunk->bytes.data(), wanted);
-    if (got < wanted) {
-      shortfall = got < 0 ? ReadFailure(offset) : UnbackedCount(count, offset + got);
-      control.stop();
-      return nullptr;
-    }
-    return chunk;
+    return found;
   };
-  auto decode = [&fresh](RecordChunk* chunk) {
-    chunk->hugeVertex = DecodeRecords(chunk->bytes.data(), chunk->count, fresh, chunk->first);
-    return chunk;
-  };
-  auto gather = [&hugeVertex](RecordChunk* chunk) { hugeVertex |= chunk->hugeVertex; };
-  tbb::parallel_pipeline(
-      chunks.Slots(), tbb::make_filter<void, RecordChunk*>(tbb::filter_mode::serial_in_order, read) &
-                          tbb::make_filter<RecordChunk*, RecordChunk*>(tbb::filter_mode::parallel, decode) &
-                          tbb::make_filter<RecordChunk*, void>(tbb::filter_mode::serial_in_order, gather));
-  return shortfall;
+  const int chunks = (total + kChunkRecords - 1) / kChunkRecords;
+  const ChunksRead read =
+      tbb::parallel_reduce(tbb::blocked_range<int>(0, chunks, 1), ChunksRead{}, readChunks, std::plus<>());
+  hugeVertex = read.hugeVertex;
+  if (read.shortChunk == std::numeric_limits<int>::max()) return Done{};
+  const std::int64_t offset = kPrefixSize + std::int64_t{read.shortChunk} * kChunkBytes;
+  if (read.got < 0) return ReadFailure(offset, read.error);
+  return UnbackedCount(count, offset + read.got);
 }
 
 // The table for a model of `facets` facets could not be had.
@@ -181,7 +184,7 @@ StlReadResult ReadTextForm(Workspace& ws, StlSource& source, std::string_view he
   bool going = parser.Feed(head);
   while (going && offset < fileSize) {
     std::int64_t got = source.ReadUpTo(chunk.data(), std::min<std::int64_t>(chunk.size(), fileSize - offset));
-    if (got < 0) return ReadFailure(offset);
+    if (got < 0) return ReadFailure(offset, errno);
     if (got == 0) break;
     offset += got;
     going = parser.Feed(
@@ -238,7 +241,7 @@ StlReadResult ReadBinaryForm(Workspace& ws, StlSource& source, const unsigned ch
 StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
   unsigned char prefix[kPrefixSize];
   std::int64_t prefixRead = source.ReadUpTo(prefix, kPrefixSize);
-  if (prefixRead < 0) return ReadFailure(0);
+  if (prefixRead < 0) return ReadFailure(0, errno);
   const std::string_view head(reinterpret_cast<const char*>(prefix), static_cast<std::size_t>(prefixRead));
   const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
   if (DetectStlForm(fileSize, head) == StlForm::Text) {
@@ -249,7 +252,6 @@ StlReadResult ReadModel(Workspace& ws, StlSource& source, std::int64_t size) {
     // binary file it is, never for its text.
     const bool binary = HoldsBinaryCount(fileSize, head) || head.find('\0') != std::string_view::npos;
     if (text.Ok() || !binary) return text;
-    if (!source.SeekTo(kPrefixSize)) return ReadFailure(kPrefixSize);
   }
   return ReadBinaryForm(ws, source, prefix, prefixRead, size);
 }

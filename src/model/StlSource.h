@@ -1,5 +1,6 @@
 // Where the bytes of a model come from: an open file read as the reader needs
-// them, or bytes already in memory. The reader takes both the same way.
+// them, in order or at given offsets, or bytes already in memory. The reader
+// takes both the same way.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,10 @@ class StlSource {
   // returns how many bytes were read, or -1 on a read error (errno says which).
   std::int64_t ReadUpTo(unsigned char* buffer, std::int64_t wanted);
 
-  // Goes back or on to byte `offset` (0..size), so that a file can be read
-  // again in the other form; false when the file cannot be repositioned
-  // (errno says why).
-  bool SeekTo(std::int64_t offset);
+  // The same for the bytes from byte `offset` of the file or of the bytes on,
+  // wherever ReadUpTo stands, which stays as it was: safe from many threads
+  // at once, so that each can read the part it works on.
+  std::int64_t ReadAt(std::int64_t offset, unsigned char* buffer, std::int64_t wanted) const;
 
  private:
   StlSource(int fd, std::span<const std::byte> bytes) : fd_(fd), bytes_(bytes) {}

@@ -19,25 +19,36 @@ namespace {
 // The words that hold a row's columns, without those past them.
 int WordsOf(int columns) { return (columns + 63) / 64; }
 
-// Words 0..count - 1 of `bits` OR-ed into `into`, two words a step where
-// the processor has SSE2, since the compiler keeps such a loop to one.
-void OrInto(std::uint64_t* into, const std::uint64_t* bits, std::size_t count) {
+// The bits of rows lo..hi OR-ed together, a stretch of words at a time
+// through all the rows, so that each word of `merged` is stored once: OR-ing
+// row after row into it would load each word back from a store just made,
+// and stall wherever its place in memory aliases the row's. Four words a step
+// where the processor has SSE2, since the compiler keeps such a loop to one.
+void MergeRows(const PointGrid& grid, IndexRange rows, std::vector<std::uint64_t>& merged) {
+  const std::uint64_t* const first = grid.bits + rows.lo * grid.wordsPerRow;
+  const std::int64_t count = rows.hi - rows.lo + 1;
+  const std::size_t words = merged.size();
   std::size_t w = 0;
 #if STLPREP_PIXELS_SSE2
-  for (; w + 2 <= count; w += 2) {
-    auto* const to = reinterpret_cast<__m128i*>(into + w);
-    const __m128i more = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + w));
-    _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), more));
+  const auto load = [](const std::uint64_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  for (; w + 4 <= words; w += 4) {
+    __m128i low = _mm_setzero_si128(), high = _mm_setzero_si128();
+    const std::uint64_t* at = first + w;
+    for (std::int64_t row = 0; row < count; ++row, at += grid.wordsPerRow) {
+      low = _mm_or_si128(low, load(at));
+      high = _mm_or_si128(high, load(at + 2));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(merged.data() + w), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(merged.data() + w + 2), high);
   }
 #endif
-  for (; w < count; ++w) into[w] |= bits[w];
-}
-
-// The bits of rows lo..hi OR-ed together, row after row.
-void MergeRows(const PointGrid& grid, IndexRange rows, std::vector<std::uint64_t>& merged) {
-  std::fill(merged.begin(), merged.end(), 0);
-  for (std::int64_t row = rows.lo; row <= rows.hi; ++row) {
-    OrInto(merged.data(), grid.bits + row * grid.wordsPerRow, merged.size());
+  for (; w < words; ++w) {
+    std::uint64_t word = 0;
+    const std::uint64_t* at = first + w;
+    for (std::int64_t row = 0; row < count; ++row, at += grid.wordsPerRow) word |= *at;
+    merged[w] = word;
   }
 }
 
