@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "SphereSession.h"
@@ -47,7 +48,8 @@ void TimeFastLayers(benchmark::State& state, bool views) {
     for (int layerZ = 1; layerZ <= source.LastLayer(); ++layerZ) {
       BuildLayerFast(source, layerZ, scratch, layer);
       if (views) DrawLayerViewsFast(ws, layer, window->pictures);
-      benchmark::DoNotOptimize(layer.Row(0));
+      // Read as the sinks read a cut layer, keeping its listing of runs.
+      benchmark::DoNotOptimize(std::as_const(layer).Row(0));
     }
   }
   Report(state, ws, source.LastLayer());

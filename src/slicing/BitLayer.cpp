@@ -20,16 +20,36 @@ std::uint64_t WordRun(int first, int last) {
 
 }  // namespace
 
+// A layer of the same cells as the one before whose runs are listed holds
+// filled cells in those runs alone: clearing only their words writes a
+// fraction of the rows a model's outline leaves empty, which on many threads
+// at once is memory the cut no longer waits on.
 void BitLayer::Reset(int layerZ, int columns, int rows) {
   assert(columns >= 0 && rows >= 0);
+  const bool sameCells = columns == columns_ && rows == rows_;
   layerZ_ = layerZ;
-  runsListed_ = false;
   columns_ = columns;
   rows_ = rows;
   wordsPerRow_ = (columns + kCellsPerWord - 1) / kCellsPerWord;
-  const std::size_t words = static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(rows);
-  if (words_.size() < words) words_.resize(words);
-  std::fill_n(words_.begin(), words, 0);
+  if (sameCells && runsListed_) {
+    ClearListedRuns();
+  } else {
+    const std::size_t words = static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(rows);
+    if (words_.size() < words) words_.resize(words);
+    std::fill_n(words_.begin(), words, 0);
+  }
+  runsListed_ = false;
+}
+
+void BitLayer::ClearListedRuns() {
+  for (int y = 0; y < rows_; ++y) {
+    std::uint64_t* const row = words_.data() + RowStart(y);
+    const std::size_t end = listedRowStarts_[static_cast<std::size_t>(y) + 1];
+    for (std::size_t i = listedRowStarts_[static_cast<std::size_t>(y)]; i < end; ++i) {
+      const CellRun run = listedRuns_[i];
+      std::fill(row + run.first / kCellsPerWord, row + run.last / kCellsPerWord + 1, 0);
+    }
+  }
 }
 
 void BitLayer::SetRun(int y, int firstX, int lastX) {

@@ -73,6 +73,8 @@ class BitLayer {
   std::span<const std::uint32_t> ListedRowStarts() const { return listedRowStarts_; }
 
  private:
+  // Every cell of the listed runs emptied, in a layer of the listing's cells.
+  void ClearListedRuns();
   std::size_t RowStart(int y) const {
     assert(y >= 0 && y < rows_);
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(wordsPerRow_);
