@@ -53,19 +53,19 @@ double SixfoldVolume(const float* corners, const float* origin) {
 // facets of each add up to. Summed one facet after another, so the volumes
 // come out the same on every run.
 struct Shells {
-  ZeroedTable<std::int32_t> ofFacet;  // facet i's shell
-  ZeroedTable<std::int32_t> firstFacet;
-  ZeroedTable<std::uint8_t> faults;   // SharedEdges faults of all its facets
-  ZeroedTable<double> sixfoldVolume;  // measured from the first corner of its first facet
+  UnfilledTable<std::int32_t> ofFacet;  // facet i's shell
+  UnfilledTable<std::int32_t> firstFacet;
+  UnfilledTable<std::uint8_t> faults;   // SharedEdges faults of all its facets
+  UnfilledTable<double> sixfoldVolume;  // measured from the first corner of its first facet
 };
 
-// A table of `count` zeros whose pages are first written side by side: a
-// model of many shells has per-shell tables as large as its per-facet ones,
-// and taking their fresh pages one at a time on one thread costs more than
-// the work on them.
+// A table of `count` zeros written side by side: a model of many shells has
+// per-shell tables as large as its per-facet ones, and zeroing them, or taking
+// their fresh pages, one at a time on one thread costs more than the work on
+// them.
 template <class T>
-ZeroedTable<T> ZerosTouchedSideBySide(std::size_t count) {
-  ZeroedTable<T> zeros(count);
+UnfilledTable<T> ZerosTouchedSideBySide(std::size_t count) {
+  UnfilledTable<T> zeros(count);
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       std::fill(zeros.begin() + static_cast<std::ptrdiff_t>(part.begin()),
@@ -82,7 +82,7 @@ std::size_t Blocks(std::size_t facets) { return (facets + kFacetsPerTask - 1) / 
 // run up, then each root given its number. `shells.ofFacet` holds shellOf on
 // entry.
 void NumberRoots(Shells& shells) {
-  ZeroedTable<std::int32_t>& of = shells.ofFacet;
+  UnfilledTable<std::int32_t>& of = shells.ofFacet;
   const std::size_t facets = of.size();
   std::vector<std::int32_t> firstNumbers(Blocks(facets) + 1, 0);
   tbb::parallel_for(std::size_t{0}, Blocks(facets), [&](std::size_t block) {
@@ -92,7 +92,7 @@ void NumberRoots(Shells& shells) {
     firstNumbers[block + 1] = roots;
   });
   std::partial_sum(firstNumbers.begin(), firstNumbers.end(), firstNumbers.begin());
-  shells.firstFacet = ZeroedTable<std::int32_t>(static_cast<std::size_t>(firstNumbers.back()));
+  shells.firstFacet = UnfilledTable<std::int32_t>(static_cast<std::size_t>(firstNumbers.back()));
   tbb::parallel_for(std::size_t{0}, Blocks(facets), [&](std::size_t block) {
     const std::size_t end = std::min(facets, (block + 1) * kFacetsPerTask);
     std::int32_t number = firstNumbers[block];
@@ -108,7 +108,7 @@ void NumberRoots(Shells& shells) {
 // and is the first facet of shell n; any other facet still holds its root,
 // which no facet of this pass rewrites.
 void NumberFacets(Shells& shells) {
-  ZeroedTable<std::int32_t>& of = shells.ofFacet;
+  UnfilledTable<std::int32_t>& of = shells.ofFacet;
   const std::size_t roots = shells.firstFacet.size();
   auto isRoot = [&](std::size_t i) {
     const auto held = static_cast<std::size_t>(of[i]);
@@ -226,13 +226,13 @@ std::vector<std::uint8_t> Cavities(const float* corners, const Shells& shells) {
 // +1 or -1 for each shell whose corner order tells its outside, else 0. A
 // shell can only lie inside another closed shell: with fewer than two
 // closed shells no shell is a cavity.
-ZeroedTable<std::int8_t> ShellTurns(const float* corners, const Shells& shells) {
+UnfilledTable<std::int8_t> ShellTurns(const float* corners, const Shells& shells) {
   const std::size_t count = shells.firstFacet.size();
   int closedShells = 0;
   for (std::size_t s = 0; s < count && closedShells < 2; ++s) closedShells += Closed(shells, s) ? 1 : 0;
   const std::vector<std::uint8_t> cavity =
       closedShells > 1 ? Cavities(corners, shells) : std::vector<std::uint8_t>();
-  ZeroedTable<std::int8_t> turns(count);
+  UnfilledTable<std::int8_t> turns(count);
   tbb::parallel_for(
       tbb::blocked_range<std::size_t>(0, count, kFacetsPerTask),
       [&](const tbb::blocked_range<std::size_t>& part) {
@@ -248,7 +248,7 @@ ZeroedTable<std::int8_t> ShellTurns(const float* corners, const Shells& shells) 
 // Each facet's turn, its shell's, in place of the sign of its normal along its
 // corners' cross product; the count of facets whose normal points against
 // the outside their corners turn to.
-std::int64_t TurnFacets(const Shells& shells, const ZeroedTable<std::int8_t>& shellTurns,
+std::int64_t TurnFacets(const Shells& shells, const UnfilledTable<std::int8_t>& shellTurns,
                         std::int8_t* turns) {
   return tbb::parallel_reduce(
       tbb::blocked_range<std::size_t>(0, shells.ofFacet.size(), kFacetsPerTask), std::int64_t{0},
@@ -271,9 +271,9 @@ void FindShells(Workspace& ws) {
   try {
     SharedEdges shared = FindSharedEdges(corners, ws.FacetCount);
     MeshShells found;
-    found.turns_ = ZeroedTable<std::int8_t>(shared.shellOf.size());
+    found.turns_ = UnfilledTable<std::int8_t>(shared.shellOf.size());
     const Shells shells = NumberShells(ws, shared, found.turns_.data());
-    const ZeroedTable<std::int8_t> shellTurns = ShellTurns(corners, shells);
+    const UnfilledTable<std::int8_t> shellTurns = ShellTurns(corners, shells);
     MeshFacts facts;
     facts.normalsAgainstOutside = TurnFacets(shells, shellTurns, found.turns_.data());
     facts.shells = static_cast<std::int64_t>(shells.firstFacet.size());

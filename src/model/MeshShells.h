@@ -44,7 +44,7 @@ class MeshShells {
 
  private:
   friend void FindShells(Workspace& ws);
-  ZeroedTable<std::int8_t> turns_;  // facet n's at n - 1
+  UnfilledTable<std::int8_t> turns_;  // facet n's at n - 1, every one written by FindShells
   bool mirrored_ = false;
   std::optional<MeshFacts> facts_;
 };

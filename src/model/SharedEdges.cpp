@@ -274,7 +274,7 @@ EdgeFaults NoteBucket(const EdgeUse* first, const EdgeUse* end, EdgeFindings& fi
 // Every facet joined to its edges' partners and given its edges' faults, the
 // facets taken in order: the neighbours of a facet mostly lie near it in the
 // file, so the union-find stays in the cache.
-void JoinPartners(const EdgeFindings& findings, ShellJoin& join, ZeroedTable<std::uint8_t>& faults) {
+void JoinPartners(const EdgeFindings& findings, ShellJoin& join, UnfilledTable<std::uint8_t>& faults) {
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, faults.size(), kLeastBlockFacets),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t facet = part.begin(); facet < part.end(); ++facet) {
@@ -316,7 +316,7 @@ SharedEdges FindSharedEdges(const float* corners, int facets) {
     shared.sameWayEdges = found.sameWay;
   }
   ShellJoin join(count);
-  shared.faults = ZeroedTable<std::uint8_t>(count);
+  shared.faults = UnfilledTable<std::uint8_t>(count);
   JoinPartners(findings, join, shared.faults);
   findings = EdgeFindings(0);
   shared.shellOf = std::move(join).Roots();

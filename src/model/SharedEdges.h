@@ -16,9 +16,9 @@ inline constexpr std::uint8_t kEdgeSameWay = 2;   // an edge two facets run the 
 struct SharedEdges {
   // Facet i (0-based) at i: the lowest facet index of its shell, the facets
   // joined through any chain of shared edges.
-  ZeroedTable<std::int32_t> shellOf;
+  UnfilledTable<std::int32_t> shellOf;
   // Facet i at i: the kUnsharedEdge and kEdgeSameWay faults of its edges.
-  ZeroedTable<std::uint8_t> faults;
+  UnfilledTable<std::uint8_t> faults;
   // Edges (corner positions, either way round) not used by exactly two facets,
   // and those used by two that run them the same way round.
   std::int64_t unsharedEdges = 0;

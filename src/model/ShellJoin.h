@@ -21,7 +21,7 @@ class ShellJoin {
  public:
   static constexpr std::size_t kFacetsPerTask = 4096;
 
-  // The table is filled side by side on fresh zero pages, not zeroed first by
+  // The table is taken unfilled and filled side by side, not zeroed first by
   // one thread.
   explicit ShellJoin(std::size_t facets) : parents_(facets) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facets, kFacetsPerTask),
@@ -57,7 +57,7 @@ class ShellJoin {
 
   // Once every join is done: each facet's root, in the table the parents were
   // in. A root is an ancestor, so storing it races no Find.
-  ZeroedTable<std::int32_t> Roots() && {
+  UnfilledTable<std::int32_t> Roots() && {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, parents_.size(), kFacetsPerTask),
                       [&](const tbb::blocked_range<std::size_t>& part) {
                         for (std::size_t i = part.begin(); i < part.end(); ++i) {
@@ -73,7 +73,7 @@ class ShellJoin {
   std::atomic_ref<std::int32_t> Parent(std::int32_t facet) {
     return std::atomic_ref<std::int32_t>(parents_[static_cast<std::size_t>(facet)]);
   }
-  ZeroedTable<std::int32_t> parents_;
+  UnfilledTable<std::int32_t> parents_;
 };
 
 }  // namespace stlprep

@@ -1,5 +1,6 @@
-// Zeroed tables that cost nothing until used: room from calloc, which maps a
-// large block as fresh zero pages, and elements left as calloc gave them.
+// Tables that cost nothing until used: zeroed ones from calloc, which maps a
+// large block as fresh zero pages, and unfilled ones from malloc, their
+// elements left as the allocator gave them.
 #pragma once
 
 #include <cstdlib>
@@ -11,25 +12,33 @@
 namespace stlprep {
 
 // An allocator for vectors of numbers whose value-initialised elements are
-// the zero bytes calloc gives: a grid made and never used (a session that
-// builds only by the fast path) takes neither time nor memory.
-template <class T>
+// left as the room came: the zero bytes calloc gives, so that a grid made
+// and never used (a session that builds only by the fast path) takes neither
+// time nor memory; or, with kZeroed false, whatever malloc gives, for a table
+// that a pass writes whole right after it is made, on every core, so that no
+// thread zeroes it first.
+template <class T, bool kZeroed = true>
 struct ZeroPagesAllocator {
   static_assert(std::is_arithmetic_v<T>, "only numbers are zero as zero bytes");
   using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = ZeroPagesAllocator<U, kZeroed>;
+  };
 
   ZeroPagesAllocator() = default;
   template <class U>
-  ZeroPagesAllocator(const ZeroPagesAllocator<U>&) noexcept {}
+  ZeroPagesAllocator(const ZeroPagesAllocator<U, kZeroed>&) noexcept {}
 
   T* allocate(std::size_t count) {
-    void* room = std::calloc(count, sizeof(T));
+    void* room = kZeroed ? std::calloc(count, sizeof(T)) : std::malloc(count * sizeof(T));
     if (room == nullptr) throw std::bad_alloc();
     return static_cast<T*>(room);
   }
   void deallocate(T* room, std::size_t) noexcept { std::free(room); }
 
-  // Value-initialising leaves calloc's zero; any other construction is as usual.
+  // Value-initialising leaves the room as it came; any other construction is
+  // as usual.
   template <class U>
   void construct(U*) noexcept {}
   template <class U, class... Args>
@@ -38,7 +47,7 @@ struct ZeroPagesAllocator {
   }
 
   template <class U>
-  bool operator==(const ZeroPagesAllocator<U>&) const noexcept {
+  bool operator==(const ZeroPagesAllocator<U, kZeroed>&) const noexcept {
     return true;
   }
 };
@@ -46,5 +55,10 @@ struct ZeroPagesAllocator {
 // A table of numbers, all zero when made with a size, on fresh zero pages.
 template <class T>
 using ZeroedTable = std::vector<T, ZeroPagesAllocator<T>>;
+
+// A table of numbers whose values, when it is made with a size, are
+// unspecified until written.
+template <class T>
+using UnfilledTable = std::vector<T, ZeroPagesAllocator<T, false>>;
 
 }  // namespace stlprep
