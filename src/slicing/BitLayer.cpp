@@ -21,9 +21,10 @@ std::uint64_t WordRun(int first, int last) {
 }  // namespace
 
 // A layer of the same cells as the one before whose runs are listed holds
-// filled cells in those runs alone: clearing only their words writes a
-// fraction of the rows a model's outline leaves empty, which on many threads
-// at once is memory the cut no longer waits on.
+// filled cells only in the rows from its first listed run's to its last's:
+// clearing just those rows, in one fill, writes less of the layer where a
+// model's outline leaves rows empty, memory that on many threads at once the
+// cut waits on.
 void BitLayer::Reset(int layerZ, int columns, int rows) {
   assert(columns >= 0 && rows >= 0);
   const bool sameCells = columns == columns_ && rows == rows_;
@@ -42,14 +43,17 @@ void BitLayer::Reset(int layerZ, int columns, int rows) {
 }
 
 void BitLayer::ClearListedRuns() {
-  for (int y = 0; y < rows_; ++y) {
-    std::uint64_t* const row = words_.data() + RowStart(y);
-    const std::size_t end = listedRowStarts_[static_cast<std::size_t>(y) + 1];
-    for (std::size_t i = listedRowStarts_[static_cast<std::size_t>(y)]; i < end; ++i) {
-      const CellRun run = listedRuns_[i];
-      std::fill(row + run.first / kCellsPerWord, row + run.last / kCellsPerWord + 1, 0);
-    }
-  }
+  if (listedRuns_.empty()) return;
+  // Row y's runs start at listedRowStarts_[y]: the row of run i is the last
+  // whose start is at most i.
+  const auto rowOf = [&](std::uint32_t run) {
+    return static_cast<int>(std::upper_bound(listedRowStarts_.begin(), listedRowStarts_.end(), run) -
+                            listedRowStarts_.begin()) -
+           1;
+  };
+  const int firstRow = rowOf(0), lastRow = rowOf(static_cast<std::uint32_t>(listedRuns_.size() - 1));
+  std::fill(words_.begin() + static_cast<std::ptrdiff_t>(RowStart(firstRow)),
+            words_.begin() + static_cast<std::ptrdiff_t>(RowStart(lastRow) + wordsPerRow_), 0);
 }
 
 void BitLayer::SetRun(int y, int firstX, int lastX) {
