@@ -138,17 +138,10 @@ void ProjectChunk(const Workspace& ws, ProjectedChunk& chunk) {
                     });
 }
 
-// The outlines onto one surface, a batch at a time, in order.
-void DrawBatches(DrawingSurface& surface, std::span<const Triangle> outlines) {
-  for (std::size_t start = 0; start < outlines.size(); start += kFacetsPerBatch) {
-    const std::size_t batch = std::min<std::size_t>(kFacetsPerBatch, outlines.size() - start);
-    surface.Outlines(outlines.subspan(start, batch), kModelColour);
-  }
-}
-
 // Two surfaces that each draw into a pixel image of their own and nothing
-// else may be drawn at the same time. Any other surface (one that records
-// calls in a shared journal, say) is drawn a batch of each in turn.
+// else may be drawn at the same time, on drafts laid over them. Any other
+// surface (one that records calls in a shared journal, say) is drawn a batch
+// of each in turn.
 bool DrawnApart(DrawingSurface& topView, DrawingSurface& wireframe) {
   const PixelImage* const top = topView.Image();
   return top != nullptr && top != wireframe.Image() && wireframe.Image() != nullptr;
@@ -185,9 +178,9 @@ void DrawFacetsSideBySide(const Workspace& ws, PixelImage& topView, PixelImage& 
   drafts.LayOver();
 }
 
-// Chunks are projected in parallel and drawn in facet order, each surface by
-// one thread at a time; two pixel images of their own on several threads are
-// drawn side by side instead.
+// Two pixel images of their own on several threads are drawn side by side;
+// otherwise chunks are projected in parallel and drawn in facet order, a
+// batch of each surface in turn.
 void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wireframe) {
   if (DrawnApart(topView, wireframe) && SeveralThreads()) {
     DrawFacetsSideBySide(ws, *topView.Image(), *wireframe.Image());
@@ -203,11 +196,6 @@ void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wi
     ProjectChunk(ws, *chunk);
     return chunk;
   };
-  auto drawTop = [&topView](ProjectedChunk* chunk) {
-    DrawBatches(topView, chunk->fromAbove);
-    return chunk;
-  };
-  auto drawWireframe = [&wireframe](ProjectedChunk* chunk) { DrawBatches(wireframe, chunk->projected); };
   auto drawInTurn = [&](ProjectedChunk* chunk) {
     for (std::size_t start = 0; start < chunk->fromAbove.size(); start += kFacetsPerBatch) {
       const std::size_t batch = std::min<std::size_t>(kFacetsPerBatch, chunk->fromAbove.size() - start);
@@ -215,18 +203,11 @@ void DrawFacets(const Workspace& ws, DrawingSurface& topView, DrawingSurface& wi
       wireframe.Outlines(std::span(chunk->projected).subspan(start, batch), kModelColour);
     }
   };
-  const auto first = tbb::make_filter<void, ProjectedChunk*>(tbb::filter_mode::serial_in_order, make) &
-                     tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::parallel, project);
-  if (DrawnApart(topView, wireframe)) {
-    tbb::parallel_pipeline(
-        chunks.Slots(),
-        first &
-            tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::serial_in_order, drawTop) &
-            tbb::make_filter<ProjectedChunk*, void>(tbb::filter_mode::serial_in_order, drawWireframe));
-  } else {
-    tbb::parallel_pipeline(chunks.Slots(), first & tbb::make_filter<ProjectedChunk*, void>(
-                                                       tbb::filter_mode::serial_in_order, drawInTurn));
-  }
+  tbb::parallel_pipeline(
+      chunks.Slots(),
+      tbb::make_filter<void, ProjectedChunk*>(tbb::filter_mode::serial_in_order, make) &
+          tbb::make_filter<ProjectedChunk*, ProjectedChunk*>(tbb::filter_mode::parallel, project) &
+          tbb::make_filter<ProjectedChunk*, void>(tbb::filter_mode::serial_in_order, drawInTurn));
 }
 
 }  // namespace
