@@ -57,12 +57,13 @@ void MergeRows(const PointGrid& grid, IndexRange rows, std::vector<std::uint64_t
 // and each run of those is one stretch of the pixels its points land on.
 // Gives the box of the stretches.
 PixelImage::PixelBox DrawAcrossAndDown(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
-                                       const LatticeGrid& lattice) {
+                                       const LatticeGrid& lattice, RasterTables& tables) {
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   // Whether each pixel column gets a point of some column, as a mask of all
   // ones or 0; a stretch sets only those.
-  std::vector<std::uint32_t> reached(static_cast<std::size_t>(width));
+  std::vector<std::uint32_t>& reached = tables.reachedColumns;
+  reached.resize(static_cast<std::size_t>(width));
   bool allReached = true;
   const IndexRange gridColumns{0, grid.columns - 1};
   const int firstCell = std::max(
@@ -75,7 +76,8 @@ PixelImage::PixelBox DrawAcrossAndDown(std::uint32_t* pixels, int width, int hei
     allReached = allReached && gets;
   }
   const std::uint32_t pixel = PixelOf(grid.colour);
-  std::vector<std::uint64_t> merged(static_cast<std::size_t>(WordsOf(grid.columns)));
+  std::vector<std::uint64_t>& merged = tables.mergedRows;
+  merged.resize(static_cast<std::size_t>(WordsOf(grid.columns)));
   const IndexRange gridRows{0, grid.rows - 1};
   int left = width, right = -1, top = height, bottom = -1;
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
@@ -111,13 +113,14 @@ bool AcrossAndDown(const ExactAxes& axes) {
 
 }  // namespace
 
-bool DrawLayerViewGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid) {
+bool DrawLayerViewGrid(PixelImage& image, RasterTables& tables, const PointGrid& grid) {
   if (grid.columns <= 0 || grid.rows <= 0) return true;
   const std::optional<ExactAxes> axes = ExactAxesOf(grid);
   if (!axes || !AcrossAndDown(*axes) || grid.colour != grid.runEndColour) return false;
-  const std::optional<LatticeGrid> lattice = GridCellsOf(image, columns, rows, grid, *axes);
+  const std::optional<LatticeGrid> lattice = GridCellsOf(image, tables.columns, tables.rows, grid, *axes);
   if (!lattice) return false;
-  image.DrewWithin(DrawAcrossAndDown(image.PixelsToDraw(), image.Width(), image.Height(), grid, *lattice));
+  image.DrewWithin(
+      DrawAcrossAndDown(image.PixelsToDraw(), image.Width(), image.Height(), grid, *lattice, tables));
   return true;
 }
 

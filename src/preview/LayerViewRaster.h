@@ -4,7 +4,7 @@
 
 #include "preview/DrawingSurface.h"
 #include "preview/PixelImage.h"
-#include "preview/PointLattice.h"
+#include "preview/RasterTables.h"
 
 namespace stlprep {
 
@@ -15,7 +15,7 @@ namespace stlprep {
 // other grid. The cost follows the pixels the grid covers, not its points.
 // Only the box of the pixels it sets counts as drawn (PixelImage::DrewWithin),
 // so that clearing the image again costs that box alone.
-// `columns` and `rows` are the image's lattice tables along x and y.
-bool DrawLayerViewGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid);
+// `tables` are the image's own.
+bool DrawLayerViewGrid(PixelImage& image, RasterTables& tables, const PointGrid& grid);
 
 }  // namespace stlprep

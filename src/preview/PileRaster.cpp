@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -31,19 +32,26 @@ constexpr int kBlockRows = 8;
 // differences r - c and sums r + c of the set points, which for a round part
 // span less than those of its box of rows and columns.
 struct GridExtent {
-  std::vector<std::int32_t> first, last;
-  std::vector<std::int32_t> blockFirst, blockLast;
+  std::span<const std::int32_t> first, last;
+  std::span<const std::int32_t> blockFirst, blockLast;
   int firstRow, lastRow, firstColumn, lastColumn;
   IndexRange differences, sums;
 };
 
-GridExtent ExtentOf(const PointGrid& grid) {
+// Fills the tables' rows and blocks for the grid.
+GridExtent ExtentOf(const PointGrid& grid, RasterTables& tables) {
   const auto rows = static_cast<std::size_t>(grid.rows);
   const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
-  GridExtent extent{std::vector<std::int32_t>(rows),
-                    std::vector<std::int32_t>(rows),
-                    std::vector<std::int32_t>(blocks, grid.columns),
-                    std::vector<std::int32_t>(blocks, -1),
+  std::vector<std::int32_t>&first = tables.rowFirst, &last = tables.rowLast;
+  std::vector<std::int32_t>&blockFirst = tables.blockFirst, &blockLast = tables.blockLast;
+  first.resize(rows);
+  last.resize(rows);
+  blockFirst.assign(blocks, grid.columns);
+  blockLast.assign(blocks, -1);
+  GridExtent extent{first,
+                    last,
+                    blockFirst,
+                    blockLast,
                     grid.rows,
                     -1,
                     grid.columns,
@@ -52,22 +60,22 @@ GridExtent ExtentOf(const PointGrid& grid) {
                     {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}};
   for (int row = 0; row < grid.rows; ++row) {
     const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
-    const int first = NextBitUnlike(bits, 0, grid.columns, 0);
-    const int last = first < grid.columns ? HighestSetBitIn(bits, first, grid.columns - 1) : -1;
+    const int rowFirst = NextBitUnlike(bits, 0, grid.columns, 0);
+    const int rowLast = rowFirst < grid.columns ? HighestSetBitIn(bits, rowFirst, grid.columns - 1) : -1;
     const auto r = static_cast<std::size_t>(row), block = r / kBlockRows;
-    extent.first[r] = first;
-    extent.last[r] = last;
-    if (first > last) continue;
-    extent.blockFirst[block] = std::min(extent.blockFirst[block], first);
-    extent.blockLast[block] = std::max(extent.blockLast[block], last);
+    first[r] = rowFirst;
+    last[r] = rowLast;
+    if (rowFirst > rowLast) continue;
+    blockFirst[block] = std::min(blockFirst[block], rowFirst);
+    blockLast[block] = std::max(blockLast[block], rowLast);
     extent.firstRow = std::min(extent.firstRow, row);
     extent.lastRow = row;
-    extent.firstColumn = std::min(extent.firstColumn, first);
-    extent.lastColumn = std::max(extent.lastColumn, last);
-    extent.differences = {std::min<std::int64_t>(extent.differences.lo, row - last),
-                          std::max<std::int64_t>(extent.differences.hi, row - first)};
-    extent.sums = {std::min<std::int64_t>(extent.sums.lo, row + first),
-                   std::max<std::int64_t>(extent.sums.hi, row + last)};
+    extent.firstColumn = std::min(extent.firstColumn, rowFirst);
+    extent.lastColumn = std::max(extent.lastColumn, rowLast);
+    extent.differences = {std::min<std::int64_t>(extent.differences.lo, row - rowLast),
+                          std::max<std::int64_t>(extent.differences.hi, row - rowFirst)};
+    extent.sums = {std::min<std::int64_t>(extent.sums.lo, row + rowFirst),
+                   std::max<std::int64_t>(extent.sums.hi, row + rowLast)};
   }
   return extent;
 }
@@ -144,11 +152,11 @@ IndexRange DifferencesIn(IndexRange sums, IndexRange rows, IndexRange columns) {
 // a span that holds the differences of its set points: the union of what
 // each block of rows can put there. Only pixels over it are searched, so a
 // part's outline, not the grid's, bounds the search.
-std::vector<IndexRange> ReachOfPixelRows(const GridExtent& extent, const std::vector<IndexRange>& rowSums,
-                                         const ExactAxis& yAxis, const AxisCells& rows) {
+void ReachOfPixelRows(const GridExtent& extent, const std::vector<IndexRange>& rowSums,
+                      const ExactAxis& yAxis, const AxisCells& rows, std::vector<IndexRange>& reach) {
   const auto height = static_cast<int>(rowSums.size());
-  std::vector<IndexRange> reach(rowSums.size(), IndexRange{std::numeric_limits<std::int64_t>::max(),
-                                                           std::numeric_limits<std::int64_t>::min()});
+  reach.assign(rowSums.size(), IndexRange{std::numeric_limits<std::int64_t>::max(),
+                                          std::numeric_limits<std::int64_t>::min()});
   for (std::size_t block = 0; block < extent.blockFirst.size(); ++block) {
     const IndexRange blockColumns{extent.blockFirst[block], extent.blockLast[block]};
     if (blockColumns.Empty()) continue;
@@ -167,7 +175,6 @@ std::vector<IndexRange> ReachOfPixelRows(const GridExtent& extent, const std::ve
       into = {std::min(into.lo, d.lo), std::max(into.hi, d.hi)};
     }
   }
-  return reach;
 }
 
 // The pile's grid: point (c, r) lands on the pixel column of its difference
@@ -175,21 +182,24 @@ std::vector<IndexRange> ReachOfPixelRows(const GridExtent& extent, const std::ve
 // are those whose d and s lie in two spans, and its colour is that of the
 // last of them to be drawn.
 void DrawAlongDiagonals(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
-                        const GridExtent& extent, const LatticeGrid& lattice) {
+                        const GridExtent& extent, const LatticeGrid& lattice, RasterTables& tables) {
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   if (extent.firstRow > extent.lastRow) return;
   const IndexRange differences = extent.differences, sums = extent.sums;
-  std::vector<IndexRange> columnDifferences(static_cast<std::size_t>(width));
+  std::vector<IndexRange>& columnDifferences = tables.columnDifferences;
+  columnDifferences.resize(static_cast<std::size_t>(width));
   for (int cell = 0; cell < width; ++cell) {
     columnDifferences[static_cast<std::size_t>(cell)] =
         IndicesIn(columns, cell, xAxis.origin, xAxis.rowSign, differences);
   }
-  std::vector<IndexRange> rowSums(static_cast<std::size_t>(height));
+  std::vector<IndexRange>& rowSums = tables.rowSums;
+  rowSums.resize(static_cast<std::size_t>(height));
   for (int cell = 0; cell < height; ++cell) {
     rowSums[static_cast<std::size_t>(cell)] = IndicesIn(rows, cell, yAxis.origin, yAxis.rowSign, sums);
   }
-  const std::vector<IndexRange> reach = ReachOfPixelRows(extent, rowSums, yAxis, rows);
+  std::vector<IndexRange>& reach = tables.rowReach;
+  ReachOfPixelRows(extent, rowSums, yAxis, rows, reach);
   const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
     const IndexRange& s = rowSums[static_cast<std::size_t>(pixelRow)];
@@ -259,12 +269,14 @@ bool DrawsPileInOrder(const PixelMap& map, int width, int height, const PointGri
 // start from one by its sum s = r + c; -1 in either when it is off the
 // surface.
 void DrawAlongDiagonalsInOrder(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
-                               const LatticeGrid& lattice) {
+                               const LatticeGrid& lattice, RasterTables& tables) {
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   const auto indices = static_cast<std::size_t>(grid.columns) + static_cast<std::size_t>(grid.rows) - 1;
   const std::int64_t lowestDifference = -(grid.columns - 1);
-  std::vector<std::ptrdiff_t> pixelColumn(indices), pixelRowStart(indices);
+  std::vector<std::ptrdiff_t>&pixelColumn = tables.pixelColumn, &pixelRowStart = tables.pixelRowStart;
+  pixelColumn.resize(indices);
+  pixelRowStart.resize(indices);
   for (std::size_t i = 0; i < indices; ++i) {
     const auto index = static_cast<std::int64_t>(i);
     const int column = columns.CellOf(xAxis.origin + xAxis.rowSign * (lowestDifference + index));
@@ -293,20 +305,20 @@ bool AlongDiagonals(const ExactAxes& axes) {
 
 }  // namespace
 
-bool DrawPileGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid) {
+bool DrawPileGrid(PixelImage& image, RasterTables& tables, const PointGrid& grid) {
   if (grid.columns <= 0 || grid.rows <= 0) return true;
   const std::optional<ExactAxes> axes = ExactAxesOf(grid);
   if (!axes || !AlongDiagonals(*axes)) return false;
-  const std::optional<LatticeGrid> lattice = GridCellsOf(image, columns, rows, grid, *axes);
+  const std::optional<LatticeGrid> lattice = GridCellsOf(image, tables.columns, tables.rows, grid, *axes);
   if (!lattice) return false;
   const int width = image.Width(), height = image.Height();
-  const GridExtent extent = ExtentOf(grid);
+  const GridExtent extent = ExtentOf(grid, tables);
   image.DrewWithin(PileBox(extent, width, height, *lattice));
   std::uint32_t* const pixels = image.PixelsToDraw();
   if (DrawsPileInOrder(image.Mapping(), width, height, grid, axes->x, axes->y)) {
-    DrawAlongDiagonalsInOrder(pixels, width, height, grid, *lattice);
+    DrawAlongDiagonalsInOrder(pixels, width, height, grid, *lattice, tables);
   } else {
-    DrawAlongDiagonals(pixels, width, height, grid, extent, *lattice);
+    DrawAlongDiagonals(pixels, width, height, grid, extent, *lattice, tables);
   }
   return true;
 }

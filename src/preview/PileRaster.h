@@ -4,7 +4,7 @@
 
 #include "preview/DrawingSurface.h"
 #include "preview/PixelImage.h"
-#include "preview/PointLattice.h"
+#include "preview/RasterTables.h"
 
 namespace stlprep {
 
@@ -16,8 +16,7 @@ namespace stlprep {
 // many is searched pixel by pixel for each pixel's last point; the cost
 // follows the pixels the grid covers. Only the box of pixels its points can
 // reach counts as drawn (PixelImage::DrewWithin), so that a draft of the pile
-// is laid over from that box alone. `columns` and `rows` are the image's
-// lattice tables along x and y.
-bool DrawPileGrid(PixelImage& image, PointLattice& columns, PointLattice& rows, const PointGrid& grid);
+// is laid over from that box alone. `tables` are the image's own.
+bool DrawPileGrid(PixelImage& image, RasterTables& tables, const PointGrid& grid);
 
 }  // namespace stlprep

@@ -23,15 +23,15 @@ void RasterSurface::Outlines(std::span<const Triangle> triangles, Colour colour)
 }
 
 void RasterSurface::PointRuns(std::span<const PointRun> runs) {
-  DrawPointRuns(*this, runColumns_, runRows_, runs);
+  DrawPointRuns(*this, tables_.columns, tables_.rows, runs);
 }
 
 void RasterSurface::LayerViewGrid(const PointGrid& grid) {
-  if (!DrawLayerViewGrid(*this, runColumns_, runRows_, grid)) GridPoints(grid);
+  if (!DrawLayerViewGrid(*this, tables_, grid)) GridPoints(grid);
 }
 
 void RasterSurface::PileGrid(const PointGrid& grid) {
-  if (!DrawPileGrid(*this, runColumns_, runRows_, grid)) GridPoints(grid);
+  if (!DrawPileGrid(*this, tables_, grid)) GridPoints(grid);
 }
 
 void RasterSurface::Refresh() {

@@ -8,7 +8,7 @@
 
 #include "preview/DrawingSurface.h"
 #include "preview/PixelImage.h"
-#include "preview/PointLattice.h"
+#include "preview/RasterTables.h"
 #include "preview/ShortLines.h"
 
 namespace stlprep {
@@ -50,8 +50,7 @@ class RasterSurface final : public DrawingSurface, public PixelImage {
     std::function<void()> call;
   };
   OwnObserver refreshObserver_;
-  // Runs of points on evenly spaced places, along x and along y.
-  PointLattice runColumns_, runRows_;
+  RasterTables tables_;
 };
 
 }  // namespace stlprep
