@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "preview/BitRuns.h"
+#include "preview/GridRuns.h"
 
 namespace stlprep {
 namespace {
@@ -34,27 +34,11 @@ class RunBatch {
   std::size_t size_ = 0;
 };
 
-UserPoint GridPlace(const PointGrid& grid, int column, int row) {
-  return {static_cast<float>(grid.origin.x + column * static_cast<double>(grid.columnStep.x) +
-                             row * static_cast<double>(grid.rowStep.x)),
-          static_cast<float>(grid.origin.y + column * static_cast<double>(grid.columnStep.y) +
-                             row * static_cast<double>(grid.rowStep.y))};
-}
-
 }  // namespace
 
 void DrawingSurface::GridPoints(const PointGrid& grid) {
   RunBatch batch(*this);
-  for (int row = 0; row < grid.rows; ++row) {
-    ForEachBitRun(grid.bits + row * grid.wordsPerRow, grid.columns, [&](int first, int last) {
-      if (last > first) {
-        const UserPoint start = GridPlace(grid, first, row);
-        batch.Add({start.x, start.y, grid.columnStep.x, grid.columnStep.y, last - first, grid.colour});
-      }
-      const UserPoint end = GridPlace(grid, last, row);
-      batch.Add({end.x, end.y, 0, 0, 1, grid.runEndColour});
-    });
-  }
+  ForEachRunOfGrid(grid, [&](const PointRun& run) { batch.Add(run); });
 }
 
 }  // namespace stlprep

@@ -49,13 +49,11 @@ std::optional<ExactAxes> ExactAxesOf(const PointGrid& grid) {
   return ExactAxes{*x, *y};
 }
 
-std::optional<LatticeGrid> GridCellsOf(const PixelImage& image, PointLattice& columnTable,
+std::optional<LatticeGrid> GridCellsOf(const PixelMap& map, int width, int height, PointLattice& columnTable,
                                        PointLattice& rowTable, const PointGrid& grid, const ExactAxes& axes) {
-  const PixelMap& map = image.Mapping();
   const std::optional<AxisCells> columns =
-      CellsOf(columnTable, axes.x, grid, map.left, map.columnsPerUnit, image.Width());
-  const std::optional<AxisCells> rows =
-      CellsOf(rowTable, axes.y, grid, map.top, map.rowsPerUnit, image.Height());
+      CellsOf(columnTable, axes.x, grid, map.left, map.columnsPerUnit, width);
+  const std::optional<AxisCells> rows = CellsOf(rowTable, axes.y, grid, map.top, map.rowsPerUnit, height);
   if (!columns || !rows) return std::nullopt;
   return LatticeGrid{axes.x, axes.y, *columns, *rows};
 }

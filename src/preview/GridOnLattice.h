@@ -61,10 +61,10 @@ struct LatticeGrid {
   AxisCells columns, rows;
 };
 
-// The axes placed on the image's tables along x (`columnTable`) and y,
-// which are made or widened as needed; nothing when a table would grow too
-// large.
-std::optional<LatticeGrid> GridCellsOf(const PixelImage& image, PointLattice& columnTable,
+// The axes placed on the tables along x (`columnTable`) and y of an image
+// of width x height pixels under the map, which are made or widened as
+// needed; nothing when a table would grow too large.
+std::optional<LatticeGrid> GridCellsOf(const PixelMap& map, int width, int height, PointLattice& columnTable,
                                        PointLattice& rowTable, const PointGrid& grid, const ExactAxes& axes);
 
 // A range of grid indices (columns, rows or their sums and differences), lo..hi.

@@ -117,7 +117,8 @@ bool DrawLayerViewGrid(PixelImage& image, RasterTables& tables, const PointGrid&
   if (grid.columns <= 0 || grid.rows <= 0) return true;
   const std::optional<ExactAxes> axes = ExactAxesOf(grid);
   if (!axes || !AcrossAndDown(*axes) || grid.colour != grid.runEndColour) return false;
-  const std::optional<LatticeGrid> lattice = GridCellsOf(image, tables.columns, tables.rows, grid, *axes);
+  const std::optional<LatticeGrid> lattice =
+      GridCellsOf(image.Mapping(), image.Width(), image.Height(), tables.columns, tables.rows, grid, *axes);
   if (!lattice) return false;
   image.DrewWithin(
       DrawAcrossAndDown(image.PixelsToDraw(), image.Width(), image.Height(), grid, *lattice, tables));

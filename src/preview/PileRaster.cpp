@@ -82,8 +82,8 @@ GridExtent ExtentOf(const PointGrid& grid, RasterTables& tables) {
 
 // The pixel the set point at (column, row) leaves as the last on its pixel:
 // `end` where its run ends there, `body` where it goes on.
-std::uint32_t PixelOfSetPoint(const PointGrid& grid, const std::uint64_t* bits, int column,
-                              std::uint32_t body, std::uint32_t end) {
+template <typename Pixel>
+Pixel PixelOfSetPoint(const PointGrid& grid, const std::uint64_t* bits, int column, Pixel body, Pixel end) {
   const int next = column + 1;
   const bool runGoesOn = next < grid.columns && ((bits[next / 64] >> (next % 64)) & 1) != 0;
   return runGoesOn ? body : end;
@@ -91,8 +91,9 @@ std::uint32_t PixelOfSetPoint(const PointGrid& grid, const std::uint64_t* bits, 
 
 // The pixel the highest set point in `row` between columns lo..hi leaves,
 // 0 when the row has none there.
-std::uint32_t LastInRow(const PointGrid& grid, std::int64_t row, std::int64_t lo, std::int64_t hi,
-                        std::uint32_t body, std::uint32_t end) {
+template <typename Pixel>
+Pixel LastInRow(const PointGrid& grid, std::int64_t row, std::int64_t lo, std::int64_t hi, Pixel body,
+                Pixel end) {
   const std::uint64_t* bits = grid.bits + row * grid.wordsPerRow;
   const int found = HighestSetBitIn(bits, static_cast<int>(lo), static_cast<int>(hi));
   return found < 0 ? 0 : PixelOfSetPoint(grid, bits, found, body, end);
@@ -105,8 +106,9 @@ std::uint32_t LastInRow(const PointGrid& grid, std::int64_t row, std::int64_t lo
 // down, a block at a time: a block none of whose rows' set points can lie
 // in the spans, such as the rows beside a part's outline, is passed over at
 // one test.
-std::uint32_t LastPointIn(const PointGrid& grid, const GridExtent& extent, IndexRange d, IndexRange s,
-                          std::uint32_t body, std::uint32_t end) {
+template <typename Pixel>
+Pixel LastPointIn(const PointGrid& grid, const GridExtent& extent, IndexRange d, IndexRange s, Pixel body,
+                  Pixel end) {
   const std::int64_t top = FloorHalf(s.hi + d.hi), topColumn = s.hi - top;
   if (top >= extent.firstRow && top <= extent.lastRow && topColumn >= 0 && topColumn < grid.columns &&
       topColumn <= top - d.lo) {
@@ -134,7 +136,7 @@ std::uint32_t LastPointIn(const PointGrid& grid, const GridExtent& extent, Index
       const std::int64_t lo = std::max({row - d.hi, s.lo - row, std::int64_t{extent.first[r]}});
       const std::int64_t hi = std::min({row - d.lo, s.hi - row, std::int64_t{extent.last[r]}});
       if (lo > hi) continue;
-      const std::uint32_t pixel = LastInRow(grid, row, lo, hi, body, end);
+      const Pixel pixel = LastInRow(grid, row, lo, hi, body, end);
       if (pixel != 0) return pixel;
     }
   }
@@ -181,8 +183,14 @@ void ReachOfPixelRows(const GridExtent& extent, const std::vector<IndexRange>& r
 // d = r - c and on the pixel row of its sum s = r + c, so a pixel's points
 // are those whose d and s lie in two spans, and its colour is that of the
 // last of them to be drawn.
-void DrawAlongDiagonals(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
-                        const GridExtent& extent, const LatticeGrid& lattice, RasterTables& tables) {
+template <typename Pixel>
+void DrawAlongDiagonals(const PileCanvas<Pixel>& canvas, const PointGrid& grid, const GridExtent& extent,
+                        const LatticeGrid& lattice, RasterTables& tables) {
+  // Locals, not the canvas's fields, which a store of a pixel might change
+  // as far as the compiler knows.
+  const int width = canvas.width, height = canvas.height;
+  Pixel* const pixels = canvas.pixels;
+  const Pixel body = canvas.body, end = canvas.end;
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   if (extent.firstRow > extent.lastRow) return;
@@ -200,7 +208,6 @@ void DrawAlongDiagonals(std::uint32_t* pixels, int width, int height, const Poin
   }
   std::vector<IndexRange>& reach = tables.rowReach;
   ReachOfPixelRows(extent, rowSums, yAxis, rows, reach);
-  const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
     const IndexRange& s = rowSums[static_cast<std::size_t>(pixelRow)];
     const IndexRange& band = reach[static_cast<std::size_t>(pixelRow)];
@@ -208,12 +215,12 @@ void DrawAlongDiagonals(std::uint32_t* pixels, int width, int height, const Poin
     const int a = columns.CellOf(xAxis.origin + xAxis.rowSign * band.lo);
     const int b = columns.CellOf(xAxis.origin + xAxis.rowSign * band.hi);
     const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), width - 1);
-    std::uint32_t* const line = pixels + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
+    Pixel* const line = pixels + static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(width);
     for (int cell = from; cell <= to; ++cell) {
       const IndexRange& cellD = columnDifferences[static_cast<std::size_t>(cell)];
       const IndexRange d{std::max(cellD.lo, band.lo), std::min(cellD.hi, band.hi)};
       if (d.Empty()) continue;
-      const std::uint32_t pixel = LastPointIn(grid, extent, d, s, body, end);
+      const Pixel pixel = LastPointIn(grid, extent, d, s, body, end);
       if (pixel != 0) line[cell] = pixel;
     }
   }
@@ -268,8 +275,10 @@ bool DrawsPileInOrder(const PixelMap& map, int width, int height, const PointGri
 // column is read from a table by its difference d = r - c, its pixel row's
 // start from one by its sum s = r + c; -1 in either when it is off the
 // surface.
-void DrawAlongDiagonalsInOrder(std::uint32_t* pixels, int width, int height, const PointGrid& grid,
+template <typename Pixel>
+void DrawAlongDiagonalsInOrder(const PileCanvas<Pixel>& canvas, const PointGrid& grid,
                                const LatticeGrid& lattice, RasterTables& tables) {
+  const int width = canvas.width, height = canvas.height;
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   const auto indices = static_cast<std::size_t>(grid.columns) + static_cast<std::size_t>(grid.rows) - 1;
@@ -284,7 +293,8 @@ void DrawAlongDiagonalsInOrder(std::uint32_t* pixels, int width, int height, con
     const int row = rows.CellOf(yAxis.origin + yAxis.rowSign * index);
     pixelRowStart[i] = row >= 0 && row < height ? static_cast<std::ptrdiff_t>(row) * width : -1;
   }
-  const std::uint32_t body = PixelOf(grid.colour), end = PixelOf(grid.runEndColour);
+  Pixel* const pixels = canvas.pixels;
+  const Pixel body = canvas.body, end = canvas.end;
   for (int row = 0; row < grid.rows; ++row) {
     // Point (c, row) reads rowStart[c] and column[-c].
     const std::ptrdiff_t* const rowStart = pixelRowStart.data() + row;
@@ -303,24 +313,40 @@ bool AlongDiagonals(const ExactAxes& axes) {
          axes.y.columnSign == axes.y.rowSign;
 }
 
+// The grid on the canvas, or nothing, with nothing drawn, when it is not one
+// the pile's rasterisers take; otherwise the box its points can reach.
+template <typename Pixel>
+std::optional<PixelImage::PixelBox> DrawPile(const PileCanvas<Pixel>& canvas, RasterTables& tables,
+                                             const PointGrid& grid) {
+  if (grid.columns <= 0 || grid.rows <= 0) return PixelImage::PixelBox{};
+  const std::optional<ExactAxes> axes = ExactAxesOf(grid);
+  if (!axes || !AlongDiagonals(*axes)) return std::nullopt;
+  const std::optional<LatticeGrid> lattice =
+      GridCellsOf(canvas.map, canvas.width, canvas.height, tables.columns, tables.rows, grid, *axes);
+  if (!lattice) return std::nullopt;
+  const GridExtent extent = ExtentOf(grid, tables);
+  if (DrawsPileInOrder(canvas.map, canvas.width, canvas.height, grid, axes->x, axes->y)) {
+    DrawAlongDiagonalsInOrder(canvas, grid, *lattice, tables);
+  } else {
+    DrawAlongDiagonals(canvas, grid, extent, *lattice, tables);
+  }
+  return PileBox(extent, canvas.width, canvas.height, *lattice);
+}
+
 }  // namespace
 
 bool DrawPileGrid(PixelImage& image, RasterTables& tables, const PointGrid& grid) {
-  if (grid.columns <= 0 || grid.rows <= 0) return true;
-  const std::optional<ExactAxes> axes = ExactAxesOf(grid);
-  if (!axes || !AlongDiagonals(*axes)) return false;
-  const std::optional<LatticeGrid> lattice = GridCellsOf(image, tables.columns, tables.rows, grid, *axes);
-  if (!lattice) return false;
-  const int width = image.Width(), height = image.Height();
-  const GridExtent extent = ExtentOf(grid, tables);
-  image.DrewWithin(PileBox(extent, width, height, *lattice));
-  std::uint32_t* const pixels = image.PixelsToDraw();
-  if (DrawsPileInOrder(image.Mapping(), width, height, grid, axes->x, axes->y)) {
-    DrawAlongDiagonalsInOrder(pixels, width, height, grid, *lattice, tables);
-  } else {
-    DrawAlongDiagonals(pixels, width, height, grid, extent, *lattice, tables);
-  }
-  return true;
+  const PileCanvas<std::uint32_t> canvas{image.PixelsToDraw(), image.Width(),
+                                         image.Height(),       image.Mapping(),
+                                         PixelOf(grid.colour), PixelOf(grid.runEndColour)};
+  const std::optional<PixelImage::PixelBox> box = DrawPile(canvas, tables, grid);
+  if (box) image.DrewWithin(*box);
+  return box.has_value();
+}
+
+std::optional<PixelImage::PixelBox> DrawPileCodes(const PileCanvas<char8_t>& canvas, RasterTables& tables,
+                                                  const PointGrid& grid) {
+  return DrawPile(canvas, tables, grid);
 }
 
 }  // namespace stlprep

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -82,8 +81,6 @@ void LayOverPixels(const std::uint32_t* drawn, std::uint32_t* pixel, std::size_t
   }
 }
 
-bool IsEmpty(const PixelImage::PixelBox& box) { return box.left > box.right || box.top > box.bottom; }
-
 }  // namespace
 
 PixelImage::PixelImage(int width, int height)
@@ -105,44 +102,25 @@ void PixelImage::MapUserRectangle(double x1, double y1, double x2, double y2) {
   if (AllFinite({x1, y1, x2, y2})) map_ = MapOf(width_, height_, x1, y1, x2, y2);
 }
 
-// The grounds, white and see-through, repeat one byte, so that a fill is a
-// memset, the fastest store there is. A box at least half as wide as the
-// image is filled as one stretch from its first pixel to its last, the ground
-// between its rows filled again: one long memset beats a short one a row.
 void PixelImage::FillAll(std::uint32_t pixel) {
-  const int byte = static_cast<int>(pixel & 0xFF);
-  assert(pixel == 0x01010101u * static_cast<std::uint32_t>(byte));
+  const auto byte = static_cast<unsigned char>(pixel & 0xFF);
+  assert(pixel == 0x01010101u * byte);
   const PixelBox box = pixel == ground_ ? drawn_ : PixelBox{0, 0, width_ - 1, height_ - 1};
   ground_ = pixel;
   drawn_ = {};
-  if (IsEmpty(box)) return;
-  const auto width = static_cast<std::size_t>(width_);
-  const auto at = [&](int row, int column) {
-    return static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
-  };
-  const auto fill = [&](std::size_t from, std::size_t end) {
-    std::memset(pixels_.data() + from, byte, (end - from) * sizeof(std::uint32_t));
-  };
-  const auto boxWidth = static_cast<std::size_t>(box.right - box.left + 1);
-  if (2 * boxWidth >= width) {
-    fill(at(box.top, box.left), at(box.bottom, box.right) + 1);
-    return;
-  }
-  for (int row = box.top; row <= box.bottom; ++row) fill(at(row, box.left), at(row, box.right) + 1);
+  FillBox(pixels_.data(), width_, box, byte);
 }
 
-// The box is cut to the image; the drawn box grows to hold it.
-void PixelImage::DrewWithin(const PixelBox& box) {
-  const PixelBox cut{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width_ - 1),
-                     std::min(box.bottom, height_ - 1)};
-  if (IsEmpty(cut)) return;
-  if (IsEmpty(drawn_)) {
-    drawn_ = cut;
-    return;
-  }
-  drawn_ = {std::min(drawn_.left, cut.left), std::min(drawn_.top, cut.top), std::max(drawn_.right, cut.right),
-            std::max(drawn_.bottom, cut.bottom)};
+PixelImage::PixelBox PixelImage::Grown(const PixelBox& drawn, const PixelBox& box, int width, int height) {
+  const PixelBox cut{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width - 1),
+                     std::min(box.bottom, height - 1)};
+  if (cut.Empty()) return drawn;
+  if (drawn.Empty()) return cut;
+  return {std::min(drawn.left, cut.left), std::min(drawn.top, cut.top), std::max(drawn.right, cut.right),
+          std::max(drawn.bottom, cut.bottom)};
 }
+
+void PixelImage::DrewWithin(const PixelBox& box) { drawn_ = Grown(drawn_, box, width_, height_); }
 
 // Outside its drawn box a draft last filled see-through is see-through; one
 // filled otherwise may hold drawn pixels anywhere.
@@ -150,7 +128,7 @@ void PixelImage::LayOver(const PixelImage& draft) {
   assert(draft.width_ == width_ && draft.height_ == height_);
   const PixelBox box =
       draft.ground_ == kSeeThroughPixel ? draft.drawn_ : PixelBox{0, 0, width_ - 1, height_ - 1};
-  if (IsEmpty(box)) return;
+  if (box.Empty()) return;
   DrewWithin(box);
   const auto width = static_cast<std::size_t>(width_);
   for (int row = box.top; row <= box.bottom; ++row) {

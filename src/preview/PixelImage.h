@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct PixelMap {
 
   double Column(double x) const { return (x - left) * columnsPerUnit; }
   double Row(double y) const { return (y - top) * rowsPerUnit; }
+  // The point's pixel in an image of width x height, row by row from the
+  // top, or -1: a pixel holds the points from its top-left edge up to, not
+  // including, the next pixel's, so a point on the far border of the
+  // rectangle is outside.
+  std::ptrdiff_t IndexOf(UserPoint point, int width, int height) const {
+    const double column = Column(point.x), row = Row(point.y);
+    if (!(column >= 0 && column < width && row >= 0 && row < height)) return -1;
+    return static_cast<std::ptrdiff_t>(row) * width + static_cast<std::ptrdiff_t>(column);
+  }
 };
 
 class PixelImage {
@@ -32,7 +42,32 @@ class PixelImage {
   // right or top > bottom.
   struct PixelBox {
     int left = 0, top = 0, right = -1, bottom = -1;
+    bool Empty() const { return left > right || top > bottom; }
   };
+  // The box `drawn` grown to hold `box` cut to an image of width x height.
+  static PixelBox Grown(const PixelBox& drawn, const PixelBox& box, int width, int height);
+  // Every byte of the box's pixels, in an image `width` pixels wide, becomes
+  // `byte`, the grounds of images repeating one byte, so that a fill is a
+  // memset, the fastest store there is. A box at least half as wide as the
+  // image is filled as one stretch from its first pixel to its last, the
+  // pixels between its rows filled again: one long memset beats a short one
+  // a row.
+  template <typename Pixel>
+  static void FillBox(Pixel* pixels, int width, const PixelBox& box, unsigned char byte) {
+    if (box.Empty()) return;
+    const auto at = [&](int row, int column) {
+      return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+             static_cast<std::size_t>(column);
+    };
+    const auto fill = [&](std::size_t from, std::size_t end) {
+      std::memset(pixels + from, byte, (end - from) * sizeof(Pixel));
+    };
+    if (2 * (box.right - box.left + 1) >= width) {
+      fill(at(box.top, box.left), at(box.bottom, box.right) + 1);
+      return;
+    }
+    for (int row = box.top; row <= box.bottom; ++row) fill(at(row, box.left), at(row, box.right) + 1);
+  }
 
   static constexpr std::uint32_t kBackgroundPixel = kOpaque | kColourBits;  // white
   // What no drawing leaves, every drawn pixel being opaque.
@@ -58,15 +93,12 @@ class PixelImage {
   void MapUserRectangle(double x1, double y1, double x2, double y2);
   // Every pixel white; the map stays.
   void Clear() { FillAll(kBackgroundPixel); }
-  // The point's pixel takes the colour: a pixel holds the points from its
-  // top-left edge up to, not including, the next pixel's, so a point on the
-  // far border of the rectangle is outside and sets nothing. Inline: the
-  // reference layer views plot every cell.
+  // The point's pixel (PixelMap::IndexOf) takes the colour; a point outside
+  // sets nothing. Inline: the reference layer views plot every cell.
   void Plot(UserPoint point, Colour colour) {
-    const double column = map_.Column(point.x), row = map_.Row(point.y);
-    if (!(column >= 0 && column < width_ && row >= 0 && row < height_)) return;
-    pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-            static_cast<std::size_t>(column)] = PixelOf(colour);
+    const std::ptrdiff_t at = map_.IndexOf(point, width_, height_);
+    if (at < 0) return;
+    pixels_[static_cast<std::size_t>(at)] = PixelOf(colour);
     MarkAllDrawn();
   }
 

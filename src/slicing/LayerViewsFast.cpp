@@ -10,32 +10,34 @@
 
 namespace stlprep {
 
+bool HasCells(const BitLayer& layer) { return layer.Columns() > 0 && layer.Rows() > 0; }
+
+PointGrid LayerViewGridOf(const BitLayer& layer) {
+  return {layer.Row(0), layer.WordsPerRow(), layer.Columns(), layer.Rows(), {0, 0}, {1, 0},
+          {0, 1},       kLayerCellColour,    kLayerCellColour};
+}
+
+// Cell (0, 0) on the pile, and a step of a column (-1, -1/2) and of a row
+// (1, -1/2) from it, exactly, since the places are whole numbers and halves.
+// Twin of PutOnPile in LayerViews.cpp.
+PointGrid PileGridOf(const Workspace& ws, const BitLayer& layer) {
+  const SurfacePoint corner = Axonometric(ws, 0.0, 0.0, static_cast<double>(layer.LayerZ()));
+  return {layer.Row(0),
+          layer.WordsPerRow(),
+          layer.Columns(),
+          layer.Rows(),
+          {static_cast<float>(corner.x), static_cast<float>(corner.y)},
+          {-1, -0.5F},
+          {1, -0.5F},
+          kPileCellColour,
+          kRunEndColour};
+}
+
 void DrawLayerViewsFast(const Workspace& ws, const BitLayer& layer, const Pictures& pictures) {
   pictures.Picture2.Cls();
-  const int columns = layer.Columns(), rows = layer.Rows();
-  if (columns > 0 && rows > 0) {
-    pictures.Picture2.LayerViewGrid({layer.Row(0),
-                                     layer.WordsPerRow(),
-                                     columns,
-                                     rows,
-                                     {0, 0},
-                                     {1, 0},
-                                     {0, 1},
-                                     kLayerCellColour,
-                                     kLayerCellColour});
-    // Cell (0, 0) on the pile, and a step of a column (-1, -1/2) and of a
-    // row (1, -1/2) from it, exactly, since the places are whole numbers and
-    // halves. Twin of PutOnPile in LayerViews.cpp.
-    const SurfacePoint corner = Axonometric(ws, 0.0, 0.0, static_cast<double>(layer.LayerZ()));
-    pictures.Picture4.PileGrid({layer.Row(0),
-                                layer.WordsPerRow(),
-                                columns,
-                                rows,
-                                {static_cast<float>(corner.x), static_cast<float>(corner.y)},
-                                {-1, -0.5F},
-                                {1, -0.5F},
-                                kPileCellColour,
-                                kRunEndColour});
+  if (HasCells(layer)) {
+    pictures.Picture2.LayerViewGrid(LayerViewGridOf(layer));
+    pictures.Picture4.PileGrid(PileGridOf(ws, layer));
   }
   pictures.Picture2.Refresh();
 }

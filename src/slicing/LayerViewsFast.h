@@ -2,6 +2,8 @@
 // picture: the top view on Picture2, the layer added to the pile on Picture4.
 #pragma once
 
+#include "preview/DrawingSurface.h"
+
 namespace stlprep {
 
 class Workspace;
@@ -23,5 +25,12 @@ struct Pictures;
 // after every row: a journal of calls differs from the reference's, the
 // pixels do not.
 void DrawLayerViewsFast(const Workspace& ws, const BitLayer& layer, const Pictures& pictures);
+
+// Its parts, for drawing the two views apart: whether the layer has a grid
+// to hand on (one of no columns or rows has none), the grid the layer view
+// gets and the grid the pile gets.
+bool HasCells(const BitLayer& layer);
+PointGrid LayerViewGridOf(const BitLayer& layer);
+PointGrid PileGridOf(const Workspace& ws, const BitLayer& layer);
 
 }  // namespace stlprep

@@ -1,13 +1,13 @@
 // Drafts of the layer views: images of the pictures' sizes and maps, kept in a
-// pool, the pile's made see-through so that laying it over takes only what it
-// drew.
+// pool, the pile's in codes of a byte a pixel made see-through so that laying
+// it over takes only what it drew.
 #include "slicing/ViewDrafts.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "preview/Pictures.h"
+#include "preview/PileDraft.h"
 #include "preview/RasterSurface.h"
 #include "slicing/BitLayer.h"
 #include "slicing/LayerViewsFast.h"
@@ -16,26 +16,27 @@ namespace stlprep {
 
 struct ViewDrafts::Draft {
   RasterSurface layerView;
-  RasterSurface pile;
+  PileDraft pile;
 };
 
 namespace {
 
-// Two images a draft, a draft a space at most: beyond this many bytes of them
-// the drafts would cost more memory than the drawing saves time (a tool's
-// views at a large scale).
+// Two images a draft (the layer view's pixels, the pile's codes of a byte),
+// a draft a space at most: beyond this many bytes of them the drafts would
+// cost more memory than the drawing saves time (a tool's views at a large
+// scale).
 // The window's pictures stay within it up to 32 threads (three spaces each).
 constexpr std::size_t kMostDraftBytes = std::size_t{48} << 20;
 
-std::size_t PixelBytes(const PixelImage& image) {
-  return static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) *
-         sizeof(std::uint32_t);
+std::size_t PixelsOf(const PixelImage& image) {
+  return static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
 }
 
 }  // namespace
 
 bool ViewDrafts::Affordable(const PixelImage& layerView, const PixelImage& pile, int spaces) {
-  return (PixelBytes(layerView) + PixelBytes(pile)) * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
+  const std::size_t draftBytes = PixelsOf(layerView) * sizeof(std::uint32_t) + PixelsOf(pile);
+  return draftBytes * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
 }
 
 // Drafts are surfaces of their own, with no refresh observer: a draft drawn on
@@ -65,7 +66,7 @@ ViewDrafts::Draft& ViewDrafts::TakeDraft() {
   }
   auto made =
       std::make_unique<Draft>(Draft{RasterSurface(layerView_.Width(), layerView_.Height(), layerViewMap_),
-                                    RasterSurface(pile_.Width(), pile_.Height(), pileMap_)});
+                                    PileDraft(pile_.Width(), pile_.Height(), pileMap_)});
   Draft& draft = *made;
   tbb::spin_mutex::scoped_lock lock(mutex_);
   made_.push_back(std::move(made));
@@ -77,7 +78,11 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
   Draft& draft = TakeDraft();
   bySpace_[static_cast<std::size_t>(space)] = &draft;
   draft.pile.MakeSeeThrough();
-  DrawLayerViewsFast(ws, layer, Pictures{draft.layerView, draft.layerView, draft.pile, draft.pile});
+  draft.layerView.Cls();
+  if (HasCells(layer)) {
+    draft.layerView.LayerViewGrid(LayerViewGridOf(layer));
+    draft.pile.Draw(PileGridOf(ws, layer));
+  }
 }
 
 // The layer view is cleared before each drawing, so the draft may keep the
@@ -86,7 +91,7 @@ void ViewDrafts::LayOver(int space) {
   Draft& draft = *bySpace_[static_cast<std::size_t>(space)];
   layerView_.SwapImage(draft.layerView);
   picture2_.Refresh();
-  pile_.LayOver(draft.pile);
+  draft.pile.LayOverOn(pile_);
   tbb::spin_mutex::scoped_lock lock(mutex_);
   free_.push_back(&draft);
 }

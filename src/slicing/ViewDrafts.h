@@ -1,5 +1,5 @@
-// A layer's two views drawn ahead on the thread that cut it, on blank copies
-// of the pixel surfaces, and laid over the real ones in layer order.
+// A layer's two views drawn ahead on the thread that cut it, on drafts of
+// the pictures' sizes and maps, and laid over the real ones in layer order.
 #pragma once
 
 #include <oneapi/tbb/spin_mutex.h>

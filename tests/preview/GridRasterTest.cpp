@@ -1,7 +1,8 @@
 // RasterSurface's grids of points against the PSet calls their runs stand
 // for: the same pixels by each way in, for the layer view's and the pile's
 // grids and for grids that take neither shortcut, dense and sparse, on and
-// off the surface; and the part of the image each says it drew in.
+// off the surface; the part of the image each says it drew in; and the pile
+// drawn on drafts of a byte a pixel and laid over.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "preview/PileDraft.h"
 #include "preview/RasterSurface.h"
 
 namespace stlprep {
@@ -212,6 +214,17 @@ TEST(GridRaster, SetsThePixelsItsPointsWould) {
         laidOver.LayOver(draft);
         ASSERT_TRUE(laidOver.Pixels() == byGrid.Pixels())
             << "laid over: " << FirstDifference(byGrid, laidOver);
+        if (entry.call == &DrawingSurface::PileGrid) {
+          // The same grid on a draft of a byte a pixel, laid over a copy of
+          // the picture: by the pile's rasterisers or, for a grid they do not
+          // take, point by point.
+          PileDraft codes(257, 249, byGrid.Mapping());
+          codes.Draw(GridOf(bits, mapping));
+          RasterSurface laidOverCodes(257, 249);
+          codes.LayOverOn(laidOverCodes);
+          ASSERT_TRUE(laidOverCodes.Pixels() == byGrid.Pixels())
+              << "laid over from codes: " << FirstDifference(byGrid, laidOverCodes);
+        }
         byGrid.Cls();
         ASSERT_TRUE(byGrid.Pixels() == white.Pixels())
             << "left by clearing: " << FirstDifference(white, byGrid);
@@ -224,20 +237,24 @@ TEST(GridRaster, SetsThePixelsItsPointsWould) {
 // lines drawn between them: each grid changes only the pixels its points
 // land on, and the last point on a pixel decides its colour; with many points
 // a pixel (searched) and with two or three (drawn point by point), partly off
-// the surface.
+// the surface. Drawn on the picture itself, and on one draft of a byte a
+// pixel made see-through again for each layer and laid over a picture that
+// gets the lines.
 TEST(GridRaster, StacksGridsOnWhatIsDrawn) {
   struct Rectangle {
     double x1, y1, x2, y2;
   };
   for (const Rectangle& rectangle : {Rectangle{0, 1400, 900, 0}, Rectangle{250, 1000, 650, 600}}) {
     SCOPED_TRACE(rectangle.x2);
-    RasterSurface byGrid(257, 249);
+    RasterSurface byGrid(257, 249), byDraft(257, 249);
     PointByPointSurface byPoints(257, 249);
     for (DrawingSurface* surface :
-         {static_cast<DrawingSurface*>(&byGrid), static_cast<DrawingSurface*>(&byPoints)}) {
+         {static_cast<DrawingSurface*>(&byGrid), static_cast<DrawingSurface*>(&byDraft),
+          static_cast<DrawingSurface*>(&byPoints)}) {
       surface->Scale(rectangle.x1, rectangle.y1, rectangle.x2, rectangle.y2);
       surface->Cls();
     }
+    PileDraft draft(257, 249, byDraft.Mapping());
     for (int layer = 0; layer < 12; ++layer) {
       const int size = 200 + 30 * (layer % 4);
       const Bits bits = MakeBits(
@@ -248,10 +265,16 @@ TEST(GridRaster, StacksGridsOnWhatIsDrawn) {
       for (DrawingSurface* surface :
            {static_cast<DrawingSurface*>(&byGrid), static_cast<DrawingSurface*>(&byPoints)}) {
         surface->PileGrid(GridOf(bits, pile));
-        surface->Line(0, 0, 900, 1400, static_cast<Colour>(layer * 5000));
+        surface->Line(0, 100.0F * layer, 900, 1400 - 100.0F * layer, static_cast<Colour>(layer * 5000));
       }
+      draft.MakeSeeThrough();
+      draft.Draw(GridOf(bits, pile));
+      draft.LayOverOn(byDraft);
+      byDraft.Line(0, 100.0F * layer, 900, 1400 - 100.0F * layer, static_cast<Colour>(layer * 5000));
       ASSERT_TRUE(byGrid.Pixels() == byPoints.pixels.Pixels())
           << "layer " << layer << ": " << FirstDifference(byPoints.pixels, byGrid);
+      ASSERT_TRUE(byDraft.Pixels() == byPoints.pixels.Pixels())
+          << "layer " << layer << " from drafts: " << FirstDifference(byPoints.pixels, byDraft);
     }
   }
 }
