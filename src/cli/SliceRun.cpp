@@ -146,11 +146,13 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
                                       kept.Layer(layer.LayerZ()), state.options.minIslandCells);
     return islandsWritten.Ok();
   };
+  islands.inOrderReadsCells = false;
   LayerCallbacks stop;
   stop.inOrder = [&](const BitLayer& layer) {
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
+  stop.inOrderReadsCells = false;
   BuildResult result = RunBuild(ws,
                                 {&views, &runs, writeImages ? &images : nullptr,
                                  archived ? &*archived : nullptr, islandImages ? &islands : nullptr, &stop},

@@ -33,6 +33,8 @@ class LayerPngSink final : public LayerSink {
   void Open(const BuildPlan& plan) override;
   void LayerCut(const BitLayer& layer, int space) override;
   bool LayerInOrder(const BitLayer& layer, int space) override;
+  // The image is made on the cutting thread.
+  bool ReadsCellsInOrder() const override { return false; }
 
  private:
   // A layer's image as its cutting thread leaves it: written and closed under

@@ -28,6 +28,8 @@ class PrintArchiveSink final : public LayerSink {
   void Open(const BuildPlan& plan) override;
   void LayerCut(const BitLayer& layer, int space) override;
   bool LayerInOrder(const BitLayer& layer, int space) override;
+  // The image is made on the cutting thread.
+  bool ReadsCellsInOrder() const override { return false; }
 
  private:
   struct Encoded {

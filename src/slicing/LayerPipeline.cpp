@@ -26,45 +26,84 @@ namespace {
 // another layer, few enough that their spaces stay a small part of memory.
 constexpr int kLayersInFlightPerThread = 2;
 
-// The memory a layer is cut in and kept in until it is delivered: the
-// scratch, the finished cells, and a number for the sinks' own memory.
-struct LayerSpace {
-  LayerSpace(int spaceNumber, int ownerThread, const LayerSource& source)
-      : number(spaceNumber), owner(ownerThread), scratch(source) {}
+// The memory a layer is cut in: the scratch and the finished cells.
+struct CutRoom {
+  explicit CutRoom(const LayerSource& source) : scratch(source) {}
 
-  const int number;
-  const int owner;  // the thread that made it, the one it goes back to
   LayerScratch scratch;
   BitLayer layer;
 };
 
+// What a layer is kept in from its cut until it is delivered: a number for
+// the sinks' own memory and, when the in-order half reads the cells, the
+// room it was cut in; else the layer's number alone, its cells having been
+// cut in a room of the cutting thread's.
+struct LayerSpace {
+  LayerSpace(int spaceNumber, int ownerThread) : number(spaceNumber), owner(ownerThread) {}
+
+  const int number;
+  const int owner;  // the thread that made it, the one it goes back to
+  std::unique_ptr<CutRoom> room;
+  BitLayer numberOnly;
+};
+
 // What passes from stage to stage: a layer's number and, once it is cut,
-// the space it was cut in.
+// the space it is kept in and what the in-order half gets of it.
 struct LayerTicket {
   int layerZ = 0;
   LayerSpace* space = nullptr;
+  const BitLayer* layer = nullptr;
+};
+
+// The rooms of one run. A layer's cells are most of the memory a cut writes
+// and the views read; cut on one thread for every layer it takes, they stay
+// in that core's cache. So each thread cuts in a room of its own, made at
+// its first layer, unless the in-order half reads the cells, which must then
+// last until the layer's turn: each space then has a room, made at its
+// first cut.
+class CutRooms {
+ public:
+  CutRooms(const LayerSource& source, bool bySpace, int threads)
+      : source_(source), bySpace_(bySpace), byThread_(static_cast<std::size_t>(threads)) {}
+
+  // The room to cut the space's next layer in, on the thread that cuts it.
+  CutRoom& RoomFor(LayerSpace& space) {
+    std::unique_ptr<CutRoom>& room =
+        bySpace_ ? space.room
+                 : byThread_[static_cast<std::size_t>(tbb::this_task_arena::current_thread_index())];
+    if (!room) room = std::make_unique<CutRoom>(source_);
+    return *room;
+  }
+  // What the in-order half gets of the space's layer just cut in `room`.
+  const BitLayer& HandedOn(LayerSpace& space, const CutRoom& room, int layerZ) {
+    if (bySpace_) return room.layer;
+    space.numberOnly.Reset(layerZ, 0, 0);
+    return space.numberOnly;
+  }
+
+ private:
+  const LayerSource& source_;
+  const bool bySpace_;
+  std::vector<std::unique_ptr<CutRoom>> byThread_;  // by thread index in the run's arena
 };
 
 // The spaces of one run, each kept by the thread that made it: a thread cuts
-// its next layer in the space it used last, whose cells are still in its
-// cache. A layer's cells are most of the memory a cut writes, and handed
-// from thread to thread they would be fetched from another core's cache for
-// every layer. A thread with none free makes one while the run's number of
-// spaces allows, else takes one of another's: there are more spaces than
-// layers can be in flight, so one is always free.
+// its next layer in the space it used last, whose room, when it has one, is
+// still in its cache, and whose slots in the sinks, their images and runs,
+// were last written by it. A thread with none free makes one while the run's
+// number of spaces allows, else takes one of another's: there are more
+// spaces than layers can be in flight, so one is always free.
 class SpacePool {
  public:
-  SpacePool(int spaces, int threads, const LayerSource& source)
-      : source_(source),
-        spaces_(static_cast<std::size_t>(spaces)),
-        free_(static_cast<std::size_t>(threads)) {}
+  SpacePool(int spaces, int threads)
+      : spaces_(static_cast<std::size_t>(spaces)), free_(static_cast<std::size_t>(threads)) {}
 
   LayerSpace* Take() {
     const int thread = tbb::this_task_arena::current_thread_index();
     if (LayerSpace* space = free_[static_cast<std::size_t>(thread)].Pop()) return space;
     const int number = made_.load() < static_cast<int>(spaces_.size()) ? made_.fetch_add(1) : INT_MAX;
     if (number < static_cast<int>(spaces_.size())) {
-      spaces_[static_cast<std::size_t>(number)] = std::make_unique<LayerSpace>(number, thread, source_);
+      spaces_[static_cast<std::size_t>(number)] = std::make_unique<LayerSpace>(number, thread);
       return spaces_[static_cast<std::size_t>(number)].get();
     }
     for (;;) {
@@ -96,7 +135,6 @@ class SpacePool {
     std::vector<LayerSpace*> spaces_;
   };
 
-  const LayerSource& source_;
   std::vector<std::unique_ptr<LayerSpace>> spaces_;  // slot n is made once, by the first to count to n
   std::atomic<int> made_{0};
   std::vector<FreeSpaces> free_;  // by thread index in the run's arena
@@ -144,20 +182,24 @@ int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, LayerSinks
   arena.execute([&] {
     // Built on the run's threads too.
     const LayerSource source(ws);
-    SpacePool pool(LayerSpaces(lastLayer, threads), tbb::this_task_arena::max_concurrency(), source);
+    const int arenaThreads = tbb::this_task_arena::max_concurrency();
+    SpacePool pool(LayerSpaces(lastLayer, threads), arenaThreads);
+    CutRooms rooms(source, sinks.ReadsCellsInOrder(), arenaThreads);
     // Once the run is stopped a layer still in flight is not worth cutting.
     const auto cutLayer = [&](LayerTicket ticket) {
       if (stopped.load()) return ticket;
       ticket.space = pool.Take();
-      BuildLayerFast(source, ticket.layerZ, ticket.space->scratch, ticket.space->layer);
-      sinks.LayerCut(ticket.space->layer, ticket.space->number);
+      CutRoom& room = rooms.RoomFor(*ticket.space);
+      BuildLayerFast(source, ticket.layerZ, room.scratch, room.layer);
+      sinks.LayerCut(room.layer, ticket.space->number);
+      ticket.layer = &rooms.HandedOn(*ticket.space, room, ticket.layerZ);
       return ticket;
     };
     const auto deliverLayer = [&](LayerTicket ticket) {
       if (ticket.space == nullptr) return;
       if (!stopped.load()) {
         delivered = ticket.layerZ;
-        if (!sinks.LayerInOrder(ticket.space->layer, ticket.space->number)) stopped.store(true);
+        if (!sinks.LayerInOrder(*ticket.layer, ticket.space->number)) stopped.store(true);
       }
       pool.Give(ticket.space);
     };

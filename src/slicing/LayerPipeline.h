@@ -19,8 +19,9 @@ int LayerSpaces(int lastLayer, int threads);
 // most `threads` threads (0 or less: every core), at most a few layers in
 // flight per thread, and hands each to the sinks: LayerCut on the thread
 // that cut it, in one of LayerSpaces(lastLayer, threads) spaces, then
-// LayerInOrder in layer order. The workspace is only read. Returns the last
-// layer handed on in order, 0 when none.
+// LayerInOrder in layer order, with the cells unless no sink
+// ReadsCellsInOrder. The workspace is only read. Returns the last layer
+// handed on in order, 0 when none.
 int RunLayerPipeline(const Workspace& ws, int lastLayer, int threads, LayerSinks& sinks);
 
 }  // namespace stlprep

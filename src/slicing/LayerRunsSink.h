@@ -29,6 +29,7 @@ class LayerRunsSink final : public LayerSink {
     keep_(std::move(runs_[static_cast<std::size_t>(space)]));
     return true;
   }
+  bool ReadsCellsInOrder() const override { return false; }
 
  private:
   std::function<void(LayerRuns)> keep_;

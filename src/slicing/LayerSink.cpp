@@ -11,12 +11,15 @@ void LayerSink::LayerCut(const BitLayer&, int) {}
 bool LayerSink::LayerInOrder(const BitLayer&, int) { return true; }
 void LayerSink::Close(BuildEnd) {}
 bool LayerSink::ReadsCells() const { return true; }
+bool LayerSink::ReadsCellsInOrder() const { return ReadsCells(); }
 
 void LayerCallbacks::LayerCut(const BitLayer& layer, int) {
   if (cut) cut(layer);
 }
 
 bool LayerCallbacks::LayerInOrder(const BitLayer& layer, int) { return !inOrder || inOrder(layer); }
+
+bool LayerCallbacks::ReadsCellsInOrder() const { return inOrder && inOrderReadsCells; }
 
 LayerSinks::LayerSinks(const std::vector<LayerSink*>& sinks) {
   std::copy_if(sinks.begin(), sinks.end(), std::back_inserter(sinks_),
@@ -42,6 +45,11 @@ void LayerSinks::Close(BuildEnd end) {
 
 bool LayerSinks::ReadsCells() const {
   return std::any_of(sinks_.begin(), sinks_.end(), [](const LayerSink* sink) { return sink->ReadsCells(); });
+}
+
+bool LayerSinks::ReadsCellsInOrder() const {
+  return std::any_of(sinks_.begin(), sinks_.end(),
+                     [](const LayerSink* sink) { return sink->ReadsCellsInOrder(); });
 }
 
 }  // namespace stlprep

@@ -57,6 +57,12 @@ class LayerSink {
   // asked after Open. The reference cutter copies a layer out of FillGrid
   // only when a sink does, and else hands on a layer of no cells.
   virtual bool ReadsCells() const;
+  // Whether LayerInOrder reads the layer's cells, not only its LayerZ; asked
+  // after Open. When no sink does, the fast cutter cuts each thread's layers
+  // in cells of that thread's own, still in its core's cache from its last
+  // layer, and the in-order half gets a layer of no cells. A sink that
+  // ReadsCells does so in order too unless it says otherwise.
+  virtual bool ReadsCellsInOrder() const;
 };
 
 // A sink of two functions, for a caller with little to do per layer; either
@@ -64,9 +70,12 @@ class LayerSink {
 struct LayerCallbacks final : LayerSink {
   std::function<void(const BitLayer&)> cut;      // as LayerCut
   std::function<bool(const BitLayer&)> inOrder;  // as LayerInOrder
+  // False when `inOrder` reads nothing of its layer but LayerZ.
+  bool inOrderReadsCells = true;
 
   void LayerCut(const BitLayer& layer, int space) override;
   bool LayerInOrder(const BitLayer& layer, int space) override;
+  bool ReadsCellsInOrder() const override;
 };
 
 // The sinks of one build, each layer going through them in the order given;
@@ -80,6 +89,7 @@ class LayerSinks {
   bool LayerInOrder(const BitLayer& layer, int space);
   void Close(BuildEnd end);
   bool ReadsCells() const;
+  bool ReadsCellsInOrder() const;
 
  private:
   std::vector<LayerSink*> sinks_;

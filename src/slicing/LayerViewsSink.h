@@ -29,6 +29,8 @@ class LayerViewsSink final : public LayerSink {
   bool LayerInOrder(const BitLayer& layer, int space) override;
   // The reference's views are drawn from FillGrid.
   bool ReadsCells() const override { return method_ != BuildMethod::Reference; }
+  // Drafts are drawn from the cells on the cutting thread.
+  bool ReadsCellsInOrder() const override { return method_ == BuildMethod::Fast && !drafts_; }
 
  private:
   const Workspace& ws_;

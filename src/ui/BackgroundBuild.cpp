@@ -41,6 +41,7 @@ void BackgroundBuild::Run() {
   LayerRunsSink runs(layerFinished_);
   LayerCallbacks offer;
   offer.inOrder = [this](const BitLayer&) { return LayerDone(); };
+  offer.inOrderReadsCells = false;
   result_ =
       RunBuild(ws_, {&status, &views, layerFinished_ ? &runs : nullptr, &offer}, {BuildMethod::Fast, 0});
   PublishViews();

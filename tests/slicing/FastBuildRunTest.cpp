@@ -1,6 +1,7 @@
 // Whole runs of the fast build against the reference on one, two and many
-// threads: Status texts, results, every layer's cells and the four pictures
-// after each layer and at the end, whole runs and runs stopped part way.
+// threads: Status texts, results, every layer's cells, read in layer order or
+// where each is cut, and the four pictures after each layer and at the end,
+// whole runs and runs stopped part way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,11 @@ std::uint64_t PixelHash(const RasterSurface& surface) {
   return hash;
 }
 
+// Where a session reads each layer's cells: in layer order, or on the thread
+// that cut it, the in-order half then reading nothing but its number, as the
+// tool's and the window's do.
+enum class CellsReadAt { InOrder, Cut };
+
 // A window's session on the core: the model loaded, fitted and turned as
 // the buttons do, then one build recorded hook by hook.
 struct RecordedSession {
@@ -57,20 +63,24 @@ struct RecordedSession {
   }
 
   // Builds with the hook stopping the run after layer `stopAfter` (0: never).
-  void Build(const BuildSettings& settings, int stopAfter = 0) {
+  void Build(const BuildSettings& settings, int stopAfter = 0, CellsReadAt readAt = CellsReadAt::InOrder) {
     BuildStatus status([this](const std::string& text) { statuses.push_back(text); });
     LayerViewsSink views(*ws, pictures);
+    std::vector<BitLayer> cut(static_cast<std::size_t>(std::max(LastLayer(), 0)) + 1);
     LayerCallbacks hooks;
-    hooks.inOrder = [this, stopAfter](const BitLayer& layer) {
+    hooks.inOrder = [&, this, stopAfter](const BitLayer& layer) {
       EXPECT_EQ(statuses.back(), LayerProgressText(layer.LayerZ(), LastLayer()))
           << "the layer's text comes before the layer";
-      layers.push_back(layer);
+      layers.push_back(readAt == CellsReadAt::InOrder ? layer
+                                                      : cut[static_cast<std::size_t>(layer.LayerZ())]);
       layerPictures.push_back({PixelHash(picture2), PixelHash(picture4)});
       return layer.LayerZ() != stopAfter;
     };
-    hooks.cut = [this](const BitLayer& layer) {
+    hooks.inOrderReadsCells = readAt == CellsReadAt::InOrder;
+    hooks.cut = [&, this](const BitLayer& layer) {
       std::lock_guard lock(builtMutex);
       builtLayers.push_back(layer.LayerZ());
+      if (readAt == CellsReadAt::Cut) cut[static_cast<std::size_t>(layer.LayerZ())] = layer;
     };
     result = RunBuild(*ws, {&status, &views, &hooks}, settings);
   }
@@ -143,6 +153,9 @@ void ExpectSameBuild(const RecordedSession& reference, const RecordedSession& fa
 }
 
 constexpr int kThreadCounts[] = {1, 2, 16};
+constexpr CellsReadAt kCellsReadAt[] = {CellsReadAt::InOrder, CellsReadAt::Cut};
+
+const char* Where(CellsReadAt readAt) { return readAt == CellsReadAt::Cut ? "at the cut" : "in order"; }
 
 struct ShapeCase {
   const char* name;
@@ -180,10 +193,12 @@ TEST(FastBuildRun, WholeRunsEqualTheReference) {
     reference.Build({BuildMethod::Reference});
     ASSERT_EQ(reference.result.Value().end, BuildEnd::Finished);
     for (int threads : kThreadCounts) {
-      SCOPED_TRACE(::testing::Message() << threads << " threads");
-      RecordedSession fast(shape.mesh, shape.resolution, shape.transforms);
-      fast.Build({BuildMethod::Fast, threads});
-      ExpectSameBuild(reference, fast);
+      for (CellsReadAt readAt : kCellsReadAt) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads, cells read " << Where(readAt));
+        RecordedSession fast(shape.mesh, shape.resolution, shape.transforms);
+        fast.Build({BuildMethod::Fast, threads}, 0, readAt);
+        ExpectSameBuild(reference, fast);
+      }
     }
   }
 }
@@ -199,10 +214,12 @@ TEST(FastBuildRun, StoppedRunsEqualTheReference) {
     reference.Build({BuildMethod::Reference}, stopAfter);
     ASSERT_EQ(reference.result.Value().end, BuildEnd::Stopped);
     for (int threads : kThreadCounts) {
-      SCOPED_TRACE(::testing::Message() << threads << " threads");
-      RecordedSession fast(sphere, kResolution, {Transform::TurnX});
-      fast.Build({BuildMethod::Fast, threads}, stopAfter);
-      ExpectSameBuild(reference, fast);
+      for (CellsReadAt readAt : kCellsReadAt) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads, cells read " << Where(readAt));
+        RecordedSession fast(sphere, kResolution, {Transform::TurnX});
+        fast.Build({BuildMethod::Fast, threads}, stopAfter, readAt);
+        ExpectSameBuild(reference, fast);
+      }
     }
   }
 }
