@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/FreedMemory.h"
 #include "cli/SliceOptions.h"
 #include "cli/SliceRun.h"
 #include "cli/StopSignal.h"
 
 int main(int argc, char** argv) {
   using namespace stlprep;
+  KeepFreedMemory();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   OptionsParse parse = ParseOptions(arguments);
   if (parse.outcome == OptionsParse::Outcome::Help) {

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <type_traits>
 
 namespace stlprep {
 
@@ -31,15 +29,5 @@ void* LargeRoom(std::size_t bytes);
 // which takes far longer than one alone; a scratch table is filled by work
 // that computes between its writes, which the faults overlap better.
 void* KeptLargeRoom(std::size_t bytes);
-
-template <class T>
-using LargeTable = std::unique_ptr<T[], FreeLargeRoom>;
-
-// Room for `count` values of a plain type T, none written.
-template <class T>
-LargeTable<T> MakeLargeTable(std::size_t count) {
-  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
-  return LargeTable<T>(static_cast<T*>(LargeRoom(count * sizeof(T))));
-}
 
 }  // namespace stlprep

@@ -17,10 +17,10 @@
 #include <functional>
 #include <utility>
 
-#include "model/LargeRoom.h"
 #include "model/ShellJoin.h"
 #include "model/ThreadSlices.h"
 #include "model/Workspace.h"
+#include "model/ZeroPages.h"
 
 namespace stlprep {
 namespace {
@@ -111,7 +111,7 @@ static_assert(kMaxFacets <= (1 << kFaultShift) && (kUnsharedEdge | kEdgeSameWay)
 
 class EdgeFindings {
  public:
-  explicit EdgeFindings(std::size_t facets) : words_(MakeLargeTable<std::uint32_t>(3 * facets)) {}
+  explicit EdgeFindings(std::size_t facets) : words_(3 * facets) {}
   void NoteAlone(std::size_t edge, std::uint8_t faults) {
     Note(edge, static_cast<std::int32_t>(edge / 3), faults);
   }
@@ -144,7 +144,7 @@ class EdgeBuckets {
     blockFacets_ = std::max(kLeastBlockFacets, (facets + kMostBlocks - 1) / kMostBlocks);
     const std::size_t blocks = (facets + blockFacets_ - 1) / blockFacets_;
     runStarts_.resize(blocks * (buckets_ + 1));
-    uses_ = MakeLargeTable<EdgeUse>(edges);
+    uses_ = LargeTable<EdgeUse>(edges);
     ThreadSlices<EdgeUse> scratch(3 * blockFacets_);
     tbb::parallel_for(std::size_t{0}, blocks,
                       [&](std::size_t block) { LayOut(block, findings, scratch.Mine()); });

@@ -7,7 +7,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "model/LargeRoom.h"
+#include "model/ZeroPages.h"
 
 namespace stlprep {
 
@@ -20,13 +20,12 @@ namespace stlprep {
 template <class T>
 class ThreadSlices {
  public:
-  explicit ThreadSlices(std::size_t perThread)
-      : perThread_(perThread), room_(MakeLargeTable<T>(perThread * Threads())) {}
+  explicit ThreadSlices(std::size_t perThread) : perThread_(perThread), room_(perThread * Threads()) {}
 
   T* Mine() {
     const int thread = tbb::this_task_arena::current_thread_index();
     assert(thread >= 0 && static_cast<std::size_t>(thread) < Threads());
-    return room_.get() + perThread_ * static_cast<std::size_t>(thread);
+    return room_.data() + perThread_ * static_cast<std::size_t>(thread);
   }
 
  private:

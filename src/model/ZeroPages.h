@@ -1,6 +1,6 @@
 // Tables that cost nothing until used: zeroed ones from calloc, which maps a
-// large block as fresh zero pages, and unfilled ones from malloc, their
-// elements left as the allocator gave them.
+// large block as fresh zero pages, unfilled ones from malloc, and large ones,
+// unfilled, on the system's large pages from many megabytes on.
 #pragma once
 
 #include <cstdlib>
@@ -9,33 +9,52 @@
 #include <utility>
 #include <vector>
 
+#include "model/LargeRoom.h"
+
 namespace stlprep {
 
-// An allocator for vectors of numbers whose value-initialised elements are
-// left as the room came: the zero bytes calloc gives, so that a grid made
-// and never used (a session that builds only by the fast path) takes neither
-// time nor memory; or, with kZeroed false, whatever malloc gives, for a table
-// that a pass writes whole right after it is made, on every core, so that no
-// thread zeroes it first.
-template <class T, bool kZeroed = true>
-struct ZeroPagesAllocator {
-  static_assert(std::is_arithmetic_v<T>, "only numbers are zero as zero bytes");
+// Where a table's room comes from.
+enum class TableRoom {
+  // The zero bytes calloc gives, so that a grid made and never used (a
+  // session that builds only by the fast path) takes neither time nor memory.
+  Zeroed,
+  // Whatever malloc gives, for a table that a pass writes whole right after
+  // it is made, on every core, so that no thread zeroes it first.
+  Unfilled,
+  // The same from LargeRoom, for the largest tables of a load.
+  Large,
+};
+
+// An allocator for vectors of plain values whose value-initialised elements
+// are left as the room came.
+template <class T, TableRoom kRoom>
+struct TableAllocator {
+  static_assert(kRoom != TableRoom::Zeroed || std::is_arithmetic_v<T>, "only numbers are zero as zero bytes");
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                "only plain values may be left unwritten");
   using value_type = T;
   template <class U>
   struct rebind {
-    using other = ZeroPagesAllocator<U, kZeroed>;
+    using other = TableAllocator<U, kRoom>;
   };
 
-  ZeroPagesAllocator() = default;
+  TableAllocator() = default;
   template <class U>
-  ZeroPagesAllocator(const ZeroPagesAllocator<U, kZeroed>&) noexcept {}
+  TableAllocator(const TableAllocator<U, kRoom>&) noexcept {}
 
   T* allocate(std::size_t count) {
-    void* room = kZeroed ? std::calloc(count, sizeof(T)) : std::malloc(count * sizeof(T));
+    if constexpr (kRoom == TableRoom::Large) return static_cast<T*>(LargeRoom(count * sizeof(T)));
+    void* room = kRoom == TableRoom::Zeroed ? std::calloc(count, sizeof(T)) : std::malloc(count * sizeof(T));
     if (room == nullptr) throw std::bad_alloc();
     return static_cast<T*>(room);
   }
-  void deallocate(T* room, std::size_t) noexcept { std::free(room); }
+  void deallocate(T* room, std::size_t) noexcept {
+    if constexpr (kRoom == TableRoom::Large) {
+      FreeLargeRoom{}(room);
+    } else {
+      std::free(room);
+    }
+  }
 
   // Value-initialising leaves the room as it came; any other construction is
   // as usual.
@@ -47,18 +66,22 @@ struct ZeroPagesAllocator {
   }
 
   template <class U>
-  bool operator==(const ZeroPagesAllocator<U, kZeroed>&) const noexcept {
+  bool operator==(const TableAllocator<U, kRoom>&) const noexcept {
     return true;
   }
 };
 
 // A table of numbers, all zero when made with a size, on fresh zero pages.
 template <class T>
-using ZeroedTable = std::vector<T, ZeroPagesAllocator<T>>;
+using ZeroedTable = std::vector<T, TableAllocator<T, TableRoom::Zeroed>>;
 
-// A table of numbers whose values, when it is made with a size, are
+// A table of plain values whose values, when it is made with a size, are
 // unspecified until written.
 template <class T>
-using UnfilledTable = std::vector<T, ZeroPagesAllocator<T, false>>;
+using UnfilledTable = std::vector<T, TableAllocator<T, TableRoom::Unfilled>>;
+
+// The same on large pages where the table is many megabytes (LargeRoom).
+template <class T>
+using LargeTable = std::vector<T, TableAllocator<T, TableRoom::Large>>;
 
 }  // namespace stlprep

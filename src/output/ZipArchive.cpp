@@ -7,27 +7,29 @@
 // time, rather than a system call for each piece and seek.
 #include "output/ZipArchive.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "output/AtomicFile.h"
+#include "output/LibZip.h"
 
 namespace stlprep {
 
 struct ZipTarget {
-  explicit ZipTarget(const std::string& target) : path(target) { zip_error_init(&error); }
-  ~ZipTarget() { zip_error_fini(&error); }
+  ZipTarget(const LibZip& library, const std::string& target) : lib(library), path(target) {
+    lib.zip_error_init(&error);
+  }
+  ~ZipTarget() { lib.zip_error_fini(&error); }
   ZipTarget(const ZipTarget&) = delete;
   ZipTarget& operator=(const ZipTarget&) = delete;
 
   zip_int64_t Failed(int zipError) {
-    zip_error_set(&error, zipError, errno);
+    lib.zip_error_set(&error, zipError, errno);
     return -1;
   }
 
+  const LibZip lib;
   std::string path;
   std::unique_ptr<AtomicFile> file;
   // The archive's bytes from `pendingStart` on, not yet in the file; where
@@ -76,8 +78,13 @@ zip_uint64_t PendingEnd(const ZipTarget& target) { return target.pendingStart + 
 // A seek only moves where the next bytes go; the pending bytes are written
 // out first when that is not within or just after them.
 zip_int64_t Seek(ZipTarget& target, void* data, zip_uint64_t length) {
-  auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target.error);
-  if (args == nullptr) return -1;
+  // libzip's own macro for this check would call libzip directly, not
+  // through the loaded functions.
+  if (length < sizeof(zip_source_args_seek_t)) {
+    errno = 0;
+    return target.Failed(ZIP_ER_INVAL);
+  }
+  const auto* args = static_cast<const zip_source_args_seek_t*>(data);
   const bool known = args->whence == SEEK_SET || args->whence == SEEK_CUR || args->whence == SEEK_END;
   const zip_uint64_t base = args->whence == SEEK_CUR   ? target.position
                             : args->whence == SEEK_END ? target.length
@@ -161,7 +168,7 @@ zip_int64_t TargetCommand(void* userdata, void* data, zip_uint64_t length, zip_s
     case ZIP_SOURCE_FREE:
       return 0;
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&target.error, data, length);
+      return target.lib.zip_error_to_data(&target.error, data, length);
     default:
       errno = 0;
       return target.Failed(ZIP_ER_OPNOTSUPP);
@@ -170,43 +177,52 @@ zip_int64_t TargetCommand(void* userdata, void* data, zip_uint64_t length, zip_s
 
 }  // namespace
 
-ZipArchive::ZipArchive(std::string path)
-    : path_(std::move(path)), target_(std::make_unique<ZipTarget>(path_)) {
+ZipArchive::ZipArchive(std::string path) : ZipArchive(std::move(path), LibZipOnFirstUse()) {}
+
+ZipArchive::ZipArchive(std::string path, const Result<LibZip>& library) : path_(std::move(path)) {
+  if (!library.Ok()) {
+    state_ = OfFile(path_, library.Why());
+    return;
+  }
+  target_ = std::make_unique<ZipTarget>(library.Value(), path_);
+  const LibZip& lib = target_->lib;
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_function_create(TargetCommand, target_.get(), &error);
+  lib.zip_error_init(&error);
+  zip_source_t* source = lib.zip_source_function_create(TargetCommand, target_.get(), &error);
   if (source != nullptr) {
-    zip_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (zip_ == nullptr) zip_source_free(source);
+    zip_ = lib.zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (zip_ == nullptr) lib.zip_source_free(source);
   }
   if (zip_ == nullptr) {
     state_ = OfFile(path_, {"не удалось начать архив",
-                            std::string("cannot start the archive: ") + zip_error_strerror(&error)});
+                            std::string("cannot start the archive: ") + lib.zip_error_strerror(&error)});
   }
-  zip_error_fini(&error);
+  lib.zip_error_fini(&error);
 }
 
 ZipArchive::~ZipArchive() {
-  if (zip_ != nullptr) zip_discard(zip_);
+  if (zip_ != nullptr) target_->lib.zip_discard(zip_);
 }
 
 Result<> ZipArchive::Fail(const std::string& russian, const std::string& english) {
-  state_ = OfFile(path_, {"не удалось " + russian, "cannot " + english + ": " + zip_strerror(zip_)});
+  state_ =
+      OfFile(path_, {"не удалось " + russian, "cannot " + english + ": " + target_->lib.zip_strerror(zip_)});
   return state_;
 }
 
 Result<> ZipArchive::Add(const std::string& name, std::string bytes, Packing packing) {
   if (!state_.Ok()) return state_;
+  const LibZip& lib = target_->lib;
   const std::string& kept = contents_.emplace_back(std::move(bytes));
-  zip_source_t* source = zip_source_buffer(zip_, kept.data(), kept.size(), 0);
+  zip_source_t* source = lib.zip_source_buffer(zip_, kept.data(), kept.size(), 0);
   if (source == nullptr) return Fail("добавить в архив " + name, "add " + name + " to the archive");
-  const zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
+  const zip_int64_t index = lib.zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
   if (index < 0) {
-    zip_source_free(source);
+    lib.zip_source_free(source);
     return Fail("добавить в архив " + name, "add " + name + " to the archive");
   }
   const zip_int32_t method = packing == Packing::Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-  if (zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), method, 0) != 0) {
+  if (lib.zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), method, 0) != 0) {
     return Fail("добавить в архив " + name, "add " + name + " to the archive");
   }
   return state_;
@@ -216,13 +232,13 @@ Result<> ZipArchive::Add(const std::string& name, std::string bytes, Packing pac
 // reason in both languages; anything else by libzip's.
 Result<> ZipArchive::Commit() {
   if (!state_.Ok()) return state_;
-  if (zip_close(zip_) != 0) {
+  if (target_->lib.zip_close(zip_) != 0) {
     if (!target_->fileState.Ok()) {
       state_ = target_->fileState;
     } else {
       Fail("записать архив", "write the archive");
     }
-    zip_discard(zip_);
+    target_->lib.zip_discard(zip_);
     zip_ = nullptr;
     return state_;
   }

@@ -1,7 +1,8 @@
 // A zip file written by libzip, whole or not at all: libzip writes it through
 // a source of this project's own into an AtomicFile, so the file appears under
 // its name only once every byte is written, and a failed or dropped archive
-// leaves nothing behind.
+// leaves nothing behind. libzip itself is loaded only when the first archive
+// is made.
 #pragma once
 
 #include <deque>
@@ -14,14 +15,19 @@ struct zip;
 
 namespace stlprep {
 
+struct LibZip;     // libzip's functions, once loaded
 struct ZipTarget;  // where libzip's bytes go
 
 class ZipArchive {
  public:
   enum class Packing { Stored, Deflated };
 
-  // Nothing is made on disk before Commit.
+  // Nothing is made on disk before Commit. Refused from the start, and then
+  // nothing is ever made, when libzip cannot be loaded.
   explicit ZipArchive(std::string path);
+  // The same with `library` for libzip: the loading's refusal, or the
+  // functions of another copy of it, as a test gives them.
+  ZipArchive(std::string path, const Result<LibZip>& library);
   // Drops the archive unless Commit succeeded; a temporary goes with it.
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;

@@ -120,9 +120,9 @@ void FillBands(std::span<const LayerRange> ranges, int bandShift, int bands,
   const auto bandCount = static_cast<std::size_t>(bands);
   // The entries of each part in each band, then where they start; each part
   // clears its own counts.
-  const LargeTable<std::int32_t> places = MakeLargeTable<std::int32_t>(parts.Count() * bandCount);
+  LargeTable<std::int32_t> places(parts.Count() * bandCount);
   parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
-    std::int32_t* const counts = places.get() + part * bandCount;
+    std::int32_t* const counts = places.data() + part * bandCount;
     std::fill_n(counts, bandCount, 0);
     for (std::size_t i = first; i < end; ++i) {
       if (ranges[i].Empty()) continue;
@@ -143,9 +143,9 @@ void FillBands(std::span<const LayerRange> ranges, int bandShift, int bands,
     }
   }
   bandStarts[bandCount] = at;
-  bandFacets = MakeLargeTable<std::int32_t>(static_cast<std::size_t>(at));
+  bandFacets = LargeTable<std::int32_t>(static_cast<std::size_t>(at));
   parts.ForEach([&](std::size_t part, std::size_t first, std::size_t end) {
-    std::int32_t* const next = places.get() + part * bandCount;
+    std::int32_t* const next = places.data() + part * bandCount;
     for (std::size_t i = first; i < end; ++i) {
       if (ranges[i].Empty()) continue;
       for (int band = BandOf(ranges[i].first, bandShift); band <= BandOf(ranges[i].last, bandShift); ++band) {
@@ -166,8 +166,8 @@ LayerSource::LayerSource(const Workspace& ws)
       corners_(ws.FacetVertices(1)) {
   facetCount_ = static_cast<std::size_t>(std::max(std::min(ws.FacetCount, kMaxFacets), 0));
   assert(facetCount_ < 2 || ws.FacetVertices(2) == corners_ + 9);
-  ranges_ = MakeLargeTable<LayerRange>(facetCount_);
-  normalSigns_ = MakeLargeTable<std::int8_t>(facetCount_);
+  ranges_ = LargeTable<LayerRange>(facetCount_);
+  normalSigns_ = LargeTable<std::int8_t>(facetCount_);
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, facetCount_, kFacetsPerTask),
                     [&](const tbb::blocked_range<std::size_t>& part) {
                       for (std::size_t i = part.begin(); i < part.end(); ++i) {
@@ -176,7 +176,7 @@ LayerSource::LayerSource(const Workspace& ws)
                         normalSigns_[i] = static_cast<std::int8_t>(OutwardSignX(ws, facet));
                       }
                     });
-  const std::span<const LayerRange> ranges(ranges_.get(), facetCount_);
+  const std::span<const LayerRange> ranges(ranges_);
   bandShift_ = ChooseBandShift(ranges, lastLayer_);
   const int bands = lastLayer_ > 0 ? BandOf(lastLayer_, bandShift_) + 1 : 0;
   FillBands(ranges, bandShift_, bands, bandStarts_, bandFacets_);
@@ -199,7 +199,7 @@ SourceFacet LayerSource::Facet(std::int32_t index) const {
 std::span<const std::int32_t> LayerSource::CandidatesOf(int layerZ) const {
   if (layerZ < 1 || layerZ > lastLayer_) return {};
   const int band = BandOf(layerZ, bandShift_);
-  return std::span<const std::int32_t>(bandFacets_.get() + bandStarts_[band],
+  return std::span<const std::int32_t>(bandFacets_.data() + bandStarts_[band],
                                        static_cast<std::size_t>(bandStarts_[band + 1] - bandStarts_[band]));
 }
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "model/LargeRoom.h"
+#include "model/ZeroPages.h"
 
 namespace stlprep {
 

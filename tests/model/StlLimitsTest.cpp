@@ -16,6 +16,7 @@
 #include "model/FitZone.h"
 #include "model/StlReader.h"
 #include "model/Workspace.h"
+#include "support/Sanitized.h"
 #include "support/Shapes.h"
 
 namespace stlprep {
@@ -23,6 +24,7 @@ namespace {
 
 using support::BinaryHead;
 using support::BinaryStlBytes;
+using support::kSanitized;
 using support::Loaded;
 using support::MakeBox;
 using support::MakeSphere;
@@ -46,14 +48,6 @@ TEST(StlReader, CountAboveTheLimitIsRefusedEvenWhenTheSizeBacksIt) {
                 "больше 50000000\nчисло граней — байты 80-83 файла");
   EXPECT_EQ(ws.FacetCount, 12);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The process's address space now, in bytes.
 std::uint64_t AddressSpace() {

@@ -1,6 +1,7 @@
 // Zip archives larger than the bytes the writer keeps in memory: read back
 // entry for entry, whichever entries lie across the points where kept bytes
-// go to the file; and a disk that fills, early or late, leaves no file.
+// go to the file; a disk that fills, early or late, leaves no file; and so
+// does a libzip that cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <vector>
 
 #include "output/FolderListing.h"
+#include "output/LibZip.h"
 #include "output/ZipArchive.h"
 #include "output/ZipEntries.h"
 #include "support/FullDisk.h"
+#include "support/OneLanguage.h"
 
 namespace stlprep {
 namespace {
@@ -92,6 +95,37 @@ TEST(ZipArchive, AFullDiskLeavesNoFileAndSaysWhy) {
     ASSERT_FALSE(committed->Ok());
     EXPECT_EQ(committed->Why().english.rfind(path + ": cannot write the file: ", 0), 0u)
         << committed->Why().english;
+    EXPECT_TRUE(FileNames(folder).empty());
+  }
+}
+
+// The archive hears of the failed loading from the start; every later step
+// repeats it, and no file, not even a temporary, is ever made.
+TEST(ZipArchive, ALibZipThatCannotBeLoadedRefusesTheArchiveAndMakesNothing) {
+  struct Case {
+    const char* name;
+    std::string library;
+  };
+  const Case cases[] = {
+      {"no such file", FreshFolder("zip-no-library") + "/libzip.so.4"},
+      {"a library without libzip's functions", STLPREP_TEST_NOT_LIBZIP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = FreshFolder("zip-not-loaded");
+    const std::string path = folder + "/job.zip";
+    ZipArchive archive(path, LoadLibZip(c.library));
+    EXPECT_FALSE(archive.Ready().Ok());
+    EXPECT_FALSE(archive.Add("a.txt", "a few bytes", ZipArchive::Packing::Stored).Ok());
+    const Result<> committed = archive.Commit();
+    ASSERT_FALSE(committed.Ok());
+    const Refusal& why = committed.Why();
+    EXPECT_EQ(why.english.rfind(path + ": cannot write the archive: the archive library " + c.library, 0), 0u)
+        << why.english;
+    EXPECT_EQ(why.russian.rfind("«" + path + "»: не удалось записать архив", 0), 0u) << why.russian;
+    EXPECT_NE(why.russian.find("«" + c.library + "»"), std::string::npos) << why.russian;
+    EXPECT_EQ(support::EnglishWordIn(why.russian), "") << why.russian;
+    EXPECT_TRUE(support::IsAscii(why.english)) << why.english;
     EXPECT_TRUE(FileNames(folder).empty());
   }
 }
