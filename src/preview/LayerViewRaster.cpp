@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "preview/BitRuns.h"
 #include "preview/GridOnLattice.h"
@@ -24,7 +24,7 @@ int WordsOf(int columns) { return (columns + 63) / 64; }
 // row after row into it would load each word back from a store just made,
 // and stall wherever its place in memory aliases the row's. Four words a step
 // where the processor has SSE2, since the compiler keeps such a loop to one.
-void MergeRows(const PointGrid& grid, IndexRange rows, std::vector<std::uint64_t>& merged) {
+void MergeRows(const PointGrid& grid, IndexRange rows, std::span<std::uint64_t> merged) {
   const std::uint64_t* const first = grid.bits + rows.lo * grid.wordsPerRow;
   const std::int64_t count = rows.hi - rows.lo + 1;
   const std::size_t words = merged.size();
@@ -61,9 +61,12 @@ PixelImage::PixelBox DrawAcrossAndDown(std::uint32_t* pixels, int width, int hei
   const ExactAxis &xAxis = lattice.x, &yAxis = lattice.y;
   const AxisCells &columns = lattice.columns, &rows = lattice.rows;
   // Whether each pixel column gets a point of some column, as a mask of all
-  // ones or 0; a stretch sets only those.
-  std::vector<std::uint32_t>& reached = tables.reachedColumns;
-  reached.resize(static_cast<std::size_t>(width));
+  // ones or 0; a stretch sets only those. This and the merged bits are read
+  // through spans, not the tables' vectors: the compiler cannot tell that a
+  // wide store of bits or pixels leaves a vector's own pointers as they
+  // were, and would read them again after each.
+  tables.reachedColumns.resize(static_cast<std::size_t>(width));
+  const std::span<std::uint32_t> reached = tables.reachedColumns;
   bool allReached = true;
   const IndexRange gridColumns{0, grid.columns - 1};
   const int firstCell = std::max(
@@ -76,8 +79,8 @@ PixelImage::PixelBox DrawAcrossAndDown(std::uint32_t* pixels, int width, int hei
     allReached = allReached && gets;
   }
   const std::uint32_t pixel = PixelOf(grid.colour);
-  std::vector<std::uint64_t>& merged = tables.mergedRows;
-  merged.resize(static_cast<std::size_t>(WordsOf(grid.columns)));
+  tables.mergedRows.resize(static_cast<std::size_t>(WordsOf(grid.columns)));
+  const std::span<std::uint64_t> merged = tables.mergedRows;
   const IndexRange gridRows{0, grid.rows - 1};
   int left = width, right = -1, top = height, bottom = -1;
   for (int pixelRow = 0; pixelRow < height; ++pixelRow) {
