@@ -10,7 +10,6 @@
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_reduce.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +22,7 @@
 
 #include "model/BinaryRecords.h"
 #include "model/FacetTable.h"
+#include "model/FileHandle.h"
 #include "model/FreshFacets.h"
 #include "model/HeaderText.h"
 #include "model/MeshShells.h"
@@ -43,20 +43,6 @@ constexpr int kPrefixSize = kHeaderSize + kCountSize;
 std::uint32_t DecodeCount(const unsigned char* bytes) {
   return bytes[0] + 256u * bytes[1] + 65536u * bytes[2] + 16777216u * bytes[3];
 }
-
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 Refusal OpenFailure(int error) {
   const Refusal reason = SystemReason(error, FileAccess::Read);

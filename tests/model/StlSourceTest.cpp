@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/FileHandle.h"
 #include "model/StlSource.h"
 #include "support/Shapes.h"
 
@@ -26,18 +27,10 @@ std::string CountingBytes() {
   return bytes;
 }
 
-class OpenFile {
+// The file at `path` opened for reading, closed when the test ends.
+class OpenFile : public FileHandle {
  public:
-  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
+  explicit OpenFile(const std::string& path) : FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
 };
 
 // What ReadAt gives: the bytes read, or "failed".
