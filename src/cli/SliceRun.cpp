@@ -128,7 +128,14 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   LayerStore kept;
   LayerTally tally(state.options.minIslandCells);
 
-  LayerViewsSink views(ws, pictures);
+  // The views are drawn only as far as the run writes them: the pile and the
+  // last layer's view for --views, the pile alone for an archive's thumbnails.
+  std::optional<LayerViewsSink> views;
+  if (state.options.views) {
+    views.emplace(ws, pictures, LayerViewDrawn::LastLayer);
+  } else if (state.archive) {
+    views.emplace(ws, pictures, LayerViewDrawn::Never);
+  }
   LayerRunsSink runs([&](LayerRuns layer) {
     if (islandImages) {
       kept.Add(std::move(layer));
@@ -154,7 +161,7 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   };
   stop.inOrderReadsCells = false;
   BuildResult result = RunBuild(ws,
-                                {&views, &runs, writeImages ? &images : nullptr,
+                                {views ? &*views : nullptr, &runs, writeImages ? &images : nullptr,
                                  archived ? &*archived : nullptr, islandImages ? &islands : nullptr, &stop},
                                 SettingsOf(state.options));
   progress.Finish();

@@ -33,13 +33,21 @@ PointGrid PileGridOf(const Workspace& ws, const BitLayer& layer) {
           kRunEndColour};
 }
 
+void DrawLayerViewFast(const BitLayer& layer, DrawingSurface& picture2) {
+  picture2.Cls();
+  if (HasCells(layer)) picture2.LayerViewGrid(LayerViewGridOf(layer));
+  picture2.Refresh();
+}
+
+void DrawPileFast(const Workspace& ws, const BitLayer& layer, DrawingSurface& picture4) {
+  if (HasCells(layer)) picture4.PileGrid(PileGridOf(ws, layer));
+}
+
+// The pile first: a window repainting on the layer view's refresh shows both
+// views of the layer.
 void DrawLayerViewsFast(const Workspace& ws, const BitLayer& layer, const Pictures& pictures) {
-  pictures.Picture2.Cls();
-  if (HasCells(layer)) {
-    pictures.Picture2.LayerViewGrid(LayerViewGridOf(layer));
-    pictures.Picture4.PileGrid(PileGridOf(ws, layer));
-  }
-  pictures.Picture2.Refresh();
+  DrawPileFast(ws, layer, pictures.Picture4);
+  DrawLayerViewFast(layer, pictures.Picture2);
 }
 
 }  // namespace stlprep

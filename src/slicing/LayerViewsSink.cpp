@@ -8,36 +8,46 @@
 
 namespace stlprep {
 
-LayerViewsSink::LayerViewsSink(const Workspace& ws, const Pictures& pictures)
-    : ws_(ws), pictures_(pictures) {}
+LayerViewsSink::LayerViewsSink(const Workspace& ws, const Pictures& pictures, LayerViewDrawn layerView)
+    : ws_(ws), pictures_(pictures), layerView_(layerView) {}
 
 LayerViewsSink::~LayerViewsSink() = default;
 
 // Drafts pay only when layers are drawn side by side; a draft needs the
-// pixels themselves to copy and lay over.
+// pixels themselves to copy and lay over. The layer view is drafted only
+// when every layer's is drawn.
 void LayerViewsSink::Open(const BuildPlan& plan) {
   method_ = plan.method;
+  lastLayer_ = plan.lastLayer;
   drafts_.reset();
   if (plan.method != BuildMethod::Fast || plan.threads <= 1) return;
-  const PixelImage* const layerView = pictures_.Picture2.Image();
+  const PixelImage* const layerView = DrawsEveryLayerView() ? pictures_.Picture2.Image() : nullptr;
   const PixelImage* const pile = pictures_.Picture4.Image();
-  if (layerView == nullptr || pile == nullptr) return;
-  if (!ViewDrafts::Affordable(*layerView, *pile, plan.spaces)) return;
-  drafts_ = std::make_unique<ViewDrafts>(pictures_.Picture2, pictures_.Picture4, plan.spaces);
+  if ((DrawsEveryLayerView() && layerView == nullptr) || pile == nullptr) return;
+  if (!ViewDrafts::Affordable(layerView, *pile, plan.spaces)) return;
+  drafts_ = std::make_unique<ViewDrafts>(DrawsEveryLayerView() ? &pictures_.Picture2 : nullptr,
+                                         pictures_.Picture4, plan.spaces);
 }
 
 void LayerViewsSink::LayerCut(const BitLayer& layer, int space) {
+  if (method_ != BuildMethod::Fast) return;
   if (drafts_) drafts_->Draw(ws_, layer, space);
+  if (IsLastLayersView(layer.LayerZ())) lastLayerCells_ = layer;
 }
 
 bool LayerViewsSink::LayerInOrder(const BitLayer& layer, int space) {
   if (method_ == BuildMethod::Reference) {
     DrawLayerViews(ws_, pictures_);
-  } else if (drafts_) {
-    drafts_->LayOver(space);
-  } else {
-    DrawLayerViewsFast(ws_, layer, pictures_);
+    return true;
   }
+  if (drafts_) {
+    drafts_->LayOver(space);
+  } else if (DrawsEveryLayerView()) {
+    DrawLayerViewsFast(ws_, layer, pictures_);
+  } else {
+    DrawPileFast(ws_, layer, pictures_.Picture4);
+  }
+  if (IsLastLayersView(layer.LayerZ())) DrawLayerViewFast(lastLayerCells_, pictures_.Picture2);
   return true;
 }
 

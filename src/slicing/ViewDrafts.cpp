@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "preview/PileDraft.h"
@@ -15,7 +16,7 @@
 namespace stlprep {
 
 struct ViewDrafts::Draft {
-  RasterSurface layerView;
+  std::optional<RasterSurface> layerView;
   PileDraft pile;
 };
 
@@ -34,18 +35,19 @@ std::size_t PixelsOf(const PixelImage& image) {
 
 }  // namespace
 
-bool ViewDrafts::Affordable(const PixelImage& layerView, const PixelImage& pile, int spaces) {
-  const std::size_t draftBytes = PixelsOf(layerView) * sizeof(std::uint32_t) + PixelsOf(pile);
+bool ViewDrafts::Affordable(const PixelImage* layerView, const PixelImage& pile, int spaces) {
+  const std::size_t layerViewBytes = layerView != nullptr ? PixelsOf(*layerView) * sizeof(std::uint32_t) : 0;
+  const std::size_t draftBytes = layerViewBytes + PixelsOf(pile);
   return draftBytes * static_cast<std::size_t>(spaces) <= kMostDraftBytes;
 }
 
 // Drafts are surfaces of their own, with no refresh observer: a draft drawn on
 // other threads shows nothing in a window.
-ViewDrafts::ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces)
+ViewDrafts::ViewDrafts(DrawingSurface* picture2, DrawingSurface& picture4, int spaces)
     : picture2_(picture2),
-      layerView_(*picture2.Image()),
+      layerView_(picture2 != nullptr ? picture2->Image() : nullptr),
       pile_(*picture4.Image()),
-      layerViewMap_(layerView_.Mapping()),
+      layerViewMap_(layerView_ != nullptr ? layerView_->Mapping() : PixelMap{}),
       pileMap_(pile_.Mapping()),
       bySpace_(static_cast<std::size_t>(spaces), nullptr) {
   made_.reserve(bySpace_.size());
@@ -65,8 +67,9 @@ ViewDrafts::Draft& ViewDrafts::TakeDraft() {
     }
   }
   auto made =
-      std::make_unique<Draft>(Draft{RasterSurface(layerView_.Width(), layerView_.Height(), layerViewMap_),
-                                    PileDraft(pile_.Width(), pile_.Height(), pileMap_)});
+      std::make_unique<Draft>(Draft{std::nullopt, PileDraft(pile_.Width(), pile_.Height(), pileMap_)});
+  if (layerView_ != nullptr)
+    made->layerView.emplace(layerView_->Width(), layerView_->Height(), layerViewMap_);
   Draft& draft = *made;
   tbb::spin_mutex::scoped_lock lock(mutex_);
   made_.push_back(std::move(made));
@@ -78,9 +81,9 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
   Draft& draft = TakeDraft();
   bySpace_[static_cast<std::size_t>(space)] = &draft;
   draft.pile.MakeSeeThrough();
-  draft.layerView.Cls();
+  if (draft.layerView) draft.layerView->Cls();
   if (HasCells(layer)) {
-    draft.layerView.LayerViewGrid(LayerViewGridOf(layer));
+    if (draft.layerView) draft.layerView->LayerViewGrid(LayerViewGridOf(layer));
     draft.pile.Draw(PileGridOf(ws, layer));
   }
 }
@@ -89,8 +92,10 @@ void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
 // picture's old image in exchange.
 void ViewDrafts::LayOver(int space) {
   Draft& draft = *bySpace_[static_cast<std::size_t>(space)];
-  layerView_.SwapImage(draft.layerView);
-  picture2_.Refresh();
+  if (draft.layerView) {
+    layerView_->SwapImage(*draft.layerView);
+    picture2_->Refresh();
+  }
   draft.pile.LayOverOn(pile_);
   tbb::spin_mutex::scoped_lock lock(mutex_);
   free_.push_back(&draft);

@@ -24,21 +24,22 @@ struct Pictures;
 class ViewDrafts {
  public:
   // Drafts for the layers of `spaces` pipeline spaces on images of the sizes
-  // and maps of the layer view (Picture2) and the pile (Picture4), which must
-  // draw on pixel images (DrawingSurface::Image). A layer holds a draft from
-  // its drawing until it is laid over, so the drafts in use are the layers in
-  // flight, fewer than the spaces; a draft is made when none is free.
-  ViewDrafts(DrawingSurface& picture2, DrawingSurface& picture4, int spaces);
+  // and maps of the layer view (Picture2; none when it is not drawn for every
+  // layer) and the pile (Picture4), which must draw on pixel images
+  // (DrawingSurface::Image). A layer holds a draft from its drawing until it
+  // is laid over, so the drafts in use are the layers in flight, fewer than
+  // the spaces; a draft is made when none is free.
+  ViewDrafts(DrawingSurface* picture2, DrawingSurface& picture4, int spaces);
   ~ViewDrafts();
 
-  // Whether drafts of those images for that many spaces are small enough to
-  // be worth their memory.
-  static bool Affordable(const PixelImage& layerView, const PixelImage& pile, int spaces);
+  // Whether drafts of those images (no layer view: the pile's alone) for that
+  // many spaces are small enough to be worth their memory.
+  static bool Affordable(const PixelImage* layerView, const PixelImage& pile, int spaces);
 
   // On any thread, for the layer cut in the space.
   void Draw(const Workspace& ws, const BitLayer& layer, int space);
-  // In layer order: Picture2 becomes the space's layer view and is refreshed,
-  // Picture4 takes what the space's layer drew on the pile.
+  // In layer order: Picture2, when drafted, becomes the space's layer view
+  // and is refreshed; Picture4 takes what the space's layer drew on the pile.
   void LayOver(int space);
 
  private:
@@ -46,8 +47,8 @@ class ViewDrafts {
 
   Draft& TakeDraft();
 
-  DrawingSurface& picture2_;
-  PixelImage& layerView_;
+  DrawingSurface* const picture2_;
+  PixelImage* const layerView_;  // none when the layer view is not drafted
   PixelImage& pile_;
   // The pictures' maps as the build found them: a draft is made white under
   // them on the thread that needs it, so that drafts are made side by side,

@@ -63,9 +63,10 @@ struct RecordedSession {
   }
 
   // Builds with the hook stopping the run after layer `stopAfter` (0: never).
-  void Build(const BuildSettings& settings, int stopAfter = 0, CellsReadAt readAt = CellsReadAt::InOrder) {
+  void Build(const BuildSettings& settings, int stopAfter = 0, CellsReadAt readAt = CellsReadAt::InOrder,
+             LayerViewDrawn layerView = LayerViewDrawn::EveryLayer) {
     BuildStatus status([this](const std::string& text) { statuses.push_back(text); });
-    LayerViewsSink views(*ws, pictures);
+    LayerViewsSink views(*ws, pictures, layerView);
     std::vector<BitLayer> cut(static_cast<std::size_t>(std::max(LastLayer(), 0)) + 1);
     LayerCallbacks hooks;
     hooks.inOrder = [&, this, stopAfter](const BitLayer& layer) {
@@ -222,6 +223,51 @@ TEST(FastBuildRun, StoppedRunsEqualTheReference) {
       }
     }
   }
+}
+
+// Asked for the last layer's view alone, or for none, the fast build ends
+// with the reference's pile and with its last layer's view or the layer view
+// the preview left; a build stopped before its last layer leaves the layer
+// view as the preview left it too.
+TEST(FastBuildRun, ViewsDrawnOnlyForTheEndEqualTheReferencesAtTheEnd) {
+  int lastViewsUnlikeThePreviews = 0;
+  const auto expectEnd = [](const RecordedSession& reference, int stopAfter,
+                            const std::vector<std::uint32_t>& expectedLayerView, const ShapeCase& shape) {
+    for (int threads : kThreadCounts) {
+      for (LayerViewDrawn layerView : {LayerViewDrawn::LastLayer, LayerViewDrawn::Never}) {
+        SCOPED_TRACE(::testing::Message()
+                     << threads << " threads, " << (layerView == LayerViewDrawn::Never ? "no" : "the last")
+                     << " layer view");
+        RecordedSession fast(shape.mesh, shape.resolution, shape.transforms);
+        const std::vector<std::uint32_t> previewed = fast.picture2.Pixels();
+        fast.Build({BuildMethod::Fast, threads}, stopAfter, CellsReadAt::Cut, layerView);
+        ASSERT_TRUE(fast.result.Ok());
+        EXPECT_EQ(fast.result.Value().layersBuilt, reference.result.Value().layersBuilt);
+        EXPECT_EQ(fast.picture4.Pixels(), reference.picture4.Pixels());
+        EXPECT_EQ(fast.picture2.Pixels(), layerView == LayerViewDrawn::Never ? previewed : expectedLayerView);
+      }
+    }
+  };
+  for (const ShapeCase& shape : ShapeCases()) {
+    SCOPED_TRACE(shape.name);
+    RecordedSession reference(shape.mesh, shape.resolution, shape.transforms);
+    reference.Build({BuildMethod::Reference});
+    if (reference.picture2.Pixels() !=
+        RecordedSession(shape.mesh, shape.resolution, shape.transforms).picture2.Pixels()) {
+      ++lastViewsUnlikeThePreviews;
+    }
+    expectEnd(reference, 0, reference.picture2.Pixels(), shape);
+  }
+  EXPECT_GT(lastViewsUnlikeThePreviews, 3) << "too few cases tell the last layer's view from none";
+
+  const ShapeCase sphere{
+      "sphere stopped before its last layer", MakeSphere({0, 0, 0}, 5, 24, 48), 60, {Transform::TurnX}};
+  SCOPED_TRACE(sphere.name);
+  RecordedSession stopped(sphere.mesh, sphere.resolution, sphere.transforms);
+  const std::vector<std::uint32_t> previewed = stopped.picture2.Pixels();
+  stopped.Build({BuildMethod::Reference}, 59);
+  ASSERT_EQ(stopped.result.Value().end, BuildEnd::Stopped);
+  expectEnd(stopped, 59, previewed, sphere);
 }
 
 // Both methods refuse extents beyond the grids alike, before any layer.
