@@ -2,7 +2,8 @@
 // time with and without writing layer images, on 8 threads, one and the
 // reference procedures, and the child's peak memory for zones from R = 100 to
 // R = 2000 (bounded by the tables plus the layers in flight), beside the
-// layer build alone of the same file in this process; writing into a
+// layer build alone of the same file in this process, with and without the
+// views; writing into a
 // new folder against over the folder of the same run; on spheres of 1.5
 // and 5 million facets, one layer's time and peak memory beside an independent
 // mesh tool (Debian's admesh) merely reading the same file.
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/FitZone.h"
@@ -25,6 +27,8 @@
 #include "model/Workspace.h"
 #include "preview/ModelPreview.h"
 #include "slicing/BuildRun.h"
+#include "slicing/LayerRunsSink.h"
+#include "slicing/LayerTally.h"
 #include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
 #include "support/WindowSurfaces.h"
@@ -142,9 +146,12 @@ BENCHMARK(BM_SliceSphere)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// What the whole run is held to: the build alone of the same file, the views
-// drawn as the tool draws them, after the load, fit and preview the run
-// makes first. range(0): the resolution; range(1): the fast build's threads.
+// What the whole run is held to: the build alone of the same file, after the
+// load, fit and preview the run makes first, with what the tool attaches to
+// a run without -o (the runs of each layer, counted for the summary) and,
+// with views, both views drawn for every layer as the window draws them.
+// range(0): the resolution; range(1): 1 for the views, 0 without;
+// range(2): the fast build's threads.
 void BM_BuildSphereAlone(benchmark::State& state) {
   Workspace ws;
   ws.ResX = ws.ResY = ws.ResZ = std::to_string(state.range(0));
@@ -152,19 +159,22 @@ void BM_BuildSphereAlone(benchmark::State& state) {
   FitZone(ws);
   support::WindowSurfaces window;
   Show3D(ws, window.pictures);
-  const BuildSettings settings{BuildMethod::Fast, static_cast<int>(state.range(1))};
+  const bool drawViews = state.range(1) != 0;
+  const BuildSettings settings{BuildMethod::Fast, static_cast<int>(state.range(2))};
   for (auto _ : state) {
+    LayerTally tally(1);
+    LayerRunsSink runs([&tally](LayerRuns layer) { tally.Take(std::move(layer)); });
     LayerViewsSink views(ws, window.pictures);
-    const BuildResult built = RunBuild(ws, {&views}, settings);
+    const BuildResult built = RunBuild(ws, {&runs, drawViews ? &views : nullptr}, settings);
+    tally.Finish();
     if (!built.Ok() || built.Value().end != BuildEnd::Finished)
       state.SkipWithError("the build did not finish");
   }
-  state.SetLabel(std::to_string(state.range(1)) + " threads");
+  state.SetLabel(std::string(drawViews ? "views, " : "") + std::to_string(state.range(2)) + " threads");
 }
 BENCHMARK(BM_BuildSphereAlone)
-    ->ArgNames({"R", "threads"})
-    ->Args({2000, 8})
-    ->Args({2000, 1})
+    ->ArgNames({"R", "views", "threads"})
+    ->ArgsProduct({{2000}, {0, 1}, {8, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
