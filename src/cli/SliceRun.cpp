@@ -93,6 +93,20 @@ Result<ModelSteps> StepsToReplay(const SliceOptions& options, const Workspace& w
   return ReadStepsFile(options.stepsFile);
 }
 
+// The pictures are written with --views, and the pile as an archive's
+// thumbnails; no other run draws the preview, only fits and turns.
+bool WritesPictures(const SliceOptions& options) { return options.views || WritesArchive(options); }
+
+void ReplayOnPictures(const SliceOptions& options, Workspace& ws, const Pictures& pictures,
+                      const ModelSteps& steps) {
+  if (WritesPictures(options)) {
+    ReplaySteps(ws, pictures, steps);
+  } else {
+    ReplayTable(ws, steps);
+    SetResolutionsSinceLastFit(ws, pictures, steps);
+  }
+}
+
 bool StageOutputFolder(RunState& state) {
   state.staged = std::make_unique<StagedFolder>(state.options.outputFolder, IsSliceFileName);
   return state.staged->Ready().Ok() || state.Failed(state.staged->Ready().Why().english);
@@ -131,10 +145,8 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   // The views are drawn only as far as the run writes them: the pile and the
   // last layer's view for --views, the pile alone for an archive's thumbnails.
   std::optional<LayerViewsSink> views;
-  if (state.options.views) {
-    views.emplace(ws, pictures, LayerViewDrawn::LastLayer);
-  } else if (state.archive) {
-    views.emplace(ws, pictures, LayerViewDrawn::Never);
+  if (WritesPictures(state.options)) {
+    views.emplace(ws, pictures, state.options.views ? LayerViewDrawn::LastLayer : LayerViewDrawn::Never);
   }
   LayerRunsSink runs([&](LayerRuns layer) {
     if (islandImages) {
@@ -249,7 +261,7 @@ int RunSlice(const SliceOptions& options, const SliceStreams& streams,
   }
   ViewSurfaces surfaces(options.viewScale);
   const Pictures pictures = surfaces.AsPictures();
-  ReplaySteps(*ws, pictures, steps.Value());
+  ReplayOnPictures(options, *ws, pictures, steps.Value());
   if (!FitsTheMachine(state, *ws)) return state.exitStatus;
   SliceSummary summary = FitSummary(read.Value().statusText, *ws, steps.Value());
 
