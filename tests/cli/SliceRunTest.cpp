@@ -221,6 +221,34 @@ TEST(SliceRun, EveryThreadCountAndTheReferenceWriteTheSameFiles) {
   }
 }
 
+// A run that writes no pictures replays the steps without drawing the
+// preview: with a resolution set after the last fit and a turn before it, its
+// summary and layer images are those of the run that writes the views too.
+TEST(SliceRun, RunsWithAndWithoutPicturesReplayTheSameSteps) {
+  const std::string folder = FreshFolder("run-steps-pictures");
+  SliceOptions options;
+  options.modelPath = ModelFile("run-steps-pictures-model", support::MakeSphere({1, 2, 3}, 5, 24, 48));
+  options.stepsFile = folder + "/steps.json";
+  support::WriteFile(options.stepsFile, R"([{"step": "fit", "resolution": 40},
+      {"step": "turn-x", "resolution": 40}, {"step": "fit", "resolution": 40},
+      {"step": "resolution", "resolution": 57}])");
+  options.outputFolder = FreshFolder("run-steps-without-pictures");
+  ASSERT_EQ(RunInProcess(options).exitStatus, kExitSuccess);
+  SliceOptions withViews = options;
+  withViews.views = true;
+  withViews.outputFolder = FreshFolder("run-steps-with-pictures");
+  ASSERT_EQ(RunInProcess(withViews).exitStatus, kExitSuccess);
+  const std::set<std::string> names = FileNames(options.outputFolder);
+  ASSERT_TRUE(names.contains(LayerName(1)) && names.contains("summary.json"));
+  const nlohmann::json summary = nlohmann::json::parse(ReadWholeFile(options.outputFolder + "/summary.json"));
+  EXPECT_EQ(summary["resolution"], 57);
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadWholeFile(options.outputFolder + "/" + name),
+              ReadWholeFile(withViews.outputFolder + "/" + name))
+        << name;
+  }
+}
+
 // A stop while the views are written: the run ends after the view in hand
 // and writes no later one, and the folder stays as it was.
 TEST(SliceRun, StopDuringTheViewsEndsAfterTheCurrentView) {
