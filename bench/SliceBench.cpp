@@ -27,7 +27,6 @@
 #include "model/Workspace.h"
 #include "preview/ModelPreview.h"
 #include "slicing/BuildRun.h"
-#include "slicing/LayerRunsSink.h"
 #include "slicing/LayerTally.h"
 #include "slicing/LayerViewsSink.h"
 #include "support/Shapes.h"
@@ -148,7 +147,7 @@ BENCHMARK(BM_SliceSphere)
 
 // What the whole run is held to: the build alone of the same file, after the
 // load, fit and preview the run makes first, with what the tool attaches to
-// a run without -o (the runs of each layer, counted for the summary) and,
+// a run without -o (each layer counted for the summary) and,
 // with views, both views drawn for every layer as the window draws them.
 // range(0): the resolution; range(1): 1 for the views, 0 without;
 // range(2): the fast build's threads.
@@ -163,10 +162,8 @@ void BM_BuildSphereAlone(benchmark::State& state) {
   const BuildSettings settings{BuildMethod::Fast, static_cast<int>(state.range(2))};
   for (auto _ : state) {
     LayerTally tally(1);
-    LayerRunsSink runs([&tally](LayerRuns layer) { tally.Take(std::move(layer)); });
     LayerViewsSink views(ws, window.pictures);
-    const BuildResult built = RunBuild(ws, {&runs, drawViews ? &views : nullptr}, settings);
-    tally.Finish();
+    const BuildResult built = RunBuild(ws, {&tally, drawViews ? &views : nullptr}, settings);
     if (!built.Ok() || built.Value().end != BuildEnd::Finished)
       state.SkipWithError("the build did not finish");
   }

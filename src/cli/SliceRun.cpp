@@ -128,17 +128,17 @@ std::optional<LayerFrame> FrameOfBuild(const Workspace& ws) {
 // Cuts every layer; each finished layer is counted, its images written when
 // there is a folder, shown on the progress bar, and is the point where a stop
 // is taken. The runs are made, and the layer images encoded and written under
-// temporary names, on the threads that cut the layers; only counting the
-// runs and renaming the images waits for the layer order, and the islands
-// are found a batch of layers at a time on every core unless their images
-// are asked for layer by layer.
+// temporary names, on the threads that cut the layers, and so are the
+// islands counted for the summary; only renaming the images waits for the
+// layer order, unless the islands images are asked for layer by layer.
 bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, SliceSummary& summary) {
   ProgressBar progress(state.streams.progress, static_cast<int>(ws.MaxZ));
   const bool writeImages = !state.options.outputFolder.empty() && !state.archive;
   const bool islandImages = writeImages && state.options.islands;
   const std::optional<LayerFrame> frame = FrameOfBuild(ws);
   // Every layer is kept, its islands found as it comes, only for its islands
-  // image; for the summary's counts a tally holds a few layers at a time.
+  // image; for the summary's counts a tally counts the layers as they are
+  // cut, holding only those in flight.
   LayerStore kept;
   LayerTally tally(state.options.minIslandCells);
 
@@ -148,13 +148,12 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
   if (WritesPictures(state.options)) {
     views.emplace(ws, pictures, state.options.views ? LayerViewDrawn::LastLayer : LayerViewDrawn::Never);
   }
+  // The runs are made for the images and the archive, and kept for the
+  // islands images.
   LayerRunsSink runs([&](LayerRuns layer) {
-    if (islandImages) {
-      kept.Add(std::move(layer));
-    } else {
-      tally.Take(std::move(layer));
-    }
+    if (islandImages) kept.Add(std::move(layer));
   });
+  const bool makesRuns = writeImages || state.archive || islandImages;
   LayerPngSink images(writeImages ? state.staged->StagingFolder() : std::string(), runs, frame);
   std::optional<PrintArchiveSink> archived;
   if (state.archive) archived.emplace(*state.archive, *frame, runs);
@@ -166,21 +165,24 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
     return islandsWritten.Ok();
   };
   islands.inOrderReadsCells = false;
+  // The islands images keep every layer, and the summary counts them; else
+  // the tally counts them.
+  LayerSink* const counting = islandImages ? static_cast<LayerSink*>(&islands) : &tally;
   LayerCallbacks stop;
   stop.inOrder = [&](const BitLayer& layer) {
     progress.LayerDone(layer.LayerZ());
     return !state.StopAsked();
   };
   stop.inOrderReadsCells = false;
-  BuildResult result = RunBuild(ws,
-                                {views ? &*views : nullptr, &runs, writeImages ? &images : nullptr,
-                                 archived ? &*archived : nullptr, islandImages ? &islands : nullptr, &stop},
-                                SettingsOf(state.options));
+  BuildResult result =
+      RunBuild(ws,
+               {views ? &*views : nullptr, makesRuns ? &runs : nullptr, writeImages ? &images : nullptr,
+                archived ? &*archived : nullptr, counting, &stop},
+               SettingsOf(state.options));
   progress.Finish();
   if (islandImages) {
     AddLayers(summary, kept, state.options.minIslandCells);
   } else {
-    tally.Finish();
     AddLayers(summary, tally);
   }
   if (!images.Written().Ok()) return state.FailedWriting(images.Written());

@@ -130,9 +130,9 @@ void AddLayers(SliceSummary& summary, const LayerStore& layers, std::int64_t min
 }
 
 void AddLayers(SliceSummary& summary, const LayerTally& tally) {
-  summary.layers = tally.Filled();
-  summary.islands = tally.Islands();
-  summary.unsupported = tally.Unsupported();
+  summary.layers.assign(tally.Filled().begin(), tally.Filled().end());
+  summary.islands.assign(tally.Islands().begin(), tally.Islands().end());
+  summary.unsupported.assign(tally.Unsupported().begin(), tally.Unsupported().end());
 }
 
 std::string JsonString(std::string_view utf8) { return Dump(Json(utf8)); }

@@ -47,8 +47,8 @@ SliceSummary FitSummary(const std::string& header, const Workspace& ws, const Mo
 // Adds the filled cells, islands and unsupported cells of every kept layer;
 // only islands of at least `minIslandCells` cells are counted.
 void AddLayers(SliceSummary& summary, const LayerStore& layers, std::int64_t minIslandCells = 1);
-// The same from a tally of the layers, finished, which counted the islands
-// from its own minimum size on.
+// The same from a tally of a build's layers, after the build, which counted
+// the islands from its own minimum size on.
 void AddLayers(SliceSummary& summary, const LayerTally& tally);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,

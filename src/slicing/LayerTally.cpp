@@ -1,68 +1,87 @@
-// Counting layers in batches: each batch's islands are found side by side,
-// every layer against the one before it, and only the batch's last layer is
-// kept on as the next batch's layer below.
+// Counting layers as they are cut: a layer's islands are found by the thread
+// that brings the second of its own runs and the runs of the layer below.
 #include "slicing/LayerTally.h"
 
-#include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
+#include <atomic>
 #include <cassert>
-#include <utility>
 
+#include "slicing/BitLayer.h"
 #include "slicing/Islands.h"
+#include "slicing/LayerRuns.h"
 
 namespace stlprep {
-namespace {
 
-// Enough layers that a batch keeps every core busy for a moment, few enough
-// that they stay a small part of memory.
-constexpr std::size_t kBatchLayers = 64;
+// Slots by layer number, made once for the build. A layer is counted when
+// both runs it needs are kept (layer 1 needs only its own), and its runs go
+// when the layers that read them, itself and the one above, are counted.
+struct LayerTally::Build {
+  explicit Build(int layers)
+      : lastLayer(layers),
+        runs(static_cast<std::size_t>(layers) + 1),
+        kept(new std::atomic<int>[static_cast<std::size_t>(layers) + 1]),
+        readers(new std::atomic<int>[static_cast<std::size_t>(layers) + 1]) {
+    for (int z = 1; z <= layers; ++z) {
+      kept[z].store(z == 1 ? 1 : 0);
+      readers[z].store(z < layers ? 2 : 1);
+    }
+  }
 
-}  // namespace
-
-struct LayerTally::Finders {
-  tbb::enumerable_thread_specific<IslandFinder> perThread;
+  const int lastLayer;
+  std::vector<LayerRuns> runs;
+  std::unique_ptr<std::atomic<int>[]> kept;     // of the runs layer z is counted from
+  std::unique_ptr<std::atomic<int>[]> readers;  // the counts still to read layer z's runs
+  tbb::enumerable_thread_specific<IslandFinder> finders;
 };
 
-LayerTally::LayerTally(std::int64_t minIslandCells)
-    : minIslandCells_(minIslandCells), finders_(std::make_unique<Finders>()) {}
+LayerTally::LayerTally(std::int64_t minIslandCells) : minIslandCells_(minIslandCells) {}
 LayerTally::~LayerTally() = default;
 
-void LayerTally::Take(LayerRuns runs) {
-  assert(runs.LayerZ() == static_cast<int>(filled_.size() + waiting_.size()) + 1);
-  waiting_.push_back(std::move(runs));
-  if (waiting_.size() == kBatchLayers) Finish();
+void LayerTally::Open(const BuildPlan& plan) {
+  build_ = std::make_unique<Build>(plan.lastLayer);
+  const auto layers = static_cast<std::size_t>(plan.lastLayer);
+  filled_.assign(layers, 0);
+  islands_.assign(layers, 0);
+  unsupported_.assign(layers, 0);
+  handedOn_ = 0;
 }
 
-const LayerRuns* LayerTally::Below(std::size_t waiting) const {
-  if (waiting > 0) return &waiting_[waiting - 1];
-  return below_ ? &*below_ : nullptr;
+void LayerTally::LayerCut(const BitLayer& layer, int) {
+  const int z = layer.LayerZ();
+  assert(z >= 1 && z <= build_->lastLayer);
+  LayerRuns& runs = build_->runs[static_cast<std::size_t>(z)];
+  runs = LayerRuns(layer);
+  filled_[static_cast<std::size_t>(z - 1)] = runs.Count();
+  Arrive(z);
+  if (z < build_->lastLayer) Arrive(z + 1);
 }
 
-void LayerTally::Finish() {
-  if (waiting_.empty()) return;
-  const std::size_t first = filled_.size();
-  filled_.resize(first + waiting_.size());
-  islands_.resize(first + waiting_.size());
-  unsupported_.resize(first + waiting_.size());
-  // Called from the build's in-order step, the thread waiting here does only
-  // this batch's work, not another layer's cut, so the step is soon free.
-  tbb::this_task_arena::isolate([&] {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, waiting_.size()),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                        IslandFinder& finder = finders_->perThread.local();
-                        for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                          const LayerSupport support = finder.FindOn(Below(i), waiting_[i]);
-                          filled_[first + i] = waiting_[i].Count();
-                          islands_[first + i] = support.IslandsOfAtLeast(minIslandCells_);
-                          unsupported_[first + i] = support.unsupported;
-                        }
-                      });
-  });
-  below_ = std::move(waiting_.back());
-  waiting_.clear();
+bool LayerTally::LayerInOrder(const BitLayer& layer, int) {
+  handedOn_ = static_cast<std::size_t>(layer.LayerZ());
+  return true;
+}
+
+// The runs kept before the count reads them; the count that finds both kept
+// sees the other thread's runs.
+void LayerTally::Arrive(int layerZ) {
+  if (build_->kept[layerZ].fetch_add(1, std::memory_order_acq_rel) == 1) Count(layerZ);
+}
+
+void LayerTally::Count(int layerZ) {
+  const std::vector<LayerRuns>& runs = build_->runs;
+  const LayerRuns* below = layerZ > 1 ? &runs[static_cast<std::size_t>(layerZ - 1)] : nullptr;
+  const LayerSupport support = build_->finders.local().FindOn(below, runs[static_cast<std::size_t>(layerZ)]);
+  islands_[static_cast<std::size_t>(layerZ - 1)] = support.IslandsOfAtLeast(minIslandCells_);
+  unsupported_[static_cast<std::size_t>(layerZ - 1)] = support.unsupported;
+  Release(layerZ);
+  if (layerZ > 1) Release(layerZ - 1);
+}
+
+void LayerTally::Release(int layerZ) {
+  if (build_->readers[layerZ].fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    build_->runs[static_cast<std::size_t>(layerZ)] = LayerRuns();
+  }
 }
 
 }  // namespace stlprep

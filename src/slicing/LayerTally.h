@@ -1,53 +1,55 @@
 // The filled cells, islands and unsupported cells of each layer of a build,
-// counted as the layers come in order without keeping them all.
+// counted as the layers are cut without keeping them all.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <vector>
 
-#include "slicing/LayerRuns.h"
+#include "slicing/LayerSink.h"
 
 namespace stlprep {
 
-// Takes a build's layers in order and keeps their runs only until their
-// islands and the islands of the layer above are found, a batch of layers at
-// a time on every core: a run that only counts needs a few dozen layers in
-// memory, not thousands. Counts what LayerStore's IslandCounts and
+// A sink that counts every layer on the threads that cut them: a layer's
+// filled cells at its cut, its islands and unsupported cells against the
+// layer below by whichever thread cuts the later of the two, so counting
+// never holds up the layer order. A layer's runs are kept only until the two
+// layers that read them are counted: a run that only counts holds about the
+// layers in flight, not thousands. Counts what LayerStore's IslandCounts and
 // UnsupportedCounts give for the same layers.
-class LayerTally {
+class LayerTally final : public LayerSink {
  public:
   // Islands are counted from `minIslandCells` cells on.
   explicit LayerTally(std::int64_t minIslandCells);
-  ~LayerTally();
+  ~LayerTally() override;
   LayerTally(const LayerTally&) = delete;
   LayerTally& operator=(const LayerTally&) = delete;
 
-  // The next layer, 1 first and then one higher each time, all of the same
-  // columns and rows.
-  void Take(LayerRuns runs);
-  // Counts the layers taken since the last full batch; the counts below
-  // cover every layer taken once this is done.
-  void Finish();
+  void Open(const BuildPlan& plan) override;
+  void LayerCut(const BitLayer& layer, int space) override;
+  bool LayerInOrder(const BitLayer& layer, int space) override;
+  bool ReadsCellsInOrder() const override { return false; }
 
-  const std::vector<std::int64_t>& Filled() const { return filled_; }
-  const std::vector<std::int64_t>& Islands() const { return islands_; }
-  const std::vector<std::int64_t>& Unsupported() const { return unsupported_; }
+  // Of each layer handed on, layer 1 first; complete once the build is done.
+  std::span<const std::int64_t> Filled() const { return HandedOn(filled_); }
+  std::span<const std::int64_t> Islands() const { return HandedOn(islands_); }
+  std::span<const std::int64_t> Unsupported() const { return HandedOn(unsupported_); }
 
  private:
-  struct Finders;  // scratch per thread
+  struct Build;  // what one build's counting keeps
 
-  // The layer under waiting layer `waiting`; none under layer 1.
-  const LayerRuns* Below(std::size_t waiting) const;
+  void Arrive(int layerZ);
+  void Count(int layerZ);
+  void Release(int layerZ);
+  std::span<const std::int64_t> HandedOn(const std::vector<std::int64_t>& counts) const {
+    return std::span<const std::int64_t>(counts).first(handedOn_);
+  }
 
   std::int64_t minIslandCells_;
-  // The layer under the first waiting one (none before layer 1), then the
-  // layers waiting to be counted, in order.
-  std::optional<LayerRuns> below_;
-  std::vector<LayerRuns> waiting_;
-  std::vector<std::int64_t> filled_, islands_, unsupported_;
-  std::unique_ptr<Finders> finders_;
+  std::unique_ptr<Build> build_;
+  std::vector<std::int64_t> filled_, islands_, unsupported_;  // by layer, 1 first
+  std::size_t handedOn_ = 0;
 };
 
 }  // namespace stlprep
