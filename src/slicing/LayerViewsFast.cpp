@@ -33,9 +33,17 @@ PointGrid PileGridOf(const Workspace& ws, const BitLayer& layer) {
           kRunEndColour};
 }
 
-void DrawLayerViewFast(const BitLayer& layer, DrawingSurface& picture2) {
+namespace {
+
+void ClearAndDrawLayerView(const BitLayer& layer, DrawingSurface& picture2) {
   picture2.Cls();
   if (HasCells(layer)) picture2.LayerViewGrid(LayerViewGridOf(layer));
+}
+
+}  // namespace
+
+void DrawLayerViewFast(const BitLayer& layer, DrawingSurface& picture2) {
+  ClearAndDrawLayerView(layer, picture2);
   picture2.Refresh();
 }
 
@@ -43,11 +51,13 @@ void DrawPileFast(const Workspace& ws, const BitLayer& layer, DrawingSurface& pi
   if (HasCells(layer)) picture4.PileGrid(PileGridOf(ws, layer));
 }
 
-// The pile first: a window repainting on the layer view's refresh shows both
-// views of the layer.
+// The pile is drawn right after the layer view, while the layer's rows are
+// still in the cache from the one read before, and before the refresh: a
+// window repainting on it shows both views of the layer.
 void DrawLayerViewsFast(const Workspace& ws, const BitLayer& layer, const Pictures& pictures) {
+  ClearAndDrawLayerView(layer, pictures.Picture2);
   DrawPileFast(ws, layer, pictures.Picture4);
-  DrawLayerViewFast(layer, pictures.Picture2);
+  pictures.Picture2.Refresh();
 }
 
 }  // namespace stlprep

@@ -20,10 +20,10 @@ struct Pictures;
 // give it, and MaxX, MaxY and the layer's height must be whole numbers below
 // 2^21, as a fit leaves them, so that every cell's place on the pile is exact
 // in single precision.
-// Picture4 gets the layer in one PileGrid call, then Picture2 in one
-// LayerViewGrid call, and Picture2 is refreshed once, when the layer is
-// drawn, not after every row: a journal of calls differs from the
-// reference's, the pixels do not.
+// Picture2 gets the layer in one LayerViewGrid call, then Picture4 in one
+// PileGrid call, and Picture2 is refreshed once, when the layer is drawn, not
+// after every row: a journal of calls differs from the reference's, the
+// pixels do not.
 void DrawLayerViewsFast(const Workspace& ws, const BitLayer& layer, const Pictures& pictures);
 
 // Its two halves, each as DrawLayerViewsFast draws it: the layer view cleared
