@@ -32,6 +32,7 @@
 #include "output/SliceFolder.h"
 #include "output/StagedFolder.h"
 #include "output/SummaryJson.h"
+#include "preview/ModelPreview.h"
 #include "preview/Pictures.h"
 #include "preview/RasterSurface.h"
 #include "preview/StepReplay.h"
@@ -99,12 +100,9 @@ bool WritesPictures(const SliceOptions& options) { return options.views || Write
 
 void ReplayOnPictures(const SliceOptions& options, Workspace& ws, const Pictures& pictures,
                       const ModelSteps& steps) {
-  if (WritesPictures(options)) {
-    ReplaySteps(ws, pictures, steps);
-  } else {
-    ReplayTable(ws, steps);
-    SetResolutionsSinceLastFit(ws, pictures, steps);
-  }
+  ReplayTable(ws, steps);
+  if (WritesPictures(options)) Show3D(ws, pictures);
+  SetResolutionsSinceLastFit(ws, pictures, steps);
 }
 
 bool StageOutputFolder(RunState& state) {

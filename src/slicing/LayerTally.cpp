@@ -20,18 +20,16 @@ struct LayerTally::Build {
   explicit Build(int layers)
       : lastLayer(layers),
         runs(static_cast<std::size_t>(layers) + 1),
-        kept(new std::atomic<int>[static_cast<std::size_t>(layers) + 1]),
-        readers(new std::atomic<int>[static_cast<std::size_t>(layers) + 1]) {
-    for (int z = 1; z <= layers; ++z) {
-      kept[z].store(z == 1 ? 1 : 0);
-      readers[z].store(z < layers ? 2 : 1);
-    }
+        kept(runs.size()),
+        readers(runs.size()) {
+    if (layers > 0) kept[1].store(1);
+    for (int z = 1; z <= layers; ++z) readers[z].store(z < layers ? 2 : 1);
   }
 
   const int lastLayer;
   std::vector<LayerRuns> runs;
-  std::unique_ptr<std::atomic<int>[]> kept;     // of the runs layer z is counted from
-  std::unique_ptr<std::atomic<int>[]> readers;  // the counts still to read layer z's runs
+  std::vector<std::atomic<int>> kept;     // of the runs layer z is counted from
+  std::vector<std::atomic<int>> readers;  // the counts still to read layer z's runs
   tbb::enumerable_thread_specific<IslandFinder> finders;
 };
 

@@ -21,12 +21,12 @@ void LayerViewsSink::Open(const BuildPlan& plan) {
   lastLayer_ = plan.lastLayer;
   drafts_.reset();
   if (plan.method != BuildMethod::Fast || plan.threads <= 1) return;
-  const PixelImage* const layerView = DrawsEveryLayerView() ? pictures_.Picture2.Image() : nullptr;
+  DrawingSurface* const draftedView = DrawsEveryLayerView() ? &pictures_.Picture2 : nullptr;
+  const PixelImage* const layerView = draftedView != nullptr ? draftedView->Image() : nullptr;
   const PixelImage* const pile = pictures_.Picture4.Image();
-  if ((DrawsEveryLayerView() && layerView == nullptr) || pile == nullptr) return;
+  if ((draftedView != nullptr && layerView == nullptr) || pile == nullptr) return;
   if (!ViewDrafts::Affordable(layerView, *pile, plan.spaces)) return;
-  drafts_ = std::make_unique<ViewDrafts>(DrawsEveryLayerView() ? &pictures_.Picture2 : nullptr,
-                                         pictures_.Picture4, plan.spaces);
+  drafts_ = std::make_unique<ViewDrafts>(draftedView, pictures_.Picture4, plan.spaces);
 }
 
 void LayerViewsSink::LayerCut(const BitLayer& layer, int space) {

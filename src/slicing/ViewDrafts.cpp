@@ -76,16 +76,14 @@ ViewDrafts::Draft& ViewDrafts::TakeDraft() {
   return draft;
 }
 
-// A space is drawn for by one thread at a time, and laid over after.
+// A space is drawn for by one thread at a time, and laid over after. A
+// draft's refresh shows nothing.
 void ViewDrafts::Draw(const Workspace& ws, const BitLayer& layer, int space) {
   Draft& draft = TakeDraft();
   bySpace_[static_cast<std::size_t>(space)] = &draft;
+  if (draft.layerView) DrawLayerViewFast(layer, *draft.layerView);
   draft.pile.MakeSeeThrough();
-  if (draft.layerView) draft.layerView->Cls();
-  if (HasCells(layer)) {
-    if (draft.layerView) draft.layerView->LayerViewGrid(LayerViewGridOf(layer));
-    draft.pile.Draw(PileGridOf(ws, layer));
-  }
+  if (HasCells(layer)) draft.pile.Draw(PileGridOf(ws, layer));
 }
 
 // The layer view is cleared before each drawing, so the draft may keep the
