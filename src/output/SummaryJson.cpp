@@ -2,7 +2,10 @@
 // every string and writes every number; only the layout is kept here.
 #include "output/SummaryJson.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "model/Resolution.h"
@@ -88,17 +91,30 @@ Json SummaryObject(const SliceSummary& summary) {
   return object;
 }
 
-// A value on one line, its parts parted by ", " and ": ".
-std::string OneLine(const Json& value) {
-  if (!value.is_structured() || value.empty()) return Dump(value);
+// A value on one line, its parts parted by ", " and ": ", added to `text`.
+// Whole numbers are written as the library writes them, in plain decimals,
+// without a serializer for each: a summary's lists hold a number per layer.
+void AddOneLine(const Json& value, std::string& text) {
+  if (value.is_number_integer()) {
+    char digits[24];
+    const auto written = value.is_number_unsigned()
+                             ? std::to_chars(digits, std::end(digits), value.get<std::uint64_t>())
+                             : std::to_chars(digits, std::end(digits), value.get<std::int64_t>());
+    text.append(digits, written.ptr);
+    return;
+  }
+  if (!value.is_structured() || value.empty()) {
+    text += Dump(value);
+    return;
+  }
   const bool isObject = value.is_object();
-  std::string text = isObject ? "{" : "[";
+  text += isObject ? '{' : '[';
   for (auto item = value.begin(); item != value.end(); ++item) {
     if (item != value.begin()) text += ", ";
     if (isObject) text += Dump(item.key()) + ": ";
-    text += OneLine(item.value());
+    AddOneLine(item.value(), text);
   }
-  return text + (isObject ? "}" : "]");
+  text += isObject ? '}' : ']';
 }
 
 }  // namespace
@@ -144,7 +160,8 @@ std::string SummaryJson(const SliceSummary& summary) {
   std::string text = "{\n";
   for (auto item = object.begin(); item != object.end(); ++item) {
     if (item != object.begin()) text += ",\n";
-    text += "  " + Dump(item.key()) + ": " + OneLine(item.value());
+    text += "  " + Dump(item.key()) + ": ";
+    AddOneLine(item.value(), text);
   }
   return text + "\n}\n";
 }

@@ -3,7 +3,9 @@
 // what was meant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -82,6 +84,25 @@ TEST(SummaryJson, ObjectHoldsTheKeysInOrder) {
             "  \"islands\": [0, 2],\n"
             "  \"unsupported\": [0, 17]\n"
             "}\n");
+}
+
+// The per-layer lists and whole extents are written without the library's
+// serializer; they must still read as the library writes them.
+TEST(SummaryJson, WholeNumbersAreWrittenAsTheLibraryWritesThem) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  for (std::int64_t value : {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{10},
+                             std::int64_t{1} << 53, -(std::int64_t{1} << 53), kMost, kLeast}) {
+    SCOPED_TRACE(value);
+    SliceSummary summary;
+    summary.maxX = static_cast<double>(std::clamp(value, -(std::int64_t{1} << 53), std::int64_t{1} << 53));
+    summary.layers = {value, 0, value};
+    const std::string json = SummaryJson(summary);
+    const std::string written = nlohmann::json(value).dump();
+    const std::string extent = nlohmann::json(static_cast<std::int64_t>(summary.maxX)).dump();
+    EXPECT_NE(json.find("\"layers\": [" + written + ", 0, " + written + "],\n"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"MaxX\": " + extent + ", \"MaxY\": 0, "), std::string::npos) << json;
+  }
 }
 
 TEST(SummaryJson, EmptyModelHasNullSpanAndNoLayers) {
