@@ -147,11 +147,11 @@ bool BuildLayers(RunState& state, Workspace& ws, const Pictures& pictures, Slice
     views.emplace(ws, pictures, state.options.views ? LayerViewDrawn::LastLayer : LayerViewDrawn::Never);
   }
   // The runs are made for the images and the archive, and kept for the
-  // islands images.
+  // islands images, which are written only beside the images.
   LayerRunsSink runs([&](LayerRuns layer) {
     if (islandImages) kept.Add(std::move(layer));
   });
-  const bool makesRuns = writeImages || state.archive || islandImages;
+  const bool makesRuns = writeImages || state.archive != nullptr;
   LayerPngSink images(writeImages ? state.staged->StagingFolder() : std::string(), runs, frame);
   std::optional<PrintArchiveSink> archived;
   if (state.archive) archived.emplace(*state.archive, *frame, runs);
