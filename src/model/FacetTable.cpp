@@ -3,29 +3,35 @@
 #include "model/FacetTable.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
 #include "model/LargeRoom.h"
+#include "model/ZeroRoom.h"
 
 namespace stlprep {
 
-// Room from calloc and large room alike go back with std::free.
-void FacetTable::FreeRoom::operator()(float* room) const { std::free(room); }
+void FacetTable::FreeRoom::operator()(float* room) const {
+  if (zeroBytes != 0) {
+    FreeZeroRoom(room, zeroBytes);
+  } else {
+    FreeLargeRoom{}(room);
+  }
+}
 
-// Zeroed room comes from calloc as fresh zero pages, not written; a model's
-// room is large room, whose pages a load takes a few at a time instead of
-// one fault for each 4 KB that the decoding writes.
+// Zeroed room comes as fresh zero pages, not written; a model's room is large
+// room, whose pages a load takes a few at a time instead of one fault for
+// each 4 KB that the decoding writes.
 bool FacetTable::Allocate(int capacity, bool zeroed) {
   vertices_.reset();
   normals_.reset();
   capacity_ = -1;
   const std::size_t facets = static_cast<std::size_t>(capacity) + 1;
   auto room = [zeroed](std::size_t values) {
-    if (zeroed) return Room(static_cast<float*>(std::calloc(values, sizeof(float))));
+    const std::size_t bytes = values * sizeof(float);
     try {
-      return Room(static_cast<float*>(KeptLargeRoom(values * sizeof(float))));
+      if (zeroed) return Room(static_cast<float*>(ZeroRoom(bytes)), FreeRoom{bytes});
+      return Room(static_cast<float*>(KeptLargeRoom(bytes)));
     } catch (const std::bad_alloc&) {
       return Room();
     }

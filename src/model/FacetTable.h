@@ -43,8 +43,12 @@ class FacetTable {
     return static_cast<std::size_t>(facet);
   }
 
+  // Gives back large room, or zeroed room of zeroBytes.
   struct FreeRoom {
+    FreeRoom() noexcept : zeroBytes(0) {}
+    explicit FreeRoom(std::size_t bytes) noexcept : zeroBytes(bytes) {}
     void operator()(float* room) const;
+    std::size_t zeroBytes;
   };
   using Room = std::unique_ptr<float[], FreeRoom>;
 

@@ -1,6 +1,6 @@
-// Tables that cost nothing until used: zeroed ones from calloc, which maps a
-// large block as fresh zero pages, unfilled ones from malloc, and large ones,
-// unfilled, on the system's large pages from many megabytes on.
+// Tables that cost nothing until used: zeroed ones on fresh zero pages,
+// unfilled ones from malloc, and large ones, unfilled, on the system's large
+// pages from many megabytes on.
 #pragma once
 
 #include <cstdlib>
@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "model/LargeRoom.h"
+#include "model/ZeroRoom.h"
 
 namespace stlprep {
 
 // Where a table's room comes from.
 enum class TableRoom {
-  // The zero bytes calloc gives, so that a grid made and never used (a
+  // The zero bytes of ZeroRoom, so that a grid made and never used (a
   // session that builds only by the fast path) takes neither time nor memory.
   Zeroed,
   // Whatever malloc gives, for a table that a pass writes whole right after
@@ -44,13 +45,16 @@ struct TableAllocator {
 
   T* allocate(std::size_t count) {
     if constexpr (kRoom == TableRoom::Large) return static_cast<T*>(LargeRoom(count * sizeof(T)));
-    void* room = kRoom == TableRoom::Zeroed ? std::calloc(count, sizeof(T)) : std::malloc(count * sizeof(T));
+    if constexpr (kRoom == TableRoom::Zeroed) return static_cast<T*>(ZeroRoom(count * sizeof(T)));
+    void* room = std::malloc(count * sizeof(T));
     if (room == nullptr) throw std::bad_alloc();
     return static_cast<T*>(room);
   }
-  void deallocate(T* room, std::size_t) noexcept {
+  void deallocate(T* room, std::size_t count) noexcept {
     if constexpr (kRoom == TableRoom::Large) {
       FreeLargeRoom{}(room);
+    } else if constexpr (kRoom == TableRoom::Zeroed) {
+      FreeZeroRoom(room, count * sizeof(T));
     } else {
       std::free(room);
     }
